@@ -1,0 +1,50 @@
+#include "engine/assets/scene_file.h"
+
+#include "engine/assets/object_tree.h"
+#include "engine/assets/resources.h"
+#include "engine/core/engine.h"
+
+namespace kestrin::engine {
+
+Scene& LoadSceneFile(Engine& engine, const std::filesystem::path& file, const std::string& shownName) {
+  nlohmann::json document = ParseJsonFile(file, shownName);
+  ReadContext context(shownName);
+  if (!document.is_object()) context.Fail("expected a JSON object");
+  if (!document.contains("objects") || !document.at("objects").is_array()) context.Fail("missing \"objects\" array");
+  for (auto& [key, value] : document.items())
+    if (key != "objects" && key != "application") context.Fail("unknown member \"" + key + "\"");
+
+  World& world = engine.world();
+  Scene& scene = world.CreateScene(file.stem().string());
+  context.resources = [&engine](std::string_view path, const TypeInfo& type) {
+    return engine.resources().Load(path, type);
+  };
+  try {
+    if (document.contains("application")) {
+      ReadContext::Scope scope(context, "application");
+      const auto& app = document.at("application");
+      if (!app.is_object()) context.Fail("expected an object");
+      if (app.contains("version")) {
+        ReadContext::Scope version(context, "version");
+        if (!app.at("version").is_string()) context.Fail("expected a string");
+        engine.application().SetVersion(app.at("version").get<std::string>());
+      }
+    }
+    ObjectTreeReader reader(world, context);
+    const auto& objects = document.at("objects");
+    ReadContext::Scope scope(context, "objects");
+    for (size_t i = 0; i < objects.size(); ++i) {
+      ReadContext::Scope item(context, "[" + std::to_string(i) + "]");
+      reader.Read(objects[i], nullptr, &scene);
+    }
+    context.RunDeferred();
+  } catch (...) {
+    world.UnloadScene(scene);
+    throw;
+  }
+  world.SetActiveScene(scene);
+  world.ActivateScene(scene);
+  return scene;
+}
+
+}  // namespace kestrin::engine

@@ -1,0 +1,26 @@
+#include "engine/core/clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace kestrin::engine {
+
+int64_t SystemClock::WallClockMs() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int64_t SystemClock::UptimeMs() const {
+  timespec ts{};
+  clock_gettime(CLOCK_BOOTTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+int SystemClock::TimeZoneOffsetSeconds() const {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return static_cast<int>(local.tm_gmtoff);
+}
+
+}  // namespace kestrin::engine

@@ -1,0 +1,98 @@
+#pragma once
+// Components live on scene objects. Behaviours add the enabled flag, the lifecycle hooks
+// and routines. Hook order and timing are the frame loop's; see engine.h.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/type_builder.h"
+
+namespace kestrin::engine {
+
+class GameObject;
+class Transform;
+class World;
+
+class Component : public Object {
+  KESTRIN_OBJECT(Component, Object)
+
+ public:
+  // The owning scene object; valid for the component's whole life.
+  GameObject* gameObject() const { return owner_; }
+  Transform* transform() const;
+  const std::string& name() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_ = nullptr;
+};
+
+class Behaviour : public Component {
+  KESTRIN_OBJECT(Behaviour, Component)
+
+ public:
+  bool enabled() const { return enabled_; }
+  // Runs OnEnable or OnDisable at once when the object is active.
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const { return enabledState_; }
+  // True once Awake has run (the object has been active at least once).
+  bool IsAwake() const { return awake_; }
+  bool IsStarted() const { return started_; }
+
+  // Starts a routine owned by this behaviour. It runs at once up to its first wait, and
+  // stops when the behaviour is destroyed or its object becomes inactive. On an inactive
+  // object nothing starts: an error is logged and an empty handle returned.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+ protected:
+  Behaviour() = default;
+
+  // Lifecycle hooks, called by the engine only. Exceptions that escape them are written
+  // to the engine's error log and the frame goes on.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class World;
+  friend class Application;
+
+  bool enabled_ = true;
+  bool awake_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool enabledState_ = false;  // OnEnable ran and OnDisable has not since
+  bool registered_ = false;    // in the update lists
+  int updateSlot_ = -1;
+  int lateUpdateSlot_ = -1;
+};
+
+// Behaviours that override Update or LateUpdate are put in the frame loop's lists; the
+// others cost nothing per frame.
+namespace detail {
+template <class T>
+  requires std::derived_from<T, Behaviour>
+struct HookFlags<T> {
+  static constexpr bool update = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+  static constexpr bool lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+};
+}  // namespace detail
+
+}  // namespace kestrin::engine

@@ -1,0 +1,134 @@
+#include "engine/core/engine.h"
+
+#include <atomic>
+#include <random>
+
+#include "engine/assets/resources.h"
+#include "engine/core/engine_types.h"
+#include "engine/core/log.h"
+#include "engine/core/task.h"
+#include "engine/io/folders.h"
+#include "engine/io/preference_store.h"
+
+namespace kestrin::engine {
+namespace {
+
+std::atomic<Engine*> g_current{nullptr};
+
+std::filesystem::path FreshDataFolder() {
+  std::random_device random;
+  auto folder = std::filesystem::temp_directory_path() / ("kestrin-data-" + std::to_string(random()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), mainThread_(std::this_thread::get_id()), previous_(g_current.load()) {
+  RegisterEngineTypes();
+  if (options_.dataFolder.empty()) options_.dataFolder = FreshDataFolder();
+  if (options_.builtInFolder.empty() && !options_.gameFolder.empty()) options_.builtInFolder = options_.gameFolder / "build";
+  if (options_.clock) time_.SetClock(options_.clock);
+  routines_ = std::make_unique<RoutineScheduler>(time_);
+  world_ = std::make_unique<World>(*routines_);
+  application_ = std::make_unique<Application>(*world_);
+  application_->SetEditor(options_.isEditor);
+  folders_ = std::make_unique<Folders>(options_.gameFolder, options_.dataFolder, options_.builtInFolder);
+  preferences_ = std::make_unique<PreferenceStore>(options_.dataFolder / "preferences.json");
+  resources_ = std::make_unique<Resources>(*world_, options_.gameFolder.empty() ? std::filesystem::path()
+                                                                                 : options_.gameFolder / "resources");
+  threadPool_ = std::make_unique<ThreadPool>(options_.workerThreads);
+  g_current = this;
+}
+
+Engine::~Engine() {
+  // Workers first, so nothing posts while the world goes down.
+  threadPool_.reset();
+  world_.reset();
+  {
+    std::lock_guard lock(postedMutex_);
+    posted_.clear();
+  }
+  detail::DestroyTaskFrames();
+  resources_.reset();
+  if (preferences_->IsDirty()) preferences_->Save();
+  routines_.reset();
+  g_current = previous_;
+}
+
+Engine& Engine::Current() {
+  Engine* engine = g_current.load();
+  if (!engine) throw std::logic_error("no engine is running");
+  return *engine;
+}
+
+Engine* Engine::TryCurrent() { return g_current.load(); }
+
+void Engine::Step(double unscaledDelta) {
+  time_.BeginFrame(unscaledDelta);
+  RunPendingActivations();
+  world_->RunStarts();
+  world_->RunUpdates();
+  routines_->ResumeFrameWaits();
+  RunPosted();
+  world_->RunLateUpdates();
+  for (size_t i = 0; i < frameHooks_.size(); ++i)
+    if (frameHooks_[i].phase == FramePhase::Tweens) frameHooks_[i].hook();
+  routines_->ResumeEndOfFrame();
+  world_->RunDestroys();
+}
+
+void Engine::StepFrames(int frames) {
+  int rate = time_.targetFrameRate() > 0 ? time_.targetFrameRate() : 60;
+  for (int i = 0; i < frames; ++i) Step(1.0 / rate);
+}
+
+void Engine::Post(std::function<void()> work) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back(std::move(work));
+}
+
+void Engine::RunPosted() {
+  std::vector<std::function<void()>> ready;
+  {
+    std::lock_guard lock(postedMutex_);
+    ready.swap(posted_);
+  }
+  for (auto& work : ready) {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      EngineLog::Exception(e);
+    }
+  }
+}
+
+void Engine::QueueSceneActivation(Scene& scene) { pendingActivations_.push_back(&scene); }
+
+void Engine::RunPendingActivations() {
+  std::vector<Scene*> pending = std::move(pendingActivations_);
+  pendingActivations_.clear();
+  for (Scene* scene : pending) world_->ActivateScene(*scene);
+}
+
+int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+  int id = nextHookId_++;
+  frameHooks_.push_back({id, phase, std::move(hook)});
+  return id;
+}
+
+void Engine::RemoveFrameHook(int id) {
+  std::erase_if(frameHooks_, [id](const FrameHook& h) { return h.id == id; });
+}
+
+void PostToMainThread(std::function<void()> work) {
+  if (Engine* engine = g_current.load()) engine->Post(std::move(work));
+}
+
+bool IsMainThread() {
+  Engine* engine = g_current.load();
+  return engine && engine->IsMainThread();
+}
+
+}  // namespace kestrin::engine

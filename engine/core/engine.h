@@ -1,0 +1,114 @@
+#pragma once
+// One running engine: time, the object world, routines, the main-thread queue, the
+// application, folders, the preference store, built-in resources and a thread pool.
+// Exactly one engine is current at a time; Engine::Current() reaches it.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/routine.h"
+#include "engine/core/thread_pool.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+
+namespace kestrin::engine {
+
+class Folders;
+class PreferenceStore;
+class Resources;
+
+struct EngineOptions {
+  // The game folder: boot scene, built-in resources and sources.
+  std::filesystem::path gameFolder;
+  // Writable data: preferences, downloads, logs. Empty: a fresh temporary folder.
+  std::filesystem::path dataFolder;
+  // The packed bundles that ship with the game. Empty: "<gameFolder>/build".
+  std::filesystem::path builtInFolder;
+  bool isEditor = false;
+  std::shared_ptr<Clock> clock;  // the system clock when null
+  unsigned workerThreads = 4;
+};
+
+// Named steps of one frame that are not component hooks, for engine services (tweens).
+enum class FramePhase { Tweens };
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  // Destroys every object (running their hooks), then the services.
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // REQUIRES: an engine exists.
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  Time& time() { return time_; }
+  World& world() { return *world_; }
+  RoutineScheduler& routines() { return *routines_; }
+  Application& application() { return *application_; }
+  Folders& folders() { return *folders_; }
+  PreferenceStore& preferences() { return *preferences_; }
+  Resources& resources() { return *resources_; }
+  ThreadPool& threadPool() { return *threadPool_; }
+  const EngineOptions& options() const { return options_; }
+
+  // Runs one frame of `unscaledDelta` real seconds. The order is fixed:
+  //   1. time advances;
+  //   2. objects whose activation was deferred are activated (creation, enable hooks);
+  //   3. start hooks;
+  //   4. updates, in registration order;
+  //   5. routines waiting for the next frame or a time, then work posted to the main
+  //      thread (awaited operations, worker results), in posting order;
+  //   6. late updates;
+  //   7. tweens;
+  //   8. end-of-frame routines;
+  //   9. deferred destruction.
+  void Step(double unscaledDelta);
+  // Steps `frames` frames of 1/targetFrameRate seconds (1/60 for the default rate).
+  void StepFrames(int frames);
+
+  // Queues work for the next continuation phase. Safe on any thread.
+  void Post(std::function<void()> work);
+  bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+  // Activates a built scene at the start of the next frame (asynchronous scene loads).
+  void QueueSceneActivation(Scene& scene);
+
+  // Services that run at a named phase of every frame.
+  int AddFrameHook(FramePhase phase, std::function<void()> hook);
+  void RemoveFrameHook(int id);
+
+ private:
+  void RunPosted();
+  void RunPendingActivations();
+
+  EngineOptions options_;
+  std::thread::id mainThread_;
+  Time time_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<Application> application_;
+  std::unique_ptr<Folders> folders_;
+  std::unique_ptr<PreferenceStore> preferences_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<ThreadPool> threadPool_;
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+  std::vector<Scene*> pendingActivations_;
+  struct FrameHook {
+    int id;
+    FramePhase phase;
+    std::function<void()> hook;
+  };
+  std::vector<FrameHook> frameHooks_;
+  int nextHookId_ = 1;
+  Engine* previous_;
+};
+
+}  // namespace kestrin::engine

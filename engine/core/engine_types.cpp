@@ -1,0 +1,22 @@
+#include "engine/core/engine_types.h"
+
+#include "engine/assets/data_asset.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+
+namespace kestrin::engine {
+
+const TypeInfo& DataAsset::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<DataAsset>("Engine.DataAsset");
+  return type;
+}
+
+void RegisterEngineTypes() {
+  TypeRegistry& registry = TypeRegistry::Global();
+  for (const TypeInfo* type : {&Object::StaticType(), &GameObject::StaticType(), &Component::StaticType(),
+                               &Behaviour::StaticType(), &Transform::StaticType(), &RectTransform::StaticType(),
+                               &DataAsset::StaticType()})
+    registry.Add(*type);
+}
+
+}  // namespace kestrin::engine

@@ -1,0 +1,62 @@
+#pragma once
+// The engine's log: three channels (plain, warning, error) that every layer writes to.
+// Sinks receive each line whole; tests attach a LogCapture to read what was written.
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrin::engine {
+
+enum class LogChannel { Plain, Warning, Error };
+
+class EngineLog {
+ public:
+  using Sink = std::function<void(LogChannel, std::string_view)>;
+
+  // Writes one line to every sink. Safe on any thread; sinks run under the log's lock,
+  // so a sink must not write to the log itself.
+  static void Write(LogChannel channel, std::string_view text);
+  static void Plain(std::string_view text) { Write(LogChannel::Plain, text); }
+  static void Warning(std::string_view text) { Write(LogChannel::Warning, text); }
+  static void Error(std::string_view text) { Write(LogChannel::Error, text); }
+  // Writes an exception that escaped a hook or an operation, as the engine reports it.
+  static void Exception(const std::exception& error);
+  static void Exception(std::exception_ptr error);
+
+  // Adds a sink and returns its id for RemoveSink.
+  static int AddSink(Sink sink);
+  static void RemoveSink(int id);
+  // The console sink writes plain lines to stdout and the others to stderr; on by default.
+  static void SetConsoleEnabled(bool enabled);
+};
+
+// Records every line written while it lives. Not thread-safe to read while others write.
+class LogCapture {
+ public:
+  struct Line {
+    LogChannel channel;
+    std::string text;
+  };
+  explicit LogCapture(bool silenceConsole = true);
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<Line> Lines() const;
+  std::vector<std::string> Texts(LogChannel channel) const;
+  // True when some line of the channel contains the fragment.
+  bool Contains(LogChannel channel, std::string_view fragment) const;
+  size_t Count(LogChannel channel, std::string_view fragment) const;
+  void Clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Line> lines_;
+  int sinkId_;
+  bool silenced_;
+};
+
+}  // namespace kestrin::engine

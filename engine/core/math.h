@@ -1,0 +1,68 @@
+#pragma once
+// Small value types of the engine: vectors, rotations, colours and rectangles.
+
+#include <cmath>
+
+namespace kestrin::engine {
+
+struct Vec2 {
+  float x = 0, y = 0;
+  friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+  friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+  friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+  friend bool operator==(Vec2, Vec2) = default;
+};
+
+struct Vec3 {
+  float x = 0, y = 0, z = 0;
+  friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+  friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+  friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+  friend Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+  friend bool operator==(Vec3, Vec3) = default;
+};
+
+struct Vec4 {
+  float x = 0, y = 0, z = 0, w = 0;
+  friend bool operator==(Vec4, Vec4) = default;
+};
+
+struct Quat {
+  float x = 0, y = 0, z = 0, w = 1;
+  friend bool operator==(Quat, Quat) = default;
+
+  friend Quat operator*(Quat a, Quat b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  }
+  Quat Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
+  Vec3 Rotate(Vec3 v) const {
+    Quat p{v.x, v.y, v.z, 0};
+    Quat r = *this * p * Inverse();
+    return {r.x, r.y, r.z};
+  }
+  // Euler angles in degrees, applied z, then x, then y.
+  static Quat Euler(Vec3 degrees) {
+    constexpr float kRad = 3.14159265358979f / 180.f;
+    auto axis = [](float angle, float ax, float ay, float az) {
+      float h = angle * kRad * 0.5f;
+      float s = std::sin(h);
+      return Quat{ax * s, ay * s, az * s, std::cos(h)};
+    };
+    return axis(degrees.y, 0, 1, 0) * axis(degrees.x, 1, 0, 0) * axis(degrees.z, 0, 0, 1);
+  }
+};
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  friend bool operator==(Color, Color) = default;
+};
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(Rect, Rect) = default;
+};
+
+}  // namespace kestrin::engine

@@ -1,0 +1,223 @@
+#pragma once
+// Awaitable operations. A Task starts at once when its coroutine is called; whoever
+// awaits it resumes on the main thread in a later continuation pass, never inside the
+// call that completed it. Promise<T> completes a task from any thread.
+//
+//   Task<bool> ReadyLoad();            // an operation
+//   Task<> Boot() { bool ok = co_await ReadyLoad(); ... }
+//   Boot().Detach();                   // failures go to the engine's error log
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/main_thread.h"
+
+namespace kestrin::engine {
+
+namespace detail {
+
+// Coroutine frames of tasks that are still suspended. The engine destroys what is left
+// when it shuts down, so an operation that never completes leaks nothing.
+void RegisterTaskFrame(std::coroutine_handle<> frame);
+void UnregisterTaskFrame(std::coroutine_handle<> frame);
+void DestroyTaskFrames();
+
+template <class T>
+struct TaskState {
+  std::mutex mutex;
+  bool done = false;
+  std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
+  std::exception_ptr error;
+  std::vector<std::function<void()>> continuations;
+
+  // Runs `continuation` on the main thread once the task is done.
+  void OnDone(std::function<void()> continuation) {
+    {
+      std::lock_guard lock(mutex);
+      if (!done) {
+        continuations.push_back(std::move(continuation));
+        return;
+      }
+    }
+    PostToMainThread(std::move(continuation));
+  }
+
+  void Complete() {
+    std::vector<std::function<void()>> ready;
+    {
+      std::lock_guard lock(mutex);
+      if (done) throw std::logic_error("task completed twice");
+      done = true;
+      ready = std::move(continuations);
+    }
+    for (auto& continuation : ready) PostToMainThread(std::move(continuation));
+  }
+};
+
+}  // namespace detail
+
+template <class T = void>
+class Task;
+
+template <class T>
+struct TaskPromiseBase {
+  std::shared_ptr<detail::TaskState<T>> state = std::make_shared<detail::TaskState<T>>();
+  std::suspend_never initial_suspend() noexcept {
+    detail::RegisterTaskFrame(std::coroutine_handle<>::from_address(frameAddress));
+    return {};
+  }
+  std::suspend_never final_suspend() noexcept {
+    detail::UnregisterTaskFrame(std::coroutine_handle<>::from_address(frameAddress));
+    return {};
+  }
+  void unhandled_exception() {
+    state->error = std::current_exception();
+    state->Complete();
+  }
+  void* frameAddress = nullptr;
+};
+
+template <class T>
+class Task {
+ public:
+  struct promise_type : TaskPromiseBase<T> {
+    Task get_return_object() {
+      this->frameAddress = std::coroutine_handle<promise_type>::from_promise(*this).address();
+      return Task(this->state);
+    }
+    template <class V>
+    void return_value(V&& value) {
+      this->state->value.emplace(std::forward<V>(value));
+      this->state->Complete();
+    }
+  };
+
+  Task() = default;
+  explicit Task(std::shared_ptr<detail::TaskState<T>> state) : state_(std::move(state)) {}
+
+  template <class V = T>
+    requires(!std::is_void_v<V>)
+  static Task FromResult(V value) {
+    auto state = std::make_shared<detail::TaskState<T>>();
+    state->value.emplace(std::move(value));
+    state->done = true;
+    return Task(state);
+  }
+
+  bool IsValid() const { return state_ != nullptr; }
+  bool IsCompleted() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->done;
+  }
+  bool IsFaulted() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->done && state_->error;
+  }
+  // REQUIRES: IsCompleted(). Rethrows the task's exception.
+  T Result() const {
+    std::lock_guard lock(state_->mutex);
+    if (state_->error) std::rethrow_exception(state_->error);
+    return *state_->value;
+  }
+  // Runs `callback` on the main thread once the task is done.
+  void OnCompleted(std::function<void()> callback) const { state_->OnDone(std::move(callback)); }
+  // Nobody awaits the task: a failure is written to the engine's error log.
+  void Detach() const;
+
+  auto operator co_await() const {
+    struct Awaiter {
+      std::shared_ptr<detail::TaskState<T>> state;
+      bool await_ready() const {
+        std::lock_guard lock(state->mutex);
+        return state->done;
+      }
+      void await_suspend(std::coroutine_handle<> waiting) const {
+        state->OnDone([waiting] { waiting.resume(); });
+      }
+      T await_resume() const {
+        if (state->error) std::rethrow_exception(state->error);
+        if constexpr (std::is_copy_constructible_v<T>) return *state->value;
+        else if constexpr (!std::is_void_v<T>) return std::move(*state->value);
+      }
+    };
+    return Awaiter{state_};
+  }
+
+ private:
+  std::shared_ptr<detail::TaskState<T>> state_;
+};
+
+template <>
+struct Task<void>::promise_type : TaskPromiseBase<void> {
+  Task<void> get_return_object() {
+    frameAddress = std::coroutine_handle<promise_type>::from_promise(*this).address();
+    return Task<void>(state);
+  }
+  void return_void() { state->Complete(); }
+};
+
+template <>
+inline void Task<void>::Result() const {
+  std::lock_guard lock(state_->mutex);
+  if (state_->error) std::rethrow_exception(state_->error);
+}
+
+void LogDetachedTaskFailure(std::exception_ptr error);
+
+template <class T>
+void Task<T>::Detach() const {
+  auto state = state_;
+  state_->OnDone([state] {
+    if (state->error) LogDetachedTaskFailure(state->error);
+  });
+}
+
+// Completes a task from any thread.
+template <class T = void>
+class Promise {
+ public:
+  Promise() : state_(std::make_shared<detail::TaskState<T>>()) {}
+  Task<T> GetTask() const { return Task<T>(state_); }
+  template <class V = T>
+    requires(!std::is_void_v<V>)
+  void SetResult(V value) {
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->value.emplace(std::move(value));
+    }
+    state_->Complete();
+  }
+  void SetResult()
+    requires std::is_void_v<T>
+  {
+    state_->Complete();
+  }
+  void SetException(std::exception_ptr error) {
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->error = std::move(error);
+    }
+    state_->Complete();
+  }
+
+ private:
+  std::shared_ptr<detail::TaskState<T>> state_;
+};
+
+// Awaited inside a task: goes on in the next frame's continuation pass.
+struct YieldToNextFrame {
+  bool await_ready() const { return false; }
+  void await_suspend(std::coroutine_handle<> waiting) const {
+    PostToMainThread([waiting] { waiting.resume(); });
+  }
+  void await_resume() const {}
+};
+
+}  // namespace kestrin::engine

@@ -1,0 +1,40 @@
+#include "engine/core/type_builder.h"
+
+namespace kestrin::engine {
+
+std::string ReadContext::Place() const {
+  std::string place;
+  for (const std::string& segment : places_) {
+    if (!place.empty() && segment.front() != '[' && segment.front() != '.') place += '.';
+    place += segment;
+  }
+  return place;
+}
+
+void ReadContext::Fail(std::string_view reason) const { FailAt(source_, Place(), reason); }
+
+void ReadContext::FailAt(const std::string& source, const std::string& place, std::string_view reason) {
+  std::string message = source;
+  if (!place.empty()) message += ": " + place;
+  message += ": ";
+  message += reason;
+  throw DataError(message);
+}
+
+void ReadContext::RunDeferred() {
+  // Fixups may not add further fixups, but take the list first to be safe.
+  auto deferred = std::move(deferred_);
+  deferred_.clear();
+  for (auto& fixup : deferred) fixup();
+}
+
+void ReadContext::Declare(const std::string& id, Object* object) {
+  if (!ids_.emplace(id, object).second) Fail("duplicate id '" + id + "'");
+}
+
+Object* ReadContext::Find(std::string_view id) const {
+  auto it = ids_.find(std::string(id));
+  return it == ids_.end() ? nullptr : it->second;
+}
+
+}  // namespace kestrin::engine

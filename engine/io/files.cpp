@@ -1,0 +1,87 @@
+#include "engine/io/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <random>
+
+namespace kestrin::engine::files {
+namespace {
+
+std::mutex g_faultMutex;
+std::function<bool(const std::filesystem::path&)> g_fault;
+
+bool Faulted(const std::filesystem::path& file) {
+  std::lock_guard lock(g_faultMutex);
+  return g_fault && g_fault(file);
+}
+
+std::string TempName(const std::filesystem::path& file) {
+  static std::atomic<unsigned> counter{0};
+  return file.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::path temp = file.parent_path() / TempName(file);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot create " + temp.string() + ": " + std::strerror(errno));
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      std::string why = std::strerror(errno);
+      ::close(fd);
+      std::filesystem::remove(temp, ec);
+      return fail("cannot write " + temp.string() + ": " + why);
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    std::string why = std::strerror(errno);
+    std::filesystem::remove(temp, ec);
+    return fail("cannot flush " + temp.string() + ": " + why);
+  }
+  if (Faulted(file)) {
+    std::filesystem::remove(temp, ec);
+    return fail("injected write failure for " + file.string());
+  }
+  if (::rename(temp.c_str(), file.c_str()) != 0) {
+    std::string why = std::strerror(errno);
+    std::filesystem::remove(temp, ec);
+    return fail("cannot replace " + file.string() + ": " + why);
+  }
+  return true;
+}
+
+void SetWriteFaultForTests(std::function<bool(const std::filesystem::path&)> fault) {
+  std::lock_guard lock(g_faultMutex);
+  g_fault = std::move(fault);
+}
+
+std::string ToGenericString(const std::filesystem::path& path) { return path.generic_string(); }
+
+}  // namespace kestrin::engine::files

@@ -1,0 +1,27 @@
+#pragma once
+// File helpers shared by every store that must survive a kill or a full disk.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrin::engine::files {
+
+// The whole file, or nullopt when it cannot be read.
+std::optional<std::string> ReadFile(const std::filesystem::path& file);
+
+// Writes `bytes` to a temporary file in the same folder, flushes it and renames it over
+// `file`. On any failure the old file is left as it was, the temporary file is removed,
+// `error` (when given) says why, and the result is false. Creates missing folders.
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
+
+// Tests make writes fail: while set, a write whose target the predicate accepts fails
+// after the temporary file was written, before the rename.
+void SetWriteFaultForTests(std::function<bool(const std::filesystem::path&)> fault);
+
+// Forward slashes on every platform, as the framework's paths are written.
+std::string ToGenericString(const std::filesystem::path& path);
+
+}  // namespace kestrin::engine::files

@@ -1,0 +1,155 @@
+#include "engine/lua/engine_bindings.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/lua/binding.h"
+#include "engine/lua/math_stack.h"
+
+namespace kestrin::engine::lua {
+
+namespace detail {
+
+float ReadNumberField(lua_State* L, int index, const char* key, const char* typeName) {
+  lua_getfield(L, index, key);  // tables from scripts: a raising __index is their own fault
+  int isNumber = 0;
+  lua_Number value = lua_tonumberx(L, -1, &isNumber);
+  lua_pop(L, 1);
+  if (!isNumber) throw TypeMismatch(std::string(typeName) + " needs a number '" + key + "'");
+  return static_cast<float>(value);
+}
+
+void SetNumberField(lua_State* L, const char* key, float value) {
+  lua_pushnumber(L, value);
+  lua_setfield(L, -2, key);
+}
+
+}  // namespace detail
+
+namespace {
+
+// Types named from Lua: a full name ("Kestrin.Runtime.LuaBehaviour") or a short one.
+const TypeInfo& TypeByName(const std::string& name) {
+  TypeRegistry& registry = TypeRegistry::Global();
+  if (const TypeInfo* type = registry.FindFullName(name)) return *type;
+  for (const TypeInfo* type : registry.All())
+    if (type->Name() == name) return *type;
+  throw std::invalid_argument("unknown type '" + name + "'");
+}
+
+World& CurrentWorld() { return Engine::Current().world(); }
+
+}  // namespace
+
+void BindEngine(State& state) {
+  Class<Object>(state, "Engine.Object")
+      .Method("GetInstanceID", &Object::GetInstanceID)
+      .StaticMethod("IsNull",
+                    [](Value value) {
+                      if (value.IsNil()) return true;
+                      lua_State* L = value.core()->Active();
+                      value.Push(L);
+                      Box* box = ToBox(L, -1);
+                      bool dead = box && box->token && !box->token->object;
+                      lua_pop(L, 1);
+                      return dead;
+                    })
+      .StaticMethod("Destroy", [](Object* object) { CurrentWorld().Destroy(object); })
+      .StaticMethod("DestroyImmediate", [](Object* object) { CurrentWorld().DestroyImmediate(object); })
+      .StaticMethod("Instantiate",
+                    [](GameObject* original, std::optional<GameObject*> parent) {
+                      if (!original) throw std::invalid_argument("the object to instantiate is nil");
+                      return CurrentWorld().Instantiate(*original, parent.value_or(nullptr));
+                    })
+      .StaticMethod("DontDestroyOnLoad", [](GameObject* object) {
+        if (object) CurrentWorld().DontDestroyOnLoad(*object);
+      });
+
+  Class<GameObject>(state, "Engine.GameObject")
+      .Base<Object>()
+      .StaticMethod("New", [](std::optional<std::string> name) { return GameObject::Create(name.value_or("GameObject")); })
+      .StaticMethod("Find", [](const std::string& name) { return CurrentWorld().Find(name); })
+      .Property("name", &GameObject::name, [](GameObject& o, std::string name) { o.SetName(std::move(name)); })
+      .Property("activeSelf", &GameObject::activeSelf)
+      .Property("activeInHierarchy", &GameObject::activeInHierarchy)
+      .Property("layer", &GameObject::layer, &GameObject::SetLayer)
+      .Property("tag", &GameObject::tag, [](GameObject& o, std::string tag) { o.SetTag(std::move(tag)); })
+      .Property("transform", &GameObject::transform)
+      .Method("SetActive", &GameObject::SetActive)
+      .Method("GetComponent", [](GameObject& o, const std::string& type) { return o.GetComponent(TypeByName(type)); })
+      .Method("AddComponent", [](GameObject& o, const std::string& type) { return o.AddComponent(TypeByName(type)); });
+
+  Class<Component>(state, "Engine.Component")
+      .Base<Object>()
+      .Property("gameObject", &Component::gameObject)
+      .Property("transform", &Component::transform)
+      .Property("name", &Component::name)
+      .Method("GetComponent", [](Component& c, const std::string& type) {
+        return c.gameObject()->GetComponent(TypeByName(type));
+      });
+
+  Class<Behaviour>(state, "Engine.Behaviour")
+      .Base<Component>()
+      .Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled)
+      .Property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
+
+  Class<Transform>(state, "Engine.Transform")
+      .Base<Component>()
+      .Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition)
+      .Property("position", &Transform::position, &Transform::SetPosition)
+      .Property("localScale", &Transform::localScale, &Transform::SetLocalScale)
+      .Property("parent", &Transform::parent,
+                [](Transform& t, Transform* parent) { t.gameObject()->SetParent(parent ? parent->gameObject() : nullptr); })
+      .Property("childCount", [](Transform& t) { return t.gameObject()->childCount(); })
+      .Method("GetChild",
+              [](Transform& t, int index) -> Transform* {
+                if (index < 0 || static_cast<size_t>(index) >= t.gameObject()->childCount())
+                  throw std::out_of_range("child index out of range");
+                return t.gameObject()->GetChild(static_cast<size_t>(index))->transform();
+              })
+      .Method("Find",
+              [](Transform& t, const std::string& path) -> Transform* {
+                GameObject* child = t.gameObject()->FindChild(path);
+                return child ? child->transform() : nullptr;
+              })
+      .Method("SetParent", [](Transform& t, Transform* parent, std::optional<bool> worldPositionStays) {
+        t.gameObject()->SetParent(parent ? parent->gameObject() : nullptr, worldPositionStays.value_or(true));
+      });
+
+  Class<RectTransform>(state, "Engine.RectTransform")
+      .Base<Transform>()
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot);
+
+  Class<Time>(state, "Engine.Time")
+      .StaticProperty("time", [] { return Engine::Current().time().time(); })
+      .StaticProperty("deltaTime", [] { return Engine::Current().time().deltaTime(); })
+      .StaticProperty("unscaledTime", [] { return Engine::Current().time().unscaledTime(); })
+      .StaticProperty("unscaledDeltaTime", [] { return Engine::Current().time().unscaledDeltaTime(); })
+      .StaticProperty("realtimeSinceStartup", [] { return Engine::Current().time().realtimeSinceStartup(); })
+      .StaticProperty("frameCount", [] { return Engine::Current().time().frameCount(); })
+      .StaticProperty("timeScale", [] { return Engine::Current().time().timeScale(); });
+
+  Class<Application>(state, "Engine.Application")
+      .StaticProperty("isEditor", [] { return Engine::Current().application().isEditor(); })
+      .StaticProperty("version", [] { return Engine::Current().application().version(); })
+      .StaticProperty("platform", [] { return Engine::Current().application().platformName(); });
+
+  Class<Wait>(state, "Engine.Wait");
+  Table engine = state.Namespace("Engine");
+  auto bindFunction = [&](const std::string& name, auto function) {
+    std::vector<std::unique_ptr<detail::FunctionRecord>> records;
+    records.push_back(detail::MakeStatic("Engine." + name, std::move(function)));
+    detail::PushRecords(state.L(), std::move(records));
+    engine.RawSet(name, Value::FromStack(state.L(), -1));
+    lua_pop(state.L(), 1);
+  };
+  bindFunction("WaitForSeconds", [](double seconds) { return std::make_shared<Wait>(WaitForSeconds(seconds)); });
+  bindFunction("WaitForSecondsRealtime",
+               [](double seconds) { return std::make_shared<Wait>(WaitForSecondsRealtime(seconds)); });
+  bindFunction("WaitForEndOfFrame", [] { return std::make_shared<Wait>(EndOfFrame()); });
+}
+
+}  // namespace kestrin::engine::lua

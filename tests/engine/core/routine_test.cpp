@@ -1,0 +1,168 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/core/task.h"
+#include "tests/support/engine_fixture.h"
+
+namespace kestrin::engine {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Host : public Behaviour {
+  KESTRIN_OBJECT(Host, Behaviour)
+};
+const TypeInfo& Host::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<Host>("Tests.Host");
+  return type;
+}
+
+class RoutineTest : public testing::EngineTest {
+ protected:
+  Host* host = GameObject::Create("host")->AddComponent<Host>();
+  std::vector<std::string> journal;
+};
+
+TEST_F(RoutineTest, RunsToFirstWaitAtOnceThenEachWaitKind) {
+  Frame();  // frame 1
+  auto routine = [](std::vector<std::string>& j, const Time& time) -> Routine {
+    j.push_back("start@" + std::to_string(time.frameCount()));
+    co_await NextFrame();
+    j.push_back("next@" + std::to_string(time.frameCount()));
+    co_await EndOfFrame();
+    j.push_back("end@" + std::to_string(time.frameCount()));
+    co_await WaitForSeconds(0.04);  // 2.4 frames of 1/60 s: due on the third
+    j.push_back("seconds@" + std::to_string(time.frameCount()));
+  };
+  host->StartRoutine(routine(journal, engine().time()));
+  EXPECT_THAT(journal, ElementsAre("start@1"));
+  Frame(5);
+  EXPECT_THAT(journal, ElementsAre("start@1", "next@2", "end@2", "seconds@5"));
+}
+
+TEST_F(RoutineTest, ScaledWaitPausesWithTimeScaleZero) {
+  bool done = false;
+  auto routine = [](bool& flag) -> Routine {
+    co_await WaitForSeconds(0.01);
+    flag = true;
+  };
+  engine().time().SetTimeScale(0);
+  host->StartRoutine(routine(done));
+  Frame(10);
+  EXPECT_FALSE(done);
+  engine().time().SetTimeScale(1);
+  Frame();
+  EXPECT_TRUE(done);
+}
+
+TEST_F(RoutineTest, WaitingForAnotherRoutineResumesWhenItEnds) {
+  auto child = [](std::vector<std::string>& j) -> Routine {
+    co_await NextFrame();
+    co_await NextFrame();
+    j.push_back("child done");
+  };
+  auto parent = [](std::vector<std::string>& j, RoutineHandle other) -> Routine {
+    co_await WaitFor(other);
+    j.push_back("parent resumed");
+  };
+  RoutineHandle handle = host->StartRoutine(child(journal));
+  host->StartRoutine(parent(journal, handle));
+  Frame(3);
+  EXPECT_THAT(journal, ElementsAre("child done", "parent resumed"));
+}
+
+TEST_F(RoutineTest, StopsWhenObjectDeactivatesOrOwnerIsDestroyed) {
+  int ticks = 0;
+  auto forever = [](int& t) -> Routine {
+    for (;;) {
+      ++t;
+      co_await NextFrame();
+    }
+  };
+  RoutineHandle handle = host->StartRoutine(forever(ticks));
+  Frame(2);
+  EXPECT_EQ(ticks, 3);
+  host->gameObject()->SetActive(false);
+  EXPECT_TRUE(handle.IsDone());
+  host->gameObject()->SetActive(true);
+  Frame(2);
+  EXPECT_EQ(ticks, 3);
+
+  RoutineHandle second = host->StartRoutine(forever(ticks));
+  world().Destroy(host->gameObject());
+  Frame(2);
+  EXPECT_TRUE(second.IsDone());
+}
+
+TEST_F(RoutineTest, InactiveObjectCannotStartRoutine) {
+  host->gameObject()->SetActive(false);
+  auto nothing = []() -> Routine { co_return; };
+  EXPECT_FALSE(host->StartRoutine(nothing()).IsValid());
+  EXPECT_TRUE(log().Contains(LogChannel::Error, "inactive"));
+}
+
+TEST_F(RoutineTest, ExceptionEndsRoutineAndIsLogged) {
+  auto failing = []() -> Routine {
+    co_await NextFrame();
+    throw std::runtime_error("routine broke");
+  };
+  RoutineHandle handle = host->StartRoutine(failing());
+  Frame(2);
+  EXPECT_TRUE(handle.IsDone());
+  EXPECT_TRUE(log().Contains(LogChannel::Error, "routine broke"));
+}
+
+// ---- tasks ----
+
+Task<int> CompletedLater(Promise<int>& promise) { co_return co_await promise.GetTask(); }
+
+TEST_F(RoutineTest, AwaitedTaskResumesInLaterPassNeverInsideCompletingCall) {
+  Promise<int> promise;
+  std::vector<std::string> j;
+  auto waiter = [](Promise<int>& p, std::vector<std::string>& out) -> Task<> {
+    int value = co_await p.GetTask();
+    out.push_back("got " + std::to_string(value));
+  };
+  Task<> task = waiter(promise, j);
+  promise.SetResult(5);
+  EXPECT_TRUE(j.empty());  // not inside SetResult
+  Frame();
+  EXPECT_THAT(j, ElementsAre("got 5"));
+  EXPECT_TRUE(task.IsCompleted());
+}
+
+TEST_F(RoutineTest, TaskCompletedOnWorkerResumesOnMainThread) {
+  Promise<int> promise;
+  std::thread::id resumedOn;
+  auto waiter = [](Promise<int>& p, std::thread::id& where) -> Task<> {
+    co_await p.GetTask();
+    where = std::this_thread::get_id();
+  };
+  Task<> task = waiter(promise, resumedOn);
+  std::thread([&] { promise.SetResult(1); }).join();
+  Frame();
+  EXPECT_EQ(resumedOn, std::this_thread::get_id());
+}
+
+TEST_F(RoutineTest, DetachedTaskFailureGoesToErrorLog) {
+  auto failing = []() -> Task<> {
+    co_await YieldToNextFrame{};
+    throw std::runtime_error("second stage failed");
+  };
+  failing().Detach();
+  Frame(3);
+  EXPECT_TRUE(log().Contains(LogChannel::Error, "second stage failed"));
+}
+
+TEST_F(RoutineTest, TaskNeverCompletedIsReclaimedAtShutdown) {
+  // Under the sanitizer build this would report a leak if the frame were not destroyed.
+  static Promise<int> never;
+  auto waiter = []() -> Task<> { co_await never.GetTask(); };
+  waiter().Detach();
+  Frame();
+}
+
+}  // namespace
+}  // namespace kestrin::engine

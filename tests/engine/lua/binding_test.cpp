@@ -1,0 +1,256 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+#include "engine/lua/engine_bindings.h"
+#include "engine/lua/lua.h"
+#include "tests/support/engine_fixture.h"
+
+namespace kestrin::engine {
+namespace {
+
+using lua::Function;
+using lua::LuaError;
+using lua::Table;
+using lua::Value;
+
+int g_liveGuards = 0;
+struct Guard {
+  Guard() { ++g_liveGuards; }
+  ~Guard() { --g_liveGuards; }
+};
+
+class Counter : public Behaviour {
+  KESTRIN_OBJECT(Counter, Behaviour)
+
+ public:
+  enum class Mode { Slow = 1, Fast = 2 };
+  int value = 0;
+  int Add(int amount) { return value += amount; }
+  std::string Describe(const std::string& prefix) const { return prefix + std::to_string(value); }
+  std::string Describe2(const std::string& prefix, int times) const {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += prefix;
+    return out;
+  }
+  int Value() const { return value; }
+  void SetValue(int v) { value = v; }
+  void Fail() {
+    Guard guard;
+    throw std::runtime_error("counter failed");
+  }
+  static int s_total;
+};
+int Counter::s_total = 0;
+
+const TypeInfo& Counter::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<Counter>("Tests.Counter");
+  return type;
+}
+
+class LuaBindingTest : public testing::EngineTest {
+ protected:
+  LuaBindingTest() {
+    lua::BindEngine(state);
+    lua::Class<Counter>(state, "Tests.Counter")
+        .Base<Behaviour>()
+        .Method("Add", &Counter::Add)
+        .Method("Describe", &Counter::Describe)
+        .Method("Describe", &Counter::Describe2)
+        .Method("Fail", &Counter::Fail)
+        .Property("Value", &Counter::Value, &Counter::SetValue)
+        .Property("Doubled", [](Counter& c) { return c.value * 2; })
+        .StaticProperty("Total", [] { return Counter::s_total; }, [](int v) { Counter::s_total = v; })
+        .StaticMethod("Sum", [](int a, int b) { return a + b; })
+        .StaticMethod("CallBack",
+                      [](Function f) {
+                        Guard guard;
+                        return f.Call<int>(20);
+                      })
+        .Enum<Counter::Mode>("Mode", {{"Slow", Counter::Mode::Slow}, {"Fast", Counter::Mode::Fast}})
+        .Constant("Version", std::string("1.0"));
+    counter = GameObject::Create("c")->AddComponent<Counter>();
+    state.Globals().RawSet(std::string("counter"), Value());
+    lua::Stack<Counter*>::Push(state.L(), counter);
+    lua_setglobal(state.L(), "counter");
+  }
+
+  std::vector<Value> Run(const std::string& code) { return state.DoString(code); }
+  std::string RunError(const std::string& code) {
+    try {
+      state.DoString(code);
+    } catch (const LuaError& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+
+  lua::State state;
+  Counter* counter = nullptr;
+};
+
+TEST_F(LuaBindingTest, MethodsPropertiesStaticsEnumsAndConstants) {
+  auto results = Run(R"(
+    counter:Add(5)
+    counter.Value = counter.Value + 1
+    Tests.Counter.Total = 3
+    return counter:Describe("v="), counter.Doubled, Tests.Counter.Sum(2, 3), Tests.Counter.Total,
+           Tests.Counter.Mode.Fast, Tests.Counter.Version, counter.name, counter.gameObject.name
+  )");
+  ASSERT_EQ(results.size(), 8u);
+  EXPECT_EQ(results[0].AsString(), "v=6");
+  EXPECT_EQ(results[1].AsInteger(), 12);
+  EXPECT_EQ(results[2].AsInteger(), 5);
+  EXPECT_EQ(results[3].AsInteger(), 3);
+  EXPECT_EQ(results[4].AsInteger(), 2);
+  EXPECT_EQ(results[5].AsString(), "1.0");
+  EXPECT_EQ(results[6].AsString(), "c");
+  EXPECT_EQ(results[7].AsString(), "c");
+}
+
+TEST_F(LuaBindingTest, OverloadsAreChosenByArguments) {
+  auto results = Run(R"(return counter:Describe("a"), counter:Describe("ab", 2))");
+  EXPECT_EQ(results[0].AsString(), "a0");
+  EXPECT_EQ(results[1].AsString(), "abab");
+  EXPECT_THAT(RunError("counter:Describe({})"), ::testing::HasSubstr("no form of 'Tests.Counter:Describe'"));
+}
+
+TEST_F(LuaBindingTest, BadArgumentsRaiseLuaErrorsNamingFunctionAndArgument) {
+  EXPECT_THAT(RunError("Tests.Counter.Sum(1, 'x')"),
+              ::testing::HasSubstr("bad argument #2 to 'Tests.Counter.Sum' (integer expected, got string)"));
+  EXPECT_THAT(RunError("Tests.Counter.Sum(1.5, 2)"), ::testing::HasSubstr("bad argument #1"));
+  EXPECT_THAT(RunError("counter.Add(3)"), ::testing::HasSubstr("bad self to 'Tests.Counter:Add'"));
+  EXPECT_THAT(RunError("counter.Nope = 1"), ::testing::HasSubstr("cannot set 'Nope'"));
+}
+
+TEST_F(LuaBindingTest, DestroyedObjectRaisesLuaErrorNeverCrashes) {
+  world().Destroy(counter->gameObject());
+  Frame();
+  EXPECT_THAT(RunError("counter:Add(1)"), ::testing::HasSubstr("destroyed Tests.Counter"));
+  EXPECT_THAT(RunError("return counter.Value"), ::testing::HasSubstr("destroyed"));
+  auto results = Run("return Engine.Object.IsNull(counter), tostring(counter)");
+  EXPECT_EQ(results[0].AsBool(), true);
+  EXPECT_EQ(results[1].AsString(), "Tests.Counter (destroyed)");
+}
+
+TEST_F(LuaBindingTest, CppExceptionBecomesLuaErrorAfterCppObjectsAreGone) {
+  auto results = Run(R"(
+    local ok, message = pcall(function() counter:Fail() end)
+    return ok, message
+  )");
+  EXPECT_EQ(results[0].AsBool(), false);
+  EXPECT_THAT(*results[1].AsString(), ::testing::HasSubstr("counter failed"));
+  EXPECT_EQ(g_liveGuards, 0);
+}
+
+TEST_F(LuaBindingTest, LuaErrorInsideCallbackCrossesCppFramesSafely) {
+  auto results = Run(R"(
+    local ok, message = pcall(Tests.Counter.CallBack, function(x) error("inner " .. x) end)
+    return ok, message, Tests.Counter.CallBack(function(x) return x + 1 end)
+  )");
+  EXPECT_EQ(results[0].AsBool(), false);
+  EXPECT_THAT(*results[1].AsString(), ::testing::HasSubstr("inner 20"));
+  EXPECT_EQ(results[2].AsInteger(), 21);
+  EXPECT_EQ(g_liveGuards, 0);
+}
+
+TEST_F(LuaBindingTest, ProtectedCallFromCppTurnsErrorIntoExceptionWithTraceback) {
+  Function f(Run("return function() local t = nil; return t.x end")[0]);
+  try {
+    f.Call();
+    FAIL() << "expected a LuaError";
+  } catch (const LuaError& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("attempt to index"));
+    EXPECT_THAT(e.traceback(), ::testing::HasSubstr("stack traceback"));
+  }
+}
+
+TEST_F(LuaBindingTest, HandlesOfSameValueCompareEqualAndHashAlike) {
+  auto results = Run(R"(
+    local f = function() end
+    local t = {}
+    return f, f, t, t, function() end, "s", "s", 1, 1.0, counter, counter
+  )");
+  EXPECT_EQ(results[0], results[1]);
+  EXPECT_EQ(results[0].Hash(), results[1].Hash());
+  EXPECT_EQ(results[2], results[3]);
+  EXPECT_NE(results[0], results[4]);
+  EXPECT_EQ(results[5], results[6]);
+  EXPECT_EQ(results[7], results[8]);
+  EXPECT_EQ(results[7].Hash(), results[8].Hash());
+  EXPECT_EQ(results[9], results[10]);  // one userdata per object
+  std::unordered_set<Value> set{results[0], results[1], results[2]};
+  EXPECT_EQ(set.size(), 2u);
+}
+
+TEST_F(LuaBindingTest, HandleOutlivingStateIsInert) {
+  Value kept;
+  {
+    lua::State other;
+    kept = other.DoString("return {}")[0];
+  }
+  EXPECT_TRUE(kept.IsTable());
+  lua_State* L = state.L();
+  kept.Push(L);
+  EXPECT_TRUE(lua_isnil(L, -1));
+  lua_pop(L, 1);
+}
+
+TEST_F(LuaBindingTest, TableAccessWithAndWithoutMetamethods) {
+  Table t(Run("return setmetatable({a = 1}, {__index = function(_, k) return k .. '!' end})")[0]);
+  EXPECT_EQ(t.RawGet<int>(std::string("a")), 1);
+  EXPECT_TRUE(t.RawGet(std::string("b")).IsNil());
+  EXPECT_EQ(t.Get<std::string>(std::string("b")), "b!");
+  t.Set(std::string("c"), 3);
+  EXPECT_EQ(t.RawGet<int>(std::string("c")), 3);
+  Table raising(Run("return setmetatable({}, {__index = function() error('no way') end})")[0]);
+  EXPECT_THROW(raising.Get(std::string("x")), LuaError);
+}
+
+TEST_F(LuaBindingTest, SearchersReplaceLuaOwnFileAndNativeLoaders) {
+  testing::TempFolder cwd;
+  cwd.Write("shop.lua", "return 'from disk'");
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(cwd.path());
+  state.SetSearchers({[](const std::string& module) -> std::optional<lua::State::Chunk> {
+    if (module == "util") return lua::State::Chunk{"return 'from bundle'", "util"};
+    if (module == "broken") return lua::State::Chunk{"return (", "broken"};
+    return std::nullopt;
+  }});
+  auto results = Run("return require('util'), #package.searchers");
+  EXPECT_EQ(results[0].AsString(), "from bundle");
+  EXPECT_EQ(results[1].AsInteger(), 2);
+  EXPECT_THAT(RunError("require('shop')"), ::testing::HasSubstr("module 'shop' not found"));
+  EXPECT_THAT(RunError("require('broken')"), ::testing::HasSubstr("error loading module 'broken'"));
+  std::filesystem::current_path(previous);
+}
+
+TEST_F(LuaBindingTest, EngineSurfaceReachesObjectsAndTime) {
+  Frame(3);
+  auto results = Run(R"(
+    local go = Engine.GameObject.New("made in lua")
+    go:SetActive(false)
+    return Engine.Time.frameCount, go.activeSelf, Engine.GameObject.Find("c") == counter.gameObject
+  )");
+  EXPECT_EQ(results[0].AsInteger(), 3);
+  EXPECT_EQ(results[1].AsBool(), false);
+  EXPECT_EQ(results[2].AsBool(), true);
+}
+
+TEST_F(LuaBindingTest, DocsListEveryBoundMember) {
+  const auto& docs = state.Docs();
+  auto it = std::find_if(docs.begin(), docs.end(), [](const lua::ClassDoc& d) { return d.luaName == "Tests.Counter"; });
+  ASSERT_NE(it, docs.end());
+  EXPECT_EQ(it->base, "Engine.Behaviour");
+  bool found = false;
+  for (const auto& m : it->members)
+    if (m.name == "Sum") {
+      found = true;
+      EXPECT_EQ(m.signature, "(integer, integer) -> integer");
+    }
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace kestrin::engine
