@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/culture.h"
 #include "engine/core/signal.h"
+#include "engine/tween/tween_settings.h"
 
 namespace kestrin::engine {
 
@@ -43,6 +45,8 @@ class Application {
   void SetSleepTimeout(int value) { sleepTimeout_ = value; }
 
   DeviceInfo& device() { return device_; }
+  Cultures& cultures() { return cultures_; }
+  TweenSettings& tweens() { return tweens_; }
 
   // Sends OnApplicationPause(paused) to every live behaviour, in object order.
   void RaisePause(bool paused);
@@ -71,6 +75,8 @@ class Application {
   bool runInBackground_ = false;
   int sleepTimeout_ = kSystemSetting;
   DeviceInfo device_;
+  Cultures cultures_;
+  TweenSettings tweens_;
   std::function<void(const std::string&)> opener_;
   std::function<void(int)> exitHook_;
 };

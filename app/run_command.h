@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestrin::app {
+
+inline constexpr const char* kUsage =
+    "usage:\n"
+    "  kestrin run GAME_DIR [--frames N] [--fast] [--editor] [--data DIR]\n"
+    "                       [--event FRAME:pause|resume|quit|lowmemory]...\n"
+    "      Boots GAME_DIR/boot.json and runs the frame loop, paced to the target frame\n"
+    "      rate or, with --fast, as fast as possible on a virtual clock; for N frames or\n"
+    "      until the game quits. --event raises an application notification at a frame.\n";
+
+// Returns the process exit status.
+int RunCommand(const std::vector<std::string>& args);
+
+}  // namespace kestrin::app

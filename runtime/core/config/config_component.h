@@ -1,0 +1,39 @@
+#pragma once
+// Typed read access to the packaged configuration "Configs". With `onPlatform` the key
+// gets the platform name "Android" appended.
+
+#include <string>
+
+#include "runtime/core/config/config_manager.h"
+#include "runtime/core/root/kestrin_component.h"
+
+namespace kestrin::runtime {
+
+class ConfigComponent : public KestrinComponent {
+  KESTRIN_OBJECT(ConfigComponent, KestrinComponent)
+
+ public:
+  // Loads the "Configs" asset, appending to what is there.
+  void LoadConfigs();
+  void ReloadConfigs();
+  bool HasConfig(const std::string& configName, bool onPlatform) const;
+  bool RemoveConfig(const std::string& configName, bool onPlatform);
+  bool GetBool(const std::string& configName, bool onPlatform) const;
+  int GetInt(const std::string& configName, bool onPlatform) const;
+  float GetFloat(const std::string& configName, bool onPlatform) const;
+  std::string GetString(const std::string& configName, bool onPlatform) const;
+  static std::string GetCurBuildPlatformName() { return "Android"; }
+
+  ConfigManager& Manager() { return manager_; }
+
+  static void BindLua(engine::lua::State& lua);
+
+ private:
+  static std::string Key(const std::string& configName, bool onPlatform) {
+    return onPlatform ? configName + GetCurBuildPlatformName() : configName;
+  }
+
+  ConfigManager manager_;
+};
+
+}  // namespace kestrin::runtime

@@ -1,0 +1,47 @@
+#pragma once
+// One argument of a composite format: the value kinds a script or the framework passes
+// (null, boolean, integer, floating point, text).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+namespace kestrin::runtime {
+
+class FormatArg {
+ public:
+  using Value = std::variant<std::monostate, bool, int64_t, uint64_t, float, double, std::string>;
+
+  FormatArg() = default;  // null: formats as ""
+  FormatArg(std::nullptr_t) {}
+  FormatArg(bool value) : value_(value) {}
+  template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
+  FormatArg(T value) : bits_(static_cast<int>(sizeof(T) * 8)) {
+    if constexpr (std::is_signed_v<T>) value_ = static_cast<int64_t>(value);
+    else value_ = static_cast<uint64_t>(value);
+  }
+  template <class T>
+    requires std::is_enum_v<T>
+  FormatArg(T value) : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
+  FormatArg(float value) : value_(value) {}
+  FormatArg(double value) : value_(value) {}
+  FormatArg(std::string value) : value_(std::move(value)) {}
+  FormatArg(std::string_view value) : value_(std::string(value)) {}
+  FormatArg(const char* value) {
+    if (value) value_ = std::string(value);
+  }
+
+  const Value& value() const { return value_; }
+  bool IsNull() const { return std::holds_alternative<std::monostate>(value_); }
+  // Width of an integer argument in bits (32 for int), for hexadecimal of negatives.
+  int bits() const { return bits_; }
+
+ private:
+  Value value_;
+  int bits_ = 64;
+};
+
+}  // namespace kestrin::runtime

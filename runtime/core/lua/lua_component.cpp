@@ -1,0 +1,32 @@
+#include "runtime/core/lua/lua_component.h"
+
+#include "runtime/runtime_registry.h"
+
+namespace kestrin::runtime {
+
+const engine::TypeInfo& LuaComponent::StaticType() {
+  static const engine::TypeInfo type = engine::TypeInfo::Make<LuaComponent>("Kestrin.Runtime.LuaComponent");
+  return type;
+}
+
+LuaComponent::LuaComponent() = default;
+
+LuaComponent::~LuaComponent() {
+  // Handles into the environment go before it.
+  LuaApplicationPauseFromCSEventDelegate = {};
+  LuaApplicationQuitFromCSEventDelegate = {};
+  LuaTGAInitFromCSEventDelegate = {};
+  LuaAFConversionDatasFromCSEventDelegate = {};
+  LuaAFDeepLinkDatasFromCSEventDelegate = {};
+}
+
+void LuaComponent::CreateEnvironment() {
+  env_ = std::make_unique<engine::lua::State>();
+  BindRuntime(*env_);
+}
+
+void LuaComponent::BindLua(engine::lua::State& lua) {
+  engine::lua::Class<LuaComponent>(lua, "Kestrin.Runtime.LuaComponent").Base<KestrinComponent>();
+}
+
+}  // namespace kestrin::runtime

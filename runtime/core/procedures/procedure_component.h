@@ -1,0 +1,26 @@
+#pragma once
+// The procedure component: the start-up procedures and their state machine.
+
+#include "runtime/core/root/kestrin_component.h"
+
+namespace kestrin::runtime {
+
+class ProcedureComponent : public KestrinComponent {
+  KESTRIN_OBJECT(ProcedureComponent, KestrinComponent)
+
+ public:
+  // Enters the first procedure.
+  void StartEntryProcedure();
+  bool EntryProcedureStarted() const { return entryStarted_; }
+
+  static void BindLua(engine::lua::State& lua);
+
+ protected:
+  // Builds every procedure and the state machine.
+  void Start() override;
+
+ private:
+  bool entryStarted_ = false;
+};
+
+}  // namespace kestrin::runtime

@@ -1,0 +1,59 @@
+#include "runtime/core/root/kestrin_components_group.h"
+
+#include "engine/lua/lua.h"
+#include "runtime/core/log/log.h"
+
+namespace kestrin::runtime {
+
+std::vector<engine::Ref<KestrinComponent>>& KestrinComponentsGroup::Components() {
+  static std::vector<engine::Ref<KestrinComponent>> components;
+  std::erase_if(components, [](const auto& ref) { return ref.IsNull(); });
+  return components;
+}
+
+void KestrinComponentsGroup::RegisterComponent(KestrinComponent* component) {
+  if (!component) {
+    Log::Error("Kestrin组件无效。");
+    return;
+  }
+  auto& components = Components();
+  for (const auto& registered : components)
+    if (&registered.Get()->Type() == &component->Type()) {
+      Log::Error("Kestrin组件类型'{0}'已经存在，不可重复注册。", component->Type().FullName());
+      return;
+    }
+  components.emplace_back(component);
+}
+
+KestrinComponent* KestrinComponentsGroup::Find(const engine::TypeInfo& type) {
+  for (const auto& registered : Components())
+    if (&registered.Get()->Type() == &type) return registered.Get();
+  return nullptr;
+}
+
+KestrinComponent* KestrinComponentsGroup::GetComponent(const engine::TypeInfo& type) {
+  KestrinComponent* found = Find(type);
+  if (!found) Log::Fatal(type.Name() + " 无效。");
+  return found;
+}
+
+KestrinComponent* KestrinComponentsGroup::GetComponent(const std::string& typeName) {
+  for (const auto& registered : Components()) {
+    const engine::TypeInfo& type = registered.Get()->Type();
+    if (type.FullName() == typeName || type.Name() == typeName) return registered.Get();
+  }
+  Log::Fatal(typeName + " 无效。");
+  return nullptr;
+}
+
+void KestrinComponentsGroup::Clear() { Components().clear(); }
+
+size_t KestrinComponentsGroup::Count() { return Components().size(); }
+
+void KestrinComponentsGroup::BindLua(engine::lua::State& lua) {
+  engine::lua::Class<KestrinComponentsGroup>(lua, "Kestrin.Runtime.KestrinComponentsGroup")
+      .StaticMethod("GetComponent", [](const std::string& typeName) { return GetComponent(typeName); })
+      .StaticMethod("Clear", &KestrinComponentsGroup::Clear);
+}
+
+}  // namespace kestrin::runtime

@@ -1,0 +1,98 @@
+#include "runtime/runtime_registry.h"
+
+#include "engine/core/engine_types.h"
+#include "engine/lua/engine_bindings.h"
+#include "engine/lua/lua.h"
+#include "runtime/core/config/config_component.h"
+#include "runtime/core/definitions/definitions.h"
+#include "runtime/core/events/event_component.h"
+#include "runtime/core/lua/lua_component.h"
+#include "runtime/core/persist/persist_component.h"
+#include "runtime/core/procedures/procedure_component.h"
+#include "runtime/core/root/aes_passward.h"
+#include "runtime/core/root/dispatcher.h"
+#include "runtime/core/root/kestrin_component.h"
+#include "runtime/core/root/kestrin_components_group.h"
+#include "runtime/core/root/launcher_component.h"
+#include "runtime/core/root/root.h"
+#include "runtime/core/root/routine_helper.h"
+#include "runtime/presentation/localization/localization_component.h"
+#include "runtime/presentation/scene/scene_component.h"
+#include "runtime/presentation/sound/sound_component.h"
+#include "runtime/presentation/spine/runtime_spine_group_component.h"
+#include "runtime/presentation/touch/touch_component.h"
+#include "runtime/presentation/ui/ui_component.h"
+#include "runtime/resources/assets/asset_component.h"
+#include "runtime/resources/hotfix/hotfix_component.h"
+#include "runtime/resources/network/network_component.h"
+#include "runtime/sdk/analytics/tga_helper.h"
+#include "runtime/sdk/hub/sdk_component.h"
+
+namespace kestrin::runtime {
+
+void RegisterRuntimeTypes() {
+  engine::RegisterEngineTypes();
+  engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+  for (const engine::TypeInfo* type : {
+           // core
+           &Root::StaticType(),
+           &KestrinComponent::StaticType(),
+           &LauncherComponent::StaticType(),
+           &Dispatcher::StaticType(),
+           &AesPassward::StaticType(),
+           &LuaComponent::StaticType(),
+           &EventComponent::StaticType(),
+           &ConfigComponent::StaticType(),
+           &PersistComponent::StaticType(),
+           &ProcedureComponent::StaticType(),
+           // resources
+           &AssetComponent::StaticType(),
+           &HotfixComponent::StaticType(),
+           &NetworkComponent::StaticType(),
+           // presentation
+           &UIComponent::StaticType(),
+           &LocalizationComponent::StaticType(),
+           &TouchComponent::StaticType(),
+           &SceneComponent::StaticType(),
+           &SoundComponent::StaticType(),
+           &RuntimeSpineGroupComponent::StaticType(),
+           // outside-SDK bridges
+           &SDKComponent::StaticType(),
+           &TGAHelper::StaticType(),
+       })
+    registry.Add(*type);
+}
+
+void BindRuntime(engine::lua::State& lua) {
+  engine::lua::BindEngine(lua);
+  // core
+  Definitions::BindLua(lua);
+  KestrinComponent::BindLua(lua);
+  KestrinComponentsGroup::BindLua(lua);
+  LauncherComponent::BindLua(lua);
+  Dispatcher::BindLua(lua);
+  RoutineHelper::BindLua(lua);
+  LuaComponent::BindLua(lua);
+  EventComponent::BindLua(lua);
+  ConfigComponent::BindLua(lua);
+  PersistComponent::BindLua(lua);
+  ProcedureComponent::BindLua(lua);
+  // resources
+  AssetComponent::BindLua(lua);
+  HotfixComponent::BindLua(lua);
+  NetworkComponent::BindLua(lua);
+  // presentation
+  UIComponent::BindLua(lua);
+  LocalizationComponent::BindLua(lua);
+  TouchComponent::BindLua(lua);
+  SceneComponent::BindLua(lua);
+  SoundComponent::BindLua(lua);
+  RuntimeSpineGroupComponent::BindLua(lua);
+  // outside-SDK bridges
+  TGAHelper::BindLua(lua);
+  SDKComponent::BindLua(lua);
+  // the root last: it names every component class
+  Root::BindLua(lua);
+}
+
+}  // namespace kestrin::runtime
