@@ -20,7 +20,7 @@
 namespace kestrin::runtime {
 namespace {
 
-// Fetched once: an implicit fetch per digest costs more than hashing a short text.
+// Fetched once: OpenSSL 3 would otherwise look MD5 up again for every digest.
 const EVP_MD* Md5() {
   static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
   if (!md5) throw CryptoError("MD5 is not available in this OpenSSL");
