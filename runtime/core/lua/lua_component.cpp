@@ -1,5 +1,6 @@
 #include "runtime/core/lua/lua_component.h"
 
+#include "engine/core/engine.h"
 #include "runtime/runtime_registry.h"
 
 namespace kestrin::runtime {
@@ -12,6 +13,7 @@ const engine::TypeInfo& LuaComponent::StaticType() {
 LuaComponent::LuaComponent() = default;
 
 LuaComponent::~LuaComponent() {
+  if (collectorId_) engine::Engine::Current().garbageCollectors.Disconnect(collectorId_);
   // Handles into the environment go before it.
   LuaApplicationPauseFromCSEventDelegate = {};
   LuaApplicationQuitFromCSEventDelegate = {};
@@ -23,6 +25,11 @@ LuaComponent::~LuaComponent() {
 void LuaComponent::CreateEnvironment() {
   env_ = std::make_unique<engine::lua::State>();
   BindRuntime(*env_);
+  // The engine's full collections reach the host state.
+  if (!collectorId_)
+    collectorId_ = engine::Engine::Current().garbageCollectors.Connect([this] {
+      if (env_) env_->CollectGarbage();
+    });
 }
 
 void LuaComponent::BindLua(engine::lua::State& lua) {
