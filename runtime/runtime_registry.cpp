@@ -4,6 +4,9 @@
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/config/config_component.h"
+#include "runtime/core/crypto/cipher_helper.h"
+#include "runtime/core/crypto/converter.h"
+#include "runtime/core/crypto/encryption.h"
 #include "runtime/core/definitions/definitions.h"
 #include "runtime/core/events/event_component.h"
 #include "runtime/core/lua/lua_component.h"
@@ -67,6 +70,9 @@ void BindRuntime(engine::lua::State& lua) {
   engine::lua::BindEngine(lua);
   // core
   Definitions::BindLua(lua);
+  CipherHelper::BindLua(lua);
+  Encryption::BindLua(lua);
+  Converter::BindLua(lua);
   KestrinComponent::BindLua(lua);
   KestrinComponentsGroup::BindLua(lua);
   LauncherComponent::BindLua(lua);
