@@ -284,7 +284,7 @@ void FileFragmentManager::BindLua(engine::lua::State& lua) {
       .Method("GetAllItemNames", static_cast<std::optional<Names> (M::*)(const std::string&) const>(&M::GetAllItemNames))
       .Method("GetAllItemNames",
               [](M& m, const std::string& name, engine::lua::Table results) {
-                if (!results.IsValid()) throw KestrinException("Results 无效。");
+                if (!results.IsValid()) return m.GetAllItemNames(name, nullptr);  // refused as in C++
                 if (std::optional<Names> names = m.GetAllItemNames(name)) FillResultsTable(results, *names);
               })
       .Method("HasItem", &M::HasItem)

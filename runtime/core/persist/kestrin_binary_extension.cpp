@@ -1,6 +1,12 @@
 #include "runtime/core/persist/kestrin_binary_extension.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "runtime/core/crypto/encryption.h"
 #include "runtime/core/kestrin_exception.h"
+#include "runtime/core/log/txt.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -56,6 +62,35 @@ int64_t KestrinBinaryExtension::Read7BitEncodedInt64(BinaryReader& reader) {
 
 uint64_t KestrinBinaryExtension::Read7BitEncodedUInt64(BinaryReader& reader) {
   return ReadGroups(reader, 10);
+}
+
+void KestrinBinaryExtension::WriteEncryptedString(BinaryWriter& writer, const std::optional<std::string>& value,
+                                                  const std::vector<uint8_t>& encryptBytes) {
+  if (!value || value->empty()) {
+    writer.WriteByte(0);
+    return;
+  }
+  if (value->size() >= 256) throw KestrinException(Txt::FormatWith("String '{0}' is too long.", *value));
+  std::vector<uint8_t> bytes(value->begin(), value->end());
+  Encryption::GetSelfXorBytes(bytes, encryptBytes);
+  writer.WriteByte(static_cast<uint8_t>(bytes.size()));
+  writer.WriteBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::optional<std::string> KestrinBinaryExtension::ReadEncryptedString(BinaryReader& reader,
+                                                                       const std::vector<uint8_t>& encryptBytes) {
+  uint8_t length = reader.ReadByte();
+  if (length == 0) return std::nullopt;
+  std::string_view masked = reader.ReadBytes(length);
+  // A scratch buffer per call rather than one shared by every caller: the same clearing
+  // of the unmasked bytes, and no hazard across threads.
+  std::array<uint8_t, 255> scratch{};
+  std::copy(masked.begin(), masked.end(), scratch.begin());
+  std::span<uint8_t> bytes(scratch.data(), length);
+  Encryption::GetSelfXorBytes(bytes, encryptBytes);
+  std::string text(bytes.begin(), bytes.end());
+  std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+  return text;
 }
 
 }  // namespace kestrin::runtime
