@@ -44,7 +44,8 @@ int FileFragmentItemGroup::ParseInt(const std::string& text) {
   std::string_view number = NumberText(text);
   int value = 0;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (ec == std::errc::result_out_of_range) throw std::out_of_range("Value was either too large or too small for an Int32.");
+  if (ec == std::errc::result_out_of_range)
+    throw std::out_of_range("Value was either too large or too small for an Int32.");
   if (ec != std::errc() || end != number.data() + number.size() || number.empty()) ThrowFormat(text);
   return value;
 }
@@ -53,7 +54,8 @@ float FileFragmentItemGroup::ParseFloat(const std::string& text) {
   std::string_view number = NumberText(text);
   float value = 0;
   auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (ec == std::errc::result_out_of_range) throw std::out_of_range("Value was either too large or too small for a Single.");
+  if (ec == std::errc::result_out_of_range)
+    throw std::out_of_range("Value was either too large or too small for a Single.");
   if (ec != std::errc() || end != number.data() + number.size() || number.empty()) ThrowFormat(text);
   return value;
 }
@@ -180,9 +182,10 @@ void FileFragmentItemGroup::BindLua(engine::lua::State& lua) {
       .Method("GetFloat", static_cast<float (G::*)(const std::string&) const>(&G::GetFloat))
       .Method("GetFloat", static_cast<float (G::*)(const std::string&, float) const>(&G::GetFloat))
       .Method("GetString", static_cast<std::optional<std::string> (G::*)(const std::string&) const>(&G::GetString))
-      .Method("GetString", static_cast<std::optional<std::string> (G::*)(const std::string&,
-                                                                          const std::optional<std::string>&) const>(
-                               &G::GetString))
+      .Method(
+          "GetString",
+          static_cast<std::optional<std::string> (G::*)(const std::string&, const std::optional<std::string>&) const>(
+              &G::GetString))
       .Method("SetBool", &G::SetBool)
       .Method("SetInt", &G::SetInt)
       .Method("SetFloat", &G::SetFloat)

@@ -281,7 +281,8 @@ void FileFragmentManager::BindLua(engine::lua::State& lua) {
       .Method("Save", static_cast<bool (M::*)()>(&M::Save))
       .Method("Save", static_cast<bool (M::*)(const std::string&)>(&M::Save))
       .Method("Count", &M::Count)
-      .Method("GetAllItemNames", static_cast<std::optional<Names> (M::*)(const std::string&) const>(&M::GetAllItemNames))
+      .Method("GetAllItemNames",
+              static_cast<std::optional<Names> (M::*)(const std::string&) const>(&M::GetAllItemNames))
       .Method("GetAllItemNames",
               [](M& m, const std::string& name, engine::lua::Table results) {
                 if (!results.IsValid()) return m.GetAllItemNames(name, nullptr);  // refused as in C++

@@ -92,8 +92,7 @@ class FileFragmentManager {
   std::shared_ptr<FileFragmentItemGroup> EnsureFragment(const std::string& fileFragmentName);
   void DropEmptyFragment(const std::string& fileFragmentName);
   bool SerializeFragment(BinaryWriter& writer, const std::string& fileFragmentName);
-  std::shared_ptr<FileFragmentItemGroup> DeserializeFragment(BinaryReader& reader,
-                                                             const std::string& fileFragmentName);
+  std::shared_ptr<FileFragmentItemGroup> DeserializeFragment(BinaryReader& reader, const std::string& fileFragmentName);
   bool WriteFragment(size_t index);
   std::string FilePathOf(const std::string& fileFragmentName) const;
 

@@ -60,9 +60,7 @@ int64_t KestrinBinaryExtension::Read7BitEncodedInt64(BinaryReader& reader) {
   return static_cast<int64_t>(Read7BitEncodedUInt64(reader));
 }
 
-uint64_t KestrinBinaryExtension::Read7BitEncodedUInt64(BinaryReader& reader) {
-  return ReadGroups(reader, 10);
-}
+uint64_t KestrinBinaryExtension::Read7BitEncodedUInt64(BinaryReader& reader) { return ReadGroups(reader, 10); }
 
 void KestrinBinaryExtension::WriteEncryptedString(BinaryWriter& writer, const std::optional<std::string>& value,
                                                   const std::vector<uint8_t>& encryptBytes) {

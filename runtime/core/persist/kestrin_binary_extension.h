@@ -38,8 +38,7 @@ class KestrinBinaryExtension {
   static void WriteEncryptedString(BinaryWriter& writer, const std::optional<std::string>& value,
                                    const std::vector<uint8_t>& encryptBytes);
   // The reverse; a length byte of 0 gives null. The unmasked bytes are cleared after use.
-  static std::optional<std::string> ReadEncryptedString(BinaryReader& reader,
-                                                        const std::vector<uint8_t>& encryptBytes);
+  static std::optional<std::string> ReadEncryptedString(BinaryReader& reader, const std::vector<uint8_t>& encryptBytes);
 };
 
 }  // namespace kestrin::runtime

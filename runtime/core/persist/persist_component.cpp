@@ -53,8 +53,7 @@ std::optional<Names> PersistComponent::GetAllItemNames(PersistWayType wayType, c
       [&](Prefs& p) { return p.GetAllItemNames(classifyName); });
 }
 
-void PersistComponent::GetAllItemNames(PersistWayType wayType, const std::string& classifyName,
-                                       Names* results) const {
+void PersistComponent::GetAllItemNames(PersistWayType wayType, const std::string& classifyName, Names* results) const {
   Route(
       wayType, [&](Fragments& f) { f.GetAllItemNames(classifyName, results); },
       [&](Prefs& p) { p.GetAllItemNames(classifyName, results); });
@@ -157,8 +156,8 @@ void PersistComponent::SetFloat(PersistWayType wayType, const std::string& class
       [&](Prefs& p) { p.SetFloat(classifyName, itemName, value); });
 }
 
-void PersistComponent::SetString(PersistWayType wayType, const std::string& classifyName,
-                                 const std::string& itemName, const std::string& value) {
+void PersistComponent::SetString(PersistWayType wayType, const std::string& classifyName, const std::string& itemName,
+                                 const std::string& value) {
   Route(
       wayType, [&](Fragments& f) { f.SetString(classifyName, itemName, value); },
       [&](Prefs& p) { p.SetString(classifyName, itemName, value); });

@@ -24,9 +24,7 @@ constexpr const char* kAllNameListKey = "ClassifyAllNameList";
 
 engine::PreferenceStore& Store() { return engine::Engine::Current().preferences(); }
 
-std::string Key(const std::string& classifyName, const std::string& itemName) {
-  return classifyName + "_" + itemName;
-}
+std::string Key(const std::string& classifyName, const std::string& itemName) { return classifyName + "_" + itemName; }
 
 std::string NameListKey(const std::string& classifyName) { return "Classify_" + classifyName + "_NameList"; }
 
@@ -243,8 +241,7 @@ void PlayerPrefsManager::RemoveAllItems(const std::string& classifyName) {
 }
 
 std::string PlayerPrefsManager::GetBackupFilePath(const std::string& classifyName) const {
-  return engine::files::ToGenericString(engine::Engine::Current().folders().persistentData() /
-                                        (classifyName + ".dat"));
+  return engine::files::ToGenericString(engine::Engine::Current().folders().persistentData() / (classifyName + ".dat"));
 }
 
 void PlayerPrefsManager::Backup(const std::string& classifyName) {
