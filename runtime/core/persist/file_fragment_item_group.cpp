@@ -158,8 +158,10 @@ void FileFragmentItemGroup::Deserialize(BinaryReader& reader) {
   for (uint32_t i = 0; i < count; ++i) {
     std::string name = reader.ReadString();
     std::string text = reader.ReadString();
-    auto [it, added] = items.emplace(std::move(name), std::move(text));
-    if (!added) throw BadDataError("存储项 '" + it->first + "' 重复。");
+    // Files are written in name order, so the end is almost always the right place.
+    size_t before = items.size();
+    auto it = items.emplace_hint(items.end(), std::move(name), std::move(text));
+    if (items.size() == before) throw BadDataError("存储项 '" + it->first + "' 重复。");
   }
   items_ = std::move(items);
 }

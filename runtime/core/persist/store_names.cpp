@@ -46,7 +46,10 @@ int CompareFolded(std::string_view a, std::string_view b) {
   int caseOrder = 0;
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    uint32_t ca = NextCodePoint(a, i), cb = NextCodePoint(b, j);
+    uint8_t ba = static_cast<uint8_t>(a[i]), bb = static_cast<uint8_t>(b[j]);
+    // Plain ASCII, the common case, needs no decoding.
+    uint32_t ca = ba < 0x80 ? (++i, ba) : NextCodePoint(a, i);
+    uint32_t cb = bb < 0x80 ? (++j, bb) : NextCodePoint(b, j);
     uint32_t fa = Fold(ca), fb = Fold(cb);
     if (fa != fb) return fa < fb ? -1 : 1;
     if (caseOrder == 0 && ca != cb) caseOrder = IsUpper(ca) ? 1 : -1;
