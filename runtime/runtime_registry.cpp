@@ -9,6 +9,8 @@
 #include "runtime/core/crypto/encryption.h"
 #include "runtime/core/definitions/definitions.h"
 #include "runtime/core/events/event_component.h"
+#include "runtime/core/log/log.h"
+#include "runtime/core/log/txt.h"
 #include "runtime/core/lua/lua_component.h"
 #include "runtime/core/persist/persist_component.h"
 #include "runtime/core/procedures/procedure_component.h"
@@ -19,6 +21,7 @@
 #include "runtime/core/root/launcher_component.h"
 #include "runtime/core/root/root.h"
 #include "runtime/core/root/routine_helper.h"
+#include "runtime/core/types/assembly.h"
 #include "runtime/presentation/localization/localization_component.h"
 #include "runtime/presentation/scene/scene_component.h"
 #include "runtime/presentation/sound/sound_component.h"
@@ -69,7 +72,10 @@ void RegisterRuntimeTypes() {
 void BindRuntime(engine::lua::State& lua) {
   engine::lua::BindEngine(lua);
   // core
+  Log::BindLua(lua);
+  Txt::BindLua(lua);
   Definitions::BindLua(lua);
+  Assembly::BindLua(lua);
   CipherHelper::BindLua(lua);
   Encryption::BindLua(lua);
   Converter::BindLua(lua);
