@@ -23,9 +23,6 @@ using W = PersistWayType;
 
 class PersistComponentTest : public testing::PersistTest {
  protected:
-  PersistComponentTest() { KestrinComponentsGroup::Clear(); }
-  ~PersistComponentTest() override { KestrinComponentsGroup::Clear(); }
-
   PersistComponent* Create() { return engine::GameObject::Create("Persist")->AddComponent<PersistComponent>(); }
 };
 

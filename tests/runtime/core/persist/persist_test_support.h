@@ -1,6 +1,6 @@
 #pragma once
-// A fresh engine with its own data folder, the cipher test keys and the framework log at
-// Info level, for the stored-settings suites.
+// A fresh engine and framework with their own data folder and the cipher test keys, for
+// the stored-settings suites.
 
 #include <filesystem>
 #include <optional>
@@ -8,14 +8,13 @@
 
 #include "engine/io/files.h"
 #include "runtime/core/crypto/cipher_helper.h"
-#include "runtime/core/log/log.h"
 #include "runtime/core/root/aes_passward.h"
 #include "tests/runtime/core/crypto/crypto_test_support.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace kestrin::testing {
 
-class PersistTest : public EngineTest {
+class PersistTest : public RuntimeTest {
  protected:
   PersistTest() {
     runtime::AesPassward keys;
@@ -25,7 +24,6 @@ class PersistTest : public EngineTest {
     keys.NormalIv = TestKeys::NormalIv;
     keys.LuaKey = TestKeys::Lua;
     runtime::CipherHelper::Init(keys);
-    runtime::Log::SetLogLevel(runtime::Log::LogLevel::Info);
   }
   ~PersistTest() override {
     engine::files::SetWriteFaultForTests(nullptr);
