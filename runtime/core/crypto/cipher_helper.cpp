@@ -33,15 +33,26 @@ std::shared_ptr<const Keys> RequireKeys() {
 
 std::vector<uint8_t> Utf8Bytes(const std::string& text) { return Converter::GetBytes(std::string_view(text)); }
 
-// Ciphers fetched once: an implicit fetch on every operation costs more than a short
-// text's encryption. Never freed; the library outlives every caller.
+// Ciphers fetched once: OpenSSL 3 would otherwise look the algorithm up again on every
+// operation, which shows on short texts. Never freed; the library outlives callers.
 const EVP_CIPHER* CbcFor(size_t keySize) {
   static EVP_CIPHER* const aes128 = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
   static EVP_CIPHER* const aes192 = EVP_CIPHER_fetch(nullptr, "AES-192-CBC", nullptr);
   static EVP_CIPHER* const aes256 = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
-  const EVP_CIPHER* cipher = keySize == 16 ? aes128 : keySize == 24 ? aes192 : keySize == 32 ? aes256 : nullptr;
-  if (keySize != 16 && keySize != 24 && keySize != 32)
-    throw CryptoError("AES key must be 16, 24 or 32 bytes, not " + std::to_string(keySize));
+  const EVP_CIPHER* cipher = nullptr;
+  switch (keySize) {
+    case 16:
+      cipher = aes128;
+      break;
+    case 24:
+      cipher = aes192;
+      break;
+    case 32:
+      cipher = aes256;
+      break;
+    default:
+      throw CryptoError("AES key must be 16, 24 or 32 bytes, not " + std::to_string(keySize));
+  }
   if (!cipher) throw CryptoError("AES-CBC is not available in this OpenSSL");
   return cipher;
 }
