@@ -1,5 +1,6 @@
 #include "runtime/sdk/attribution/af_helper.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <stdexcept>
@@ -17,7 +18,19 @@ namespace {
 // The deep-link entries besides the "custom_" ones that the script receives.
 constexpr std::array<std::string_view, 5> kDeepLinkKeys = {"campaign", "shortlink", "media_source", "af_status",
                                                            "is_first_launch"};
-constexpr int kMaxLuaDepth = 64;
+constexpr int kMaxTableDepth = 64;
+
+// The standard text of a value: strings as they are, "True" or "False", numbers in the
+// invariant form, nested values as JSON text.
+std::string AFValueText(const nlohmann::ordered_json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_boolean()) return value.get<bool>() ? "True" : "False";
+  if (value.is_number_unsigned()) return std::to_string(value.get<uint64_t>());
+  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
+  if (value.is_number_float()) return Txt::ToText(value.get<double>());
+  if (value.is_null()) return "";
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
 
 // The stored data as a script reads them: a fresh table, or nil.
 struct DatasForLua {
@@ -26,7 +39,7 @@ struct DatasForLua {
 
 void PushJson(lua_State* L, const nlohmann::ordered_json& value, int depth) {
   // Three slots per level: the table, a key and a value.
-  if (depth > kMaxLuaDepth || !lua_checkstack(L, 3)) {
+  if (depth > kMaxTableDepth || !lua_checkstack(L, 3)) {
     lua_pushnil(L);
     return;
   }
@@ -82,16 +95,6 @@ struct Stack<runtime::DatasForLua> {
 }  // namespace kestrin::engine::lua
 
 namespace kestrin::runtime {
-
-std::string AFValueText(const nlohmann::ordered_json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_boolean()) return value.get<bool>() ? "True" : "False";
-  if (value.is_number_unsigned()) return std::to_string(value.get<uint64_t>());
-  if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-  if (value.is_number_float()) return Txt::ToText(value.get<double>());
-  if (value.is_null()) return "";
-  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
 
 const engine::TypeInfo& AFHelper::StaticType() {
   static const engine::TypeInfo type = engine::TypeInfo::Make<AFHelper>("Kestrin.Runtime.AFHelper");

@@ -58,8 +58,4 @@ class AFHelper : public KestrinComponent {
   std::optional<AFDatas> m_DeepLinkDatas;
 };
 
-// The standard text of an attribution value: strings as they are, "True" or "False",
-// numbers in the invariant form, nested values as JSON text.
-std::string AFValueText(const nlohmann::ordered_json& value);
-
 }  // namespace kestrin::runtime

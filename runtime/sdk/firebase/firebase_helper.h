@@ -13,7 +13,7 @@ class FirebaseHelper : public KestrinComponent {
   // nothing.
   void Init();
 
-  // Raise the crash-report test exception once after start-up.
+  // Whether the crash-report test exception is raised once after start-up.
   bool TestFirebaseCrashlytics() const { return testFirebaseCrashlytics_; }
   void SetTestFirebaseCrashlytics(bool value) { testFirebaseCrashlytics_ = value; }
 
