@@ -4,8 +4,15 @@
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/config/config_component.h"
+#include "runtime/core/crypto/byte_helper.h"
+#include "runtime/core/crypto/cipher_helper.h"
+#include "runtime/core/crypto/converter.h"
+#include "runtime/core/crypto/encryption.h"
+#include "runtime/core/crypto/md5_helper.h"
 #include "runtime/core/definitions/definitions.h"
 #include "runtime/core/events/event_component.h"
+#include "runtime/core/log/log.h"
+#include "runtime/core/log/txt.h"
 #include "runtime/core/lua/lua_component.h"
 #include "runtime/core/paths/path.h"
 #include "runtime/core/persist/persist_component.h"
@@ -17,6 +24,7 @@
 #include "runtime/core/root/launcher_component.h"
 #include "runtime/core/root/root.h"
 #include "runtime/core/root/routine_helper.h"
+#include "runtime/core/types/assembly.h"
 #include "runtime/presentation/localization/localization_component.h"
 #include "runtime/presentation/scene/scene_component.h"
 #include "runtime/presentation/sound/sound_component.h"
@@ -28,8 +36,20 @@
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
 #include "runtime/resources/network/network_component.h"
+#include "runtime/sdk/ads/max_helper.h"
+#include "runtime/sdk/ads/topon_helper.h"
 #include "runtime/sdk/analytics/tga_helper.h"
+#include "runtime/sdk/attribution/af_helper.h"
+#include "runtime/sdk/consent/att_helper.h"
+#include "runtime/sdk/consent/cmp_helper.h"
+#include "runtime/sdk/firebase/firebase_helper.h"
 #include "runtime/sdk/hub/sdk_component.h"
+#include "runtime/sdk/mail/app_review_helper.h"
+#include "runtime/sdk/mail/mail_helper.h"
+#include "runtime/sdk/offerwall/tapjoy_helper.h"
+#include "runtime/sdk/signin/apple_helper.h"
+#include "runtime/sdk/signin/fb_helper.h"
+#include "runtime/sdk/signin/tap_helper.h"
 
 namespace kestrin::runtime {
 
@@ -62,6 +82,17 @@ void RegisterRuntimeTypes() {
            // outside-SDK bridges
            &SDKComponent::StaticType(),
            &TGAHelper::StaticType(),
+           &AFHelper::StaticType(),
+           &FirebaseHelper::StaticType(),
+           &FBHelper::StaticType(),
+           &MAXHelper::StaticType(),
+           &TopOnHelper::StaticType(),
+           &AppleHelper::StaticType(),
+           &TapJoyHelper::StaticType(),
+           &CMPHelper::StaticType(),
+           &ATTHelper::StaticType(),
+           &AppReviewHelper::StaticType(),
+           &TapHelper::StaticType(),
        })
     registry.Add(*type);
 }
@@ -69,7 +100,15 @@ void RegisterRuntimeTypes() {
 void BindRuntime(engine::lua::State& lua) {
   engine::lua::BindEngine(lua);
   // core
+  Log::BindLua(lua);
+  Txt::BindLua(lua);
   Definitions::BindLua(lua);
+  Assembly::BindLua(lua);
+  CipherHelper::BindLua(lua);
+  Encryption::BindLua(lua);
+  Converter::BindLua(lua);
+  MD5Helper::BindLua(lua);
+  ByteHelper::BindLua(lua);
   KestrinComponent::BindLua(lua);
   KestrinComponentsGroup::BindLua(lua);
   LauncherComponent::BindLua(lua);
@@ -78,6 +117,9 @@ void BindRuntime(engine::lua::State& lua) {
   LuaComponent::BindLua(lua);
   EventComponent::BindLua(lua);
   ConfigComponent::BindLua(lua);
+  FileFragmentItemGroup::BindLua(lua);
+  FileFragmentManager::BindLua(lua);
+  PlayerPrefsManager::BindLua(lua);
   PersistComponent::BindLua(lua);
   ProcedureComponent::BindLua(lua);
   Path::BindLua(lua);
@@ -96,6 +138,18 @@ void BindRuntime(engine::lua::State& lua) {
   RuntimeSpineGroupComponent::BindLua(lua);
   // outside-SDK bridges
   TGAHelper::BindLua(lua);
+  AFHelper::BindLua(lua);
+  FirebaseHelper::BindLua(lua);
+  FBHelper::BindLua(lua);
+  MAXHelper::BindLua(lua);
+  TopOnHelper::BindLua(lua);
+  AppleHelper::BindLua(lua);
+  TapJoyHelper::BindLua(lua);
+  CMPHelper::BindLua(lua);
+  ATTHelper::BindLua(lua);
+  AppReviewHelper::BindLua(lua);
+  TapHelper::BindLua(lua);
+  MailHelper::BindLua(lua);
   SDKComponent::BindLua(lua);
   // the root last: it names every component class
   Root::BindLua(lua);

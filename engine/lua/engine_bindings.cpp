@@ -4,6 +4,11 @@
 #include "engine/core/transform.h"
 #include "engine/lua/binding.h"
 #include "engine/lua/math_stack.h"
+#include "engine/render/render_components.h"
+#include "engine/text/mesh_text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/list_view.h"
+#include "engine/ui/widgets.h"
 
 namespace kestrin::engine::lua {
 
@@ -132,12 +137,19 @@ void BindEngine(State& state) {
       .StaticProperty("frameCount", [] { return Engine::Current().time().frameCount(); })
       .StaticProperty("timeScale", [] { return Engine::Current().time().timeScale(); });
 
+  BindWidgets(state);
+  BindCanvas(state);
+  BindListView(state);
+  BindRenderComponents(state);
+  BindMeshText(state);
+
   Class<Application>(state, "Engine.Application")
       .StaticProperty("isEditor", [] { return Engine::Current().application().isEditor(); })
       .StaticProperty("version", [] { return Engine::Current().application().version(); })
       .StaticProperty("platform", [] { return Engine::Current().application().platformName(); });
 
   Class<Wait>(state, "Engine.Wait");
+  Class<RoutineHandle>(state, "Engine.RoutineHandle").Property("IsDone", &RoutineHandle::IsDone);
   Table engine = state.Namespace("Engine");
   auto bindFunction = [&](const std::string& name, auto function) {
     std::vector<std::unique_ptr<detail::FunctionRecord>> records;
