@@ -222,8 +222,10 @@ class Packer {
     if (entry.kind != AssetKind::Template && entry.kind != AssetKind::Data && entry.kind != AssetKind::Scene) return;
     engine::Engine& engine = validation_->engine();
     engine::PreparedAsset prepared = engine::PrepareAsset(entry, bytes, shown);
-    if (entry.kind == AssetKind::Scene) engine.world().UnloadScene(engine::BuildScene(engine, prepared, shown));
-    else engine::BuildAsset(engine, std::move(prepared), shown);
+    if (entry.kind == AssetKind::Scene)
+      engine.world().UnloadScene(engine::BuildScene(engine, prepared, shown));
+    else
+      engine::BuildAsset(engine, std::move(prepared), shown);
   }
 
   void ReadSettings(SourceBundle& bundle) {
@@ -245,8 +247,10 @@ class Packer {
     for (SourceBundle& bundle : bundles_)
       for (const std::string& path : bundle.dependencyPaths) {
         auto it = byPath_.find(path);
-        if (it == byPath_.end()) Error(bundle.settings, "dependency '" + path + "' is not a folder of assets");
-        else if (bundles_[it->second].name == bundle.name) Error(bundle.settings, "a bundle cannot depend on itself");
+        if (it == byPath_.end())
+          Error(bundle.settings, "dependency '" + path + "' is not a folder of assets");
+        else if (bundles_[it->second].name == bundle.name)
+          Error(bundle.settings, "a bundle cannot depend on itself");
         else if (std::find(bundle.dependencies.begin(), bundle.dependencies.end(), bundles_[it->second].name) ==
                  bundle.dependencies.end())
           bundle.dependencies.push_back(bundles_[it->second].name);
@@ -259,7 +263,8 @@ class Packer {
       if (state[i] == 2 || !errors_.empty()) return;
       if (state[i] == 1) {
         std::string loop;
-        for (auto it = std::find(path.begin(), path.end(), i); it != path.end(); ++it) loop += bundles_[*it].abPath + " -> ";
+        for (auto it = std::find(path.begin(), path.end(), i); it != path.end(); ++it)
+          loop += bundles_[*it].abPath + " -> ";
         return Error(bundles_[i].settings, "dependency cycle " + loop + bundles_[i].abPath);
       }
       state[i] = 1;

@@ -30,7 +30,11 @@ const TypeInfo& AssetBundle::StaticType() {
 
 AssetBundle::AssetBundle(Engine& engine, Bundles& bundles, std::string file, std::shared_ptr<ZipReader> reader,
                          BundleIndex index)
-    : engine_(engine), bundles_(bundles), file_(std::move(file)), reader_(std::move(reader)), index_(std::move(index)) {}
+    : engine_(engine),
+      bundles_(bundles),
+      file_(std::move(file)),
+      reader_(std::move(reader)),
+      index_(std::move(index)) {}
 
 AssetBundle::~AssetBundle() {
   // Sprites refer to their textures: they go first.
@@ -102,8 +106,9 @@ std::shared_ptr<AssetRequest> AssetBundle::LoadAssetAsync(std::string_view asset
   auto request = std::shared_ptr<AssetRequest>(new AssetRequest(*this, std::string(assetName), type));
   const BundleAssetEntry* entry = index_.Find(assetName);
   if (entry && entry->kind != AssetKind::Scene && !Cached(*entry)) {
-    request->job_ = std::make_shared<detail::PrepareJob>(
-        [reader = reader_, copy = *entry, shown = Shown(*entry)] { return detail::PrepareFromArchive(*reader, copy, shown); });
+    request->job_ = std::make_shared<detail::PrepareJob>([reader = reader_, copy = *entry, shown = Shown(*entry)] {
+      return detail::PrepareFromArchive(*reader, copy, shown);
+    });
     Engine& engine = engine_;
     engine.threadPool().Submit([&engine, request] {
       request->job_->Run();
