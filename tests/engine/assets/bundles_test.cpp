@@ -204,6 +204,9 @@ TEST_F(BundlesTest, DamagedBundlesAndAssetsAreLoggedWithFileAndReason) {
   EXPECT_EQ(broken->LoadAsset("Cut"), nullptr);
   EXPECT_TRUE(log().Contains(LogChannel::Error, "broken.bundle: assets/Cut: not a JSON document"));
   EXPECT_TRUE(broken->LoadAllAssets().empty());
+  log().Clear();
+  EXPECT_TRUE(broken->LoadAllAssets(TextAsset::StaticType()).empty());  // nothing of that type is read
+  EXPECT_TRUE(log().Texts(LogChannel::Error).empty());
 }
 
 TEST_F(BundlesTest, ASecondBundleOfTheSameNameIsRefused) {

@@ -8,11 +8,9 @@
 #include "engine/lua/lua.h"
 #include "runtime/core/config/config_component.h"
 #include "runtime/core/kestrin_exception.h"
-#include "runtime/core/root/kestrin_components_group.h"
 #include "runtime/core/root/launcher_component.h"
-#include "runtime/core/root/root.h"
 #include "runtime/runtime_registry.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -30,19 +28,13 @@ class AnnouncedServerConfig : public ServerConfigManager {
   std::string url_;
 };
 
-class PathTest : public testing::EngineTest {
+class PathTest : public testing::RuntimeTest {
  protected:
   PathTest() {
-    RegisterRuntimeTypes();
-    Root::ResetStatics();
-    KestrinComponentsGroup::Clear();
     Path::ResetCaches();
     config_ = engine::GameObject::Create("Config")->AddComponent<ConfigComponent>();
   }
-  ~PathTest() override {
-    Path::ResetCaches();
-    KestrinComponentsGroup::Clear();
-  }
+  ~PathTest() override { Path::ResetCaches(); }
 
   // A key with its development and release values; the release value is read.
   void Configure(const std::string& key, const std::string& release) {
