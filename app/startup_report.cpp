@@ -17,11 +17,12 @@ namespace kestrin::app {
 
 const engine::TypeInfo& StartupReport::StaticType() {
   using R = StartupReport;
-  static const engine::TypeInfo type = engine::TypeInfo::Make<R>("Kestrin.App.StartupReport", [](engine::TypeBuilder<R>& t) {
-    t.Field("m_ConfigKey", &R::m_ConfigKey)
-        .Field("m_TemplateABPath", &R::m_TemplateABPath)
-        .Field("m_TemplateName", &R::m_TemplateName);
-  });
+  static const engine::TypeInfo type =
+      engine::TypeInfo::Make<R>("Kestrin.App.StartupReport", [](engine::TypeBuilder<R>& t) {
+        t.Field("m_ConfigKey", &R::m_ConfigKey)
+            .Field("m_TemplateABPath", &R::m_TemplateABPath)
+            .Field("m_TemplateName", &R::m_TemplateName);
+      });
   return type;
 }
 

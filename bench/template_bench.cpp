@@ -82,8 +82,8 @@ void BM_EngineInstantiate(benchmark::State& state) {
   AssetBenchWorld world;
   world.folder().Add("Assets/UI/Prefabs", {{"Grid", kestrin::engine::AssetKind::Template, TemplateOf200()}});
   kestrin::runtime::AssetComponent& asset = world.Start();
-  auto* prefab = static_cast<kestrin::engine::GameObject*>(
-      asset.LoadAssetSync("GameObject", "Assets/UI/Prefabs", "Grid"));
+  auto* prefab =
+      static_cast<kestrin::engine::GameObject*>(asset.LoadAssetSync("GameObject", "Assets/UI/Prefabs", "Grid"));
   kestrin::engine::World& objects = world.engine().world();
   kestrin::engine::GameObject* parent = objects.CreateObject("Parent");
   for (auto _ : state) {

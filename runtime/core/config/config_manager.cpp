@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "engine/assets/bundle_assets.h"
-#include "runtime/resources/assets/asset_component.h"
 #include "runtime/core/kestrin_exception.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
 #include "runtime/core/root/kestrin_components_group.h"
 #include "runtime/core/root/launcher_component.h"
+#include "runtime/resources/assets/asset_component.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -28,9 +28,12 @@ std::string Trim(const std::string& text) {
 bool ParseBool(const std::string& text, bool& out) {
   std::string t = Trim(text);
   for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (t == "true") out = true;
-  else if (t == "false") out = false;
-  else return false;
+  if (t == "true")
+    out = true;
+  else if (t == "false")
+    out = false;
+  else
+    return false;
   return true;
 }
 

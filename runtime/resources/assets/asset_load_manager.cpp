@@ -182,8 +182,10 @@ engine::Object* AssetLoadManager::LoadSyncImpl(const std::string& typeName, cons
   } else {
     Entry entry = NewEntry(typeName, abPath, assetName);
     if (editorResourceMode_) {
-      if (entry->IsScene) editor_->LoadScene(abPath, assetName);
-      else entry->Asset = editor_->Load(key, typeName, abPath, assetName);
+      if (entry->IsScene)
+        editor_->LoadScene(abPath, assetName);
+      else
+        entry->Asset = editor_->Load(key, typeName, abPath, assetName);
     } else if (ab_ && ab_->IsABExist(abPath)) {
       engine::AssetBundle* bundle = ab_->LoadSync(abPath);
       if (!bundle) {
@@ -316,8 +318,10 @@ void AssetLoadManager::AddAsset(const std::string& typeName, const std::string& 
 void AssetLoadManager::AddAssetRef(const std::string& typeName, const std::string& abPath,
                                    const std::string& assetName) {
   std::string key = GetKey(typeName, abPath, assetName);
-  if (const Entry* loaded = loaded_.Find(key)) AddHolder(*loaded);
-  else if (StrictCheck()) Log::Error("AssetLoadManager 追加引用计数错误 : {0}", key);
+  if (const Entry* loaded = loaded_.Find(key))
+    AddHolder(*loaded);
+  else if (StrictCheck())
+    Log::Error("AssetLoadManager 追加引用计数错误 : {0}", key);
 }
 
 void AssetLoadManager::RemoveCallBack(const std::string& typeName, const std::string& abPath,
@@ -348,7 +352,8 @@ void AssetLoadManager::Unload(engine::Object* asset, AssetUnloadOverCallback ove
   auto found = byId_.find(asset->GetInstanceID());
   if (found == byId_.end()) {
     auto* go = dynamic_cast<engine::GameObject*>(asset);
-    if (go && go->scene()) go->world().Destroy(go);
+    if (go && go->scene())
+      go->world().Destroy(go);
     else if (StrictCheck())
       Log::Error("AssetLoadManager Destroy 无GameObject name=" + NameOf(asset) + " type=" + asset->Type().FullName());
   } else if (Entry entry = found->second; entry->Asset.Get() != asset) {
@@ -383,8 +388,10 @@ void AssetLoadManager::UnloadImpl(const Entry& entry, int delay, AssetUnloadOver
 
 void AssetLoadManager::UnloadAssetObject(const Entry& entry) {
   if (entry->IsScene) {
-    if (editorResourceMode_) editor_->UnloadSceneAsync(entry->AssetName);
-    else engine::Engine::Current().bundles().UnloadSceneAsync(entry->AssetName);
+    if (editorResourceMode_)
+      editor_->UnloadSceneAsync(entry->AssetName);
+    else
+      engine::Engine::Current().bundles().UnloadSceneAsync(entry->AssetName);
     std::erase(scenes_, entry);
   } else {
     if (auto found = byId_.find(entry->InstanceID); found != byId_.end() && found->second == entry) byId_.erase(found);
@@ -669,17 +676,17 @@ void AssetLoadManager::BindLua(engine::lua::State& lua) {
                 self.PreLoadAsync(typeName, abPath, assetName, AssetLoadOverCallback::FromLua(callback),
                                   isWeak.value_or(true));
               })
-      .Method("Unload",
-              [](M& self, engine::Object* asset, F callback, bool rightNow) {
-                self.Unload(asset, AssetUnloadOverCallback::FromLua(callback), rightNow);
-              })
+      .Method("Unload", [](M& self, engine::Object* asset, F callback,
+                           bool rightNow) { self.Unload(asset, AssetUnloadOverCallback::FromLua(callback), rightNow); })
       .Method("ForceUnloadUnusedAssets", &M::ForceUnloadUnusedAssets)
       .Method("IsFileExist", &M::IsFileExist)
       .Method("AddAsset", &M::AddAsset)
       .Method("AddAssetRef", &M::AddAssetRef)
       .Method("RemoveCallBack",
               [](M& self, const std::string& typeName, const std::string& abPath, const std::string& assetName,
-                 F callback) { self.RemoveCallBack(typeName, abPath, assetName, AssetLoadOverCallback::FromLua(callback)); })
+                 F callback) {
+                self.RemoveCallBack(typeName, abPath, assetName, AssetLoadOverCallback::FromLua(callback));
+              })
       .Method("GetAssetSuffix", &M::GetAssetSuffix)
       .Property("ABLoadManager", [](M& self) { return self.SharedABLoadManager(); })
       .Property("LoadingList", [](M& self) { return LuaTable(self.LoadingList()); })

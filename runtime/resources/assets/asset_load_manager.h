@@ -62,7 +62,7 @@ class AssetLoadManager {
   };
 
   struct AssetObject {
-    std::string TypeName;   // of the first request
+    std::string TypeName;  // of the first request
     std::string ABPath;
     std::string AssetName;  // for a scene, the scene name
     std::string AssetPath;  // the cache key

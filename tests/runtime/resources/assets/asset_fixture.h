@@ -54,9 +54,7 @@ class AssetTest : public RuntimeTest {
       if (const auto* record = table->Find(name)) return (*record)->RefCount;
     return -1;
   }
-  bool BundleOpen(const std::string& abPath) {
-    return engine().bundles().Find(BundleFolder::Name(abPath)) != nullptr;
-  }
+  bool BundleOpen(const std::string& abPath) { return engine().bundles().Find(BundleFolder::Name(abPath)) != nullptr; }
   // The cached entry of a key, or null.
   runtime::AssetLoadManager::AssetObject* Entry(const std::string& key) {
     if (const auto* entry = cache().LoadedList().Find(key)) return entry->get();

@@ -25,8 +25,11 @@ class AssetCacheTest : public testing::AssetTest {
  protected:
   void StartWithUI(int assetDelay = 3600, int sceneDelay = 60) {
     folder.Add("Assets/Common", {{"shared", AssetKind::Text, "s"}});
-    folder.Add(kUI, {{"a", AssetKind::Text, "A"}, {"b", AssetKind::Text, "B"}, {"c", AssetKind::Text, "C"},
-                     {"Level", AssetKind::Scene, kScene}},
+    folder.Add(kUI,
+               {{"a", AssetKind::Text, "A"},
+                {"b", AssetKind::Text, "B"},
+                {"c", AssetKind::Text, "C"},
+                {"Level", AssetKind::Scene, kScene}},
                {"Assets/Common"});
     Start(assetDelay, sceneDelay);
   }
@@ -272,7 +275,8 @@ TEST_F(AssetCacheTest, UnloadOfObjectsTheCacheDoesNotHold) {
   EXPECT_TRUE(instance->IsPendingDestroy());
   engine::TextAsset stray("stray", "x");
   asset->UnloadAsset(&stray);
-  EXPECT_TRUE(log().Contains(LogChannel::Error, "AssetLoadManager Destroy 无GameObject name=stray type=Engine.TextAsset"));
+  EXPECT_TRUE(
+      log().Contains(LogChannel::Error, "AssetLoadManager Destroy 无GameObject name=stray type=Engine.TextAsset"));
   asset->UnloadAsset(static_cast<engine::Object*>(nullptr));
   EXPECT_TRUE(log().Contains(LogChannel::Warning, "AssetComponent.UnloadAsset asset 无效。"));
   asset->SetStrictCheck(false);
@@ -410,10 +414,9 @@ TEST_F(EditorAssetTest, AssetsComeFromSourceFilesKeyedWithTheirSuffix) {
                         });
   asset->LoadAssetAsync("Scene", "Assets/Game/Scenes", "Level",
                         [&](const std::string&, const std::string& name, engine::Object*) { calls.push_back(name); });
-  asset->LoadAssetAsync("JsonAsset", "Assets/Game/Jsons", "../../boot",
-                        [&](const std::string&, const std::string&, engine::Object* o) {
-                          calls.push_back(o ? "escaped" : "refused");
-                        });
+  asset->LoadAssetAsync(
+      "JsonAsset", "Assets/Game/Jsons", "../../boot",
+      [&](const std::string&, const std::string&, engine::Object* o) { calls.push_back(o ? "escaped" : "refused"); });
   EXPECT_THAT(calls, IsEmpty());
   Step(4);
   EXPECT_THAT(calls, ElementsAre("Panel=template", "refused", "Level"));

@@ -93,7 +93,8 @@ TEST_F(AssetLuaTest, TemplatesGetTheirLuaParametersAndBadArgumentsAreReported) {
   )");
   StepUntil("kept ~= nil");
   EXPECT_EQ(Calls(), "Panel@Parent Panel:true");
-  auto* probe = Run("return kept")[0].IsNil() ? nullptr : world().Find("Parent")->GetChild(1)->GetComponent<ParamsProbe>();
+  auto* probe =
+      Run("return kept")[0].IsNil() ? nullptr : world().Find("Parent")->GetChild(1)->GetComponent<ParamsProbe>();
   ASSERT_NE(probe, nullptr);
   EXPECT_EQ(probe->params.RawGet<std::string>(std::string("id")), "async");
   EXPECT_EQ(probe->bound, 1);

@@ -225,7 +225,9 @@ TEST_F(PrefabTest, AFailedTemplateAnswersNullKeepsNoCountAndIsTriedAgain) {
 TEST_F(PrefabTest, ATemplateCarryingAMarkerKeepsOneRegistrationAndOneCount) {
   engine::GameObject* instance = asset->LoadPrefabSync(kPrefabs, "Marked", parentA);
   ASSERT_NE(instance, nullptr);
-  EXPECT_TRUE(log().Contains(LogChannel::Error, "加载预制体时instanceID重复，疑似Prefab资源错误的挂载了PrefabInstanceGOBehaviour脚本。资源信息 path : Assets/UI/Prefabs/Marked,name : Marked"));
+  EXPECT_TRUE(log().Contains(LogChannel::Error,
+                             "加载预制体时instanceID重复，疑似Prefab资源错误的挂载了PrefabInstanceGOBehaviour脚本。资源"
+                             "信息 path : Assets/UI/Prefabs/Marked,name : Marked"));
   EXPECT_EQ(Count("Marked"), 1);
   EXPECT_EQ(prefabs().GOInstanceIDList().size(), 1u);
   world().Destroy(instance);
@@ -236,10 +238,9 @@ TEST_F(PrefabTest, ATemplateCarryingAMarkerKeepsOneRegistrationAndOneCount) {
 
 TEST_F(PrefabTest, CallbackFailuresLeaveTheOtherRequestsServedOnce) {
   asset->LoadPrefabAsync(kPrefabs, "Panel", parentA, {}, Collect());
-  asset->LoadPrefabAsync(kPrefabs, "Panel", parentA, {},
-                         [](const std::string&, const std::string&, engine::GameObject*) {
-                           throw KestrinException("模板回调失败");
-                         });
+  asset->LoadPrefabAsync(
+      kPrefabs, "Panel", parentA, {},
+      [](const std::string&, const std::string&, engine::GameObject*) { throw KestrinException("模板回调失败"); });
   asset->LoadPrefabAsync(kPrefabs, "Panel", parentA, {},
                          [](const std::string&, const std::string&, engine::GameObject*) {
                            throw std::runtime_error("foreign template failure");
