@@ -36,7 +36,9 @@ bool AssetLoadManager::LoadRequest::isDone() const {
   return editor && editor->done;
 }
 
-int AssetLoadManager::AssetObject::UnloadTickNum() const { return owner_ ? owner_->TickOf(*this) : tick_; }
+int AssetLoadManager::AssetObject::UnloadTickNum() const {
+  return owner_ && !ownerAlive_.expired() ? owner_->TickOf(*this) : tick_;
+}
 
 AssetLoadManager::AssetLoadManager(bool editorResourceMode, bool checkBundleName, int unloadAssetDelay,
                                    int unloadSceneDelay, int collectThreshold)
@@ -76,6 +78,7 @@ AssetLoadManager::Entry AssetLoadManager::NewEntry(const std::string& typeName, 
   entry->AssetPath = GetKey(typeName, abPath, assetName);
   entry->IsScene = typeName == "Scene";
   entry->owner_ = this;
+  entry->ownerAlive_ = alive_;
   return entry;
 }
 

@@ -85,6 +85,7 @@ class AssetLoadManager {
    private:
     friend class AssetLoadManager;
     const AssetLoadManager* owner_ = nullptr;
+    std::weak_ptr<const bool> ownerAlive_;  // the scripts may keep an entry beyond its cache
     bool holdsBundle_ = false;     // a bundle reference was taken for this entry
     bool syncCompleting_ = false;  // a synchronous load is finishing this loading entry
     // The unload table: an entry is either scheduled (its countdown implied by the pass

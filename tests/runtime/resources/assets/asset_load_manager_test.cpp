@@ -268,6 +268,20 @@ TEST_F(AssetCacheTest, ScenesLoadAdditivelyAndUnloadByName) {
   EXPECT_FALSE(BundleOpen(kUI));
 }
 
+TEST_F(AssetCacheTest, ASyncSceneLoadFinishingAnAsyncOneLoadsTheSceneOnce) {
+  StartWithUI();
+  std::vector<std::string> calls;
+  asset->LoadAssetAsync("Scene", kUI, "Level", Record(calls));
+  EXPECT_EQ(asset->LoadAssetSync("Scene", kUI, "Level"), nullptr);
+  Step(4);
+  EXPECT_THAT(calls, ElementsAre("Assets/UI/Level=null"));
+  int levels = 0;
+  for (engine::Scene* scene : world().Scenes()) levels += scene->name() == "Level";
+  EXPECT_EQ(levels, 1);
+  EXPECT_EQ(Entry("Assets/UI/Level")->RefCount, 2);
+  EXPECT_EQ(BundleCount(kUI), 1);
+}
+
 TEST_F(AssetCacheTest, UnloadOfObjectsTheCacheDoesNotHold) {
   StartWithUI();
   engine::GameObject* instance = world().CreateObject("Instance");
