@@ -26,7 +26,8 @@ int64_t DateTime::Ticks() const {
   using namespace std::chrono;
   year_month_day ymd{std::chrono::year(year_), std::chrono::month(static_cast<unsigned>(month_)),
                      std::chrono::day(static_cast<unsigned>(day_))};
-  int64_t unixSeconds = int64_t{sys_days(ymd).time_since_epoch().count()} * 86400 + hour_ * 3600 + minute_ * 60 + second_;
+  int64_t unixSeconds =
+      int64_t{sys_days(ymd).time_since_epoch().count()} * 86400 + hour_ * 3600 + minute_ * 60 + second_;
   return kUnixEpochTicks + unixSeconds * kTicksPerSecond;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -25,9 +26,9 @@ constexpr std::string_view kAssistGmClientOffsetTime = "AssistGmClientOffsetTime
 constexpr uint64_t kMaxDriftMs = 120000;
 
 struct TrustedTimeState {
-  int64_t serverStamp = 0;    // the last server time handed in; 0 = none
-  double serverAnchor = 0;    // real time since start-up (s) when it arrived
-  int64_t localBase = 0;      // trusted local time (ms) at correctTimeCheckTime; 0 = not fixed yet
+  int64_t serverStamp = 0;  // the last server time handed in; 0 = none
+  double serverAnchor = 0;  // real time since start-up (s) when it arrived
+  int64_t localBase = 0;    // trusted local time (ms) at correctTimeCheckTime; 0 = not fixed yet
   double correctTimeCheckTime = 0;
   bool bRealCorrectClientTime = false;  // the local base came from the saved stamps
   int64_t assistGmClientOffsetTime = 0;
@@ -76,8 +77,7 @@ void StoreStamp(std::string_view item, int64_t value) { Store().Store(item, std:
 
 void LoadGmOffset() {
   if (!TimeHelper::IsGmTimeAllowed()) return;
-  std::optional<int64_t> offset =
-      ParseStamp(kAssistGmClientOffsetTime, Store().Load(kAssistGmClientOffsetTime, "0"));
+  std::optional<int64_t> offset = ParseStamp(kAssistGmClientOffsetTime, Store().Load(kAssistGmClientOffsetTime, "0"));
   S().assistGmClientOffsetTime = offset.value_or(0);
 }
 
@@ -129,20 +129,11 @@ bool TryRestoreTrustedTime() {
 
 // The month of an English three-letter name, told by the sum of its last two letters.
 int MonthOf(int sum) {
-  switch (sum) {
-    case 199: return 2;
-    case 200: return 12;
-    case 211: return 3;
-    case 213: return 9;
-    case 215: return 10;
-    case 218: return 5;
-    case 220: return 8;
-    case 225: return 7;
-    case 226: return 4;
-    case 227: return 6;
-    case 229: return 11;
-    default: return 1;
-  }
+  static constexpr std::pair<int, int> kMonths[] = {{199, 2}, {200, 12}, {211, 3}, {213, 9}, {215, 10}, {218, 5},
+                                                    {220, 8}, {225, 7},  {226, 4}, {227, 6}, {229, 11}};
+  for (auto [key, month] : kMonths)
+    if (key == sum) return month;
+  return 1;  // "Jan" gives 207; anything unknown counts as January too
 }
 
 // The number written at `from` in `count` digits, each digit worth the low four bits of

@@ -87,8 +87,10 @@ void Release(TimerData* record) {
   record->running = false;
   record->place = TimerData::Place::Pooled;
   record->nextFree = nullptr;
-  if (s.freeTail) s.freeTail->nextFree = record;
-  else s.freeHead = record;
+  if (s.freeTail)
+    s.freeTail->nextFree = record;
+  else
+    s.freeHead = record;
   s.freeTail = record;
 }
 
@@ -96,8 +98,10 @@ void Recycle(TimerData* record) {
   TimerState& s = S();
   record->running = false;
   record->place = TimerData::Place::Pooled;
-  if (s.callbackDepth > 0) s.deferredRecycle.push_back(record);
-  else Release(record);
+  if (s.callbackDepth > 0)
+    s.deferredRecycle.push_back(record);
+  else
+    Release(record);
 }
 
 TimerData* TakeRecord() {
@@ -256,8 +260,10 @@ void Timer::Tick(float) {
   s.walk.assign(s.timers.begin(), s.timers.end());
   for (TimerData* record : s.walk) {
     if (s.stoppedAllInTick) break;
-    if (!record->running) s.removal.push_back(record);
-    else Advance(record, now, frameStep);
+    if (!record->running)
+      s.removal.push_back(record);
+    else
+      Advance(record, now, frameStep);
   }
   s.walk.clear();
 

@@ -38,8 +38,8 @@ struct TimerCase {
   const char* name;
   bool frame;
   int64_t duration, interval;
-  std::vector<int64_t> ticks;  // real time (ms since start-up) of each Tick
-  std::string journal;         // " |" opens each Tick
+  std::vector<int64_t> ticks;                // real time (ms since start-up) of each Tick
+  std::string journal;                       // " |" opens each Tick
   enum End { Running, Finished, Gone } end;  // Gone: it left the timers, IsRunning logs its end
 };
 
@@ -62,19 +62,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TimerCase{"ZeroDurationCompletesAtOnce", false, 0, 300, {100}, " complete |", TimerCase::Gone},
         TimerCase{"ZeroDurationFrameTimerCompletesAtOnce", true, 0, 0, {}, " complete", TimerCase::Gone},
-        TimerCase{"OnTimeFramesCountDown", false, 1000, 300, {300, 600, 900, 1000, 1100},
-                  " | tick(2) | tick(1) | tick(0) | complete |", TimerCase::Gone},
+        TimerCase{"OnTimeFramesCountDown",
+                  false,
+                  1000,
+                  300,
+                  {300, 600, 900, 1000, 1100},
+                  " | tick(2) | tick(1) | tick(0) | complete |",
+                  TimerCase::Gone},
         // Two intervals elapsed: one call whose count reflects both.
         TimerCase{"LateFrameCallsOnceWithTheCountLeft", false, 1000, 300, {650}, " | tick(1)", TimerCase::Running},
         // 1300 - 600 covers two more intervals, past the last one: the count stays at 0.
-        TimerCase{"LateFramePastTheEndGivesZeroThenCompletes", false, 1000, 300, {650, 1300, 1400},
-                  " | tick(1) | tick(0) complete |", TimerCase::Gone},
-        TimerCase{"CompletedTimerLeavesOnTheNextTick", false, 1000, 300, {650, 1300},
-                  " | tick(1) | tick(0) complete", TimerCase::Finished},
+        TimerCase{"LateFramePastTheEndGivesZeroThenCompletes",
+                  false,
+                  1000,
+                  300,
+                  {650, 1300, 1400},
+                  " | tick(1) | tick(0) complete |",
+                  TimerCase::Gone},
+        TimerCase{"CompletedTimerLeavesOnTheNextTick",
+                  false,
+                  1000,
+                  300,
+                  {650, 1300},
+                  " | tick(1) | tick(0) complete",
+                  TimerCase::Finished},
         TimerCase{"IntervalZeroNeverTicks", false, 1000, 0, {500, 1000, 1100}, " | | complete |", TimerCase::Gone},
         // 7 x 16 = 112 >= 100; the clock does not matter.
-        TimerCase{"FrameTimerCompletesOnTheSeventhTick", true, 100, 50, {0, 0, 0, 0, 0, 0, 0, 0},
-                  " | | | | | | | complete |", TimerCase::Gone}),
+        TimerCase{"FrameTimerCompletesOnTheSeventhTick",
+                  true,
+                  100,
+                  50,
+                  {0, 0, 0, 0, 0, 0, 0, 0},
+                  " | | | | | | | complete |",
+                  TimerCase::Gone}),
     [](const ::testing::TestParamInfo<TimerCase>& param) { return std::string(param.param.name); });
 
 TEST_F(TimerTest, FrameStepFollowsTheTargetFrameRate) {
@@ -82,6 +102,26 @@ TEST_F(TimerTest, FrameStepFollowsTheTargetFrameRate) {
   Timer::StartTimerFrame(100, 0, nullptr, Completes());
   for (int i = 0; i < 4; ++i) JournalTickAt(0);
   EXPECT_EQ(journal, " | | | | complete");
+}
+
+TEST_F(TimerTest, PlatformDefaultFrameRateStepsAsSixty) {
+  engine().time().SetTargetFrameRate(-1);
+  Timer::StartTimerFrame(100, 0, nullptr, Completes());
+  for (int i = 0; i < 7; ++i) JournalTickAt(0);
+  EXPECT_EQ(journal, " | | | | | | | complete");
+}
+
+TEST_F(TimerTest, TickInsideACallbackDoesNothing) {
+  Timer::StartTimer(
+      1000, 100,
+      [this](int64_t count) {
+        journal += " tick(" + std::to_string(count) + ")";
+        Timer::Tick(0);
+      },
+      Completes());
+  JournalTickAt(100);
+  JournalTickAt(1000);
+  EXPECT_EQ(journal, " | tick(9) | tick(0) complete");
 }
 
 TEST_F(TimerTest, StagedTimerIsRunningAndStopsWithItsCompletion) {
@@ -113,7 +153,8 @@ TEST_F(TimerTest, StopWithoutCompletionIsSilent) {
 TEST_F(TimerTest, ThrowingCallbacksDoNotStopTheOtherTimers) {
   Timer::StartTimer(100, 0, nullptr, Completes("a "));
   Timer::StartTimer(100, 0, nullptr, [] { throw std::runtime_error("completion failed"); });
-  Timer::StartTimer(100, 50, [](int64_t) { throw std::runtime_error("tick failed"); }, Completes("c "));
+  Timer::StartTimer(
+      100, 50, [](int64_t) { throw std::runtime_error("tick failed"); }, Completes("c "));
   Timer::StartTimer(100, 0, nullptr, Completes("d "));
   JournalTickAt(100);
   EXPECT_EQ(journal, " | a complete c complete d complete");
@@ -140,12 +181,15 @@ TEST_F(TimerTest, StopAllInsideACallbackEndsThatTick) {
 TEST_F(TimerTest, CallbacksMayStartAndStopTimers) {
   int64_t other = Timer::StartTimer(5000, 0, nullptr, Completes("other "));
   int64_t self = 0;
-  self = Timer::StartTimer(1000, 100, [&](int64_t) {
-    journal += " tick";
-    Timer::Stop(self, true);  // completes now; the Tick must not complete it again
-    Timer::Stop(other, false);
-    Timer::StartTimer(100, 0, nullptr, Completes("started "));
-  }, Completes("self "));
+  self = Timer::StartTimer(
+      1000, 100,
+      [&](int64_t) {
+        journal += " tick";
+        Timer::Stop(self, true);  // completes now; the Tick must not complete it again
+        Timer::Stop(other, false);
+        Timer::StartTimer(100, 0, nullptr, Completes("started "));
+      },
+      Completes("self "));
   JournalTickAt(2000);  // past the end: without the guard it would complete twice
   JournalTickAt(2100);
   EXPECT_EQ(journal, " | tick self complete | started complete");
