@@ -4,8 +4,15 @@
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/config/config_component.h"
+#include "runtime/core/crypto/byte_helper.h"
+#include "runtime/core/crypto/cipher_helper.h"
+#include "runtime/core/crypto/converter.h"
+#include "runtime/core/crypto/encryption.h"
+#include "runtime/core/crypto/md5_helper.h"
 #include "runtime/core/definitions/definitions.h"
 #include "runtime/core/events/event_component.h"
+#include "runtime/core/log/log.h"
+#include "runtime/core/log/txt.h"
 #include "runtime/core/lua/lua_component.h"
 #include "runtime/core/persist/persist_component.h"
 #include "runtime/core/procedures/procedure_component.h"
@@ -21,6 +28,7 @@
 #include "runtime/core/time/local_time.h"
 #include "runtime/core/time/time_helper.h"
 #include "runtime/core/time/timer.h"
+#include "runtime/core/types/assembly.h"
 #include "runtime/presentation/localization/localization_component.h"
 #include "runtime/presentation/scene/scene_component.h"
 #include "runtime/presentation/sound/sound_component.h"
@@ -71,7 +79,15 @@ void RegisterRuntimeTypes() {
 void BindRuntime(engine::lua::State& lua) {
   engine::lua::BindEngine(lua);
   // core
+  Log::BindLua(lua);
+  Txt::BindLua(lua);
   Definitions::BindLua(lua);
+  Assembly::BindLua(lua);
+  CipherHelper::BindLua(lua);
+  Encryption::BindLua(lua);
+  Converter::BindLua(lua);
+  MD5Helper::BindLua(lua);
+  ByteHelper::BindLua(lua);
   KestrinComponent::BindLua(lua);
   KestrinComponentsGroup::BindLua(lua);
   LauncherComponent::BindLua(lua);

@@ -9,6 +9,7 @@
 #include "engine/core/task.h"
 #include "engine/io/folders.h"
 #include "engine/io/preference_store.h"
+#include "engine/net/http_client.h"
 
 namespace kestrin::engine {
 namespace {
@@ -44,6 +45,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
   // Workers first, so nothing posts while the world goes down.
+  http_.reset();
   threadPool_.reset();
   world_.reset();
   {
@@ -55,6 +57,11 @@ Engine::~Engine() {
   if (preferences_->IsDirty()) preferences_->Save();
   routines_.reset();
   g_current = previous_;
+}
+
+net::HttpClient& Engine::http() {
+  if (!http_) http_ = std::make_unique<net::HttpClient>(*this, net::HttpClient::Options{options_.caBundle.string()});
+  return *http_;
 }
 
 Engine& Engine::Current() {

@@ -21,6 +21,9 @@ namespace kestrin::engine {
 class Folders;
 class PreferenceStore;
 class Resources;
+namespace net {
+class HttpClient;
+}
 
 struct EngineOptions {
   // The game folder: boot scene, built-in resources and sources.
@@ -32,6 +35,8 @@ struct EngineOptions {
   bool isEditor = false;
   std::shared_ptr<Clock> clock;  // the system clock when null
   unsigned workerThreads = 4;
+  // Trusted roots for HTTPS, a PEM file; empty: the system's.
+  std::filesystem::path caBundle;
 };
 
 // Named steps of one frame that are not component hooks, for engine services (tweens).
@@ -57,6 +62,8 @@ class Engine {
   PreferenceStore& preferences() { return *preferences_; }
   Resources& resources() { return *resources_; }
   ThreadPool& threadPool() { return *threadPool_; }
+  // The HTTP client, made on first use.
+  net::HttpClient& http();
   const EngineOptions& options() const { return options_; }
 
   // Runs one frame of `unscaledDelta` real seconds. The order is fixed:
@@ -98,6 +105,7 @@ class Engine {
   std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<ThreadPool> threadPool_;
+  std::unique_ptr<net::HttpClient> http_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
   std::vector<Scene*> pendingActivations_;

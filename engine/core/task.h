@@ -30,14 +30,16 @@ void UnregisterTaskFrame(std::coroutine_handle<> frame);
 void DestroyTaskFrames();
 
 template <class T>
-struct TaskState {
+struct TaskState : std::enable_shared_from_this<TaskState<T>> {
   std::mutex mutex;
   bool done = false;
   std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
   std::exception_ptr error;
   std::vector<std::function<void()>> continuations;
 
-  // Runs `continuation` on the main thread once the task is done.
+  // Runs `continuation` on the main thread once the task is done. The state lives at
+  // least until its continuations have run, so they may name it by a plain pointer;
+  // they must not own it, or a task that never completes would keep itself alive.
   void OnDone(std::function<void()> continuation) {
     {
       std::lock_guard lock(mutex);
@@ -46,7 +48,7 @@ struct TaskState {
         return;
       }
     }
-    PostToMainThread(std::move(continuation));
+    PostToMainThread([c = std::move(continuation), self = this->shared_from_this()] { c(); });
   }
 
   void Complete() {
@@ -57,7 +59,8 @@ struct TaskState {
       done = true;
       ready = std::move(continuations);
     }
-    for (auto& continuation : ready) PostToMainThread(std::move(continuation));
+    auto self = this->shared_from_this();
+    for (auto& continuation : ready) PostToMainThread([c = std::move(continuation), self] { c(); });
   }
 };
 
@@ -173,7 +176,7 @@ void LogDetachedTaskFailure(std::exception_ptr error);
 
 template <class T>
 void Task<T>::Detach() const {
-  auto state = state_;
+  detail::TaskState<T>* state = state_.get();
   state_->OnDone([state] {
     if (state->error) LogDetachedTaskFailure(state->error);
   });

@@ -138,6 +138,7 @@ void BindEngine(State& state) {
       .StaticProperty("platform", [] { return Engine::Current().application().platformName(); });
 
   Class<Wait>(state, "Engine.Wait");
+  Class<RoutineHandle>(state, "Engine.RoutineHandle").Property("IsDone", &RoutineHandle::IsDone);
   Table engine = state.Namespace("Engine");
   auto bindFunction = [&](const std::string& name, auto function) {
     std::vector<std::unique_ptr<detail::FunctionRecord>> records;

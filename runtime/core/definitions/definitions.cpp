@@ -123,11 +123,14 @@ std::string Definitions::LanguageName(Language language) {
 }
 
 void Definitions::BindLua(engine::lua::State& lua) {
+  // Indexed by Language value, 0 to 50, as the scripts index it: a 1-based Lua sequence
+  // would shift every name by one.
+  engine::lua::Table descriptions = lua.NewTable();
+  const auto& all = LanguageDesc();
+  for (size_t i = 0; i < all.size(); ++i) descriptions.RawSet(static_cast<lua_Integer>(i), all[i]);
+
   engine::lua::Class<Definitions> binding(lua, "Kestrin.Runtime.Definitions");
-  binding.StaticProperty("LanguageDesc", [] {
-    const auto& all = LanguageDesc();
-    return std::vector<std::string>(all.begin(), all.end());
-  });
+  binding.Constant("LanguageDesc", descriptions);
   binding.Enum<Language>("Language", {
       {"Unspecified", Language::Unspecified},
       {"Afrikaans", Language::Afrikaans},

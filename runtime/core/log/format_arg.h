@@ -1,8 +1,11 @@
 #pragma once
 // One argument of a composite format: the value kinds a script or the framework passes
-// (null, boolean, integer, floating point, text).
+// (null, boolean, integer, floating point, text), and the error of a format that cannot
+// be applied to its arguments.
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,14 +21,15 @@ class FormatArg {
   FormatArg(std::nullptr_t) {}
   FormatArg(bool value) : value_(value) {}
   template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-  FormatArg(T value) : bits_(static_cast<int>(sizeof(T) * 8)) {
-    if constexpr (std::is_signed_v<T>) value_ = static_cast<int64_t>(value);
-    else value_ = static_cast<uint64_t>(value);
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) FormatArg(T value)
+      : bits_(static_cast<int>(sizeof(T) * 8)) {
+    if constexpr (std::is_signed_v<T>)
+      value_ = static_cast<int64_t>(value);
+    else
+      value_ = static_cast<uint64_t>(value);
   }
   template <class T>
-    requires std::is_enum_v<T>
-  FormatArg(T value) : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
+  requires std::is_enum_v<T> FormatArg(T value) : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
   FormatArg(float value) : value_(value) {}
   FormatArg(double value) : value_(value) {}
   FormatArg(std::string value) : value_(std::move(value)) {}
@@ -42,6 +46,13 @@ class FormatArg {
  private:
   Value value_;
   int bits_ = 64;
+};
+
+// A format text that cannot be applied: an unmatched brace, an index past the arguments,
+// an unsupported format part, or a number format given a value it does not take.
+class FormatError : public std::runtime_error {
+ public:
+  explicit FormatError(const std::string& what) : std::runtime_error(what) {}
 };
 
 }  // namespace kestrin::runtime

@@ -1,85 +1,99 @@
 #include "runtime/core/log/txt.h"
 
-#include <cstdio>
-
+#include "engine/lua/lua.h"
 #include "runtime/core/kestrin_exception.h"
+#include "runtime/core/log/lua_args.h"
+#include "runtime/core/log/number_format.h"
 
 namespace kestrin::runtime {
 namespace {
 
-std::string Shortest(double value, int digits) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*G", digits, value);
-  return buffer;
+constexpr char kBadFormat[] = "Input string was not in a correct format.";
+constexpr char kBadIndex[] =
+    "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.";
+// Indexes and alignments stay below this, so a format text cannot ask for a huge result.
+constexpr size_t kItemLimit = 1000000;
+
+// Characters of UTF-8 text, for alignment: a Chinese text pads like a Latin one.
+size_t CharacterCount(std::string_view text) {
+  size_t count = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++count;
+  return count;
 }
 
-std::string Apply(const FormatArg& arg, std::string_view spec) {
-  if (spec.empty()) return Txt::ToText(arg);
-  throw FormatError("unsupported format specifier '" + std::string(spec) + "'");
+size_t ReadNumber(std::string_view format, size_t& i) {
+  size_t start = i, value = 0;
+  while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+    value = value * 10 + static_cast<size_t>(format[i] - '0');
+    if (value >= kItemLimit) throw FormatError(kBadFormat);
+    ++i;
+  }
+  if (i == start) throw FormatError(kBadFormat);
+  return value;
+}
+
+void SkipSpaces(std::string_view format, size_t& i) {
+  while (i < format.size() && format[i] == ' ') ++i;
 }
 
 }  // namespace
 
-std::string Txt::ToText(const FormatArg& arg) {
-  const FormatArg::Value& v = arg.value();
-  if (std::holds_alternative<std::monostate>(v)) return "";
-  if (auto* b = std::get_if<bool>(&v)) return *b ? "True" : "False";
-  if (auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
-  if (auto* u = std::get_if<uint64_t>(&v)) return std::to_string(*u);
-  if (auto* f = std::get_if<float>(&v)) return Shortest(*f, 7);
-  if (auto* d = std::get_if<double>(&v)) return Shortest(*d, 15);
-  return std::get<std::string>(v);
-}
-
 std::string Txt::Format(std::string_view format, std::span<const FormatArg> args) {
   std::string out;
-  out.reserve(format.size() + 16);
-  for (size_t i = 0; i < format.size(); ++i) {
+  out.reserve(format.size() + 16 * args.size());
+  size_t i = 0;
+  while (i < format.size()) {
     char c = format[i];
-    if (c == '}') {
-      if (i + 1 < format.size() && format[i + 1] == '}') {
-        out += '}';
-        ++i;
-        continue;
-      }
-      throw FormatError("Input string was not in a correct format.");
+    if (c != '{' && c != '}') {
+      size_t next = format.find_first_of("{}", i);
+      if (next == std::string_view::npos) next = format.size();
+      out.append(format.substr(i, next - i));
+      i = next;
+      continue;
     }
-    if (c != '{') {
+    if (i + 1 < format.size() && format[i + 1] == c) {  // "{{" or "}}"
       out += c;
+      i += 2;
       continue;
     }
-    if (i + 1 < format.size() && format[i + 1] == '{') {
-      out += '{';
+    if (c == '}') throw FormatError(kBadFormat);
+
+    ++i;
+    size_t index = ReadNumber(format, i);
+    SkipSpaces(format, i);
+    size_t width = 0;
+    bool left = false;
+    if (i < format.size() && format[i] == ',') {
       ++i;
-      continue;
-    }
-    size_t close = format.find('}', i);
-    if (close == std::string_view::npos) throw FormatError("Input string was not in a correct format.");
-    std::string_view item = format.substr(i + 1, close - i - 1);
-    size_t colon = item.find(':');
-    std::string_view head = item.substr(0, colon);
-    std::string_view spec = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
-    size_t comma = head.find(',');
-    std::string_view indexText = head.substr(0, comma);
-    if (indexText.empty()) throw FormatError("Input string was not in a correct format.");
-    size_t index = 0;
-    for (char d : indexText) {
-      if (d < '0' || d > '9') throw FormatError("Input string was not in a correct format.");
-      index = index * 10 + static_cast<size_t>(d - '0');
-    }
-    if (index >= args.size())
-      throw FormatError("Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
-    std::string text = Apply(args[index], spec);
-    if (comma != std::string_view::npos) {
-      int width = std::stoi(std::string(head.substr(comma + 1)));
-      size_t pad = static_cast<size_t>(width < 0 ? -width : width);
-      if (text.size() < pad) {
-        if (width < 0) text.append(pad - text.size(), ' ');
-        else text.insert(0, pad - text.size(), ' ');
+      SkipSpaces(format, i);
+      if (i < format.size() && format[i] == '-') {
+        left = true;
+        ++i;
       }
+      width = ReadNumber(format, i);
+      SkipSpaces(format, i);
     }
-    out += text;
-    i = close;
+    std::string_view spec;
+    if (i < format.size() && format[i] == ':') {
+      size_t close = format.find_first_of("{}", ++i);
+      if (close == std::string_view::npos || format[close] == '{') throw FormatError(kBadFormat);
+      spec = format.substr(i, close - i);
+      i = close;
+    }
+    if (i >= format.size() || format[i] != '}') throw FormatError(kBadFormat);
+    ++i;
+    if (index >= args.size()) throw FormatError(kBadIndex);
+
+    size_t start = out.size();
+    NumberFormat::Parse(spec).Append(out, args[index]);
+    size_t length = CharacterCount(std::string_view(out).substr(start));
+    if (length < width) {
+      if (left)
+        out.append(width - length, ' ');
+      else
+        out.insert(start, width - length, ' ');
+    }
   }
   return out;
 }
@@ -102,10 +116,102 @@ std::string Txt::Format(const char* format, const FormatArg& arg0, const FormatA
   return Format(std::string_view(format), std::span<const FormatArg>(args));
 }
 
-std::string Txt::Format(const char* format, const std::vector<FormatArg>* args) {
+std::string Txt::FormatArray(const char* format, const std::vector<FormatArg>* args) {
   if (!format) throw KestrinException("格式无效。");
   if (!args) throw KestrinException("参数无效。");
   return Format(std::string_view(format), std::span<const FormatArg>(*args));
+}
+
+std::string Txt::ToText(const FormatArg& value) {
+  std::string text;
+  NumberFormat().Append(text, value);
+  return text;
+}
+
+// ---- Lua --------------------------------------------------------------------------
+//
+// Lua cannot tell the one-, two- and three-value forms from an array, so the array form
+// has its own name. Both are raw functions: values that are not plain (tables, objects)
+// are turned into their tostring text before the guarded body runs, because __tostring
+// may raise a Lua error and no C++ object may be alive then.
+
+namespace {
+
+constexpr char kFormatName[] = "Kestrin.Runtime.Txt.Format";
+constexpr char kFormatArrayName[] = "Kestrin.Runtime.Txt.FormatArray";
+
+int FormatBody(lua_State* L) {
+  int values = lua_gettop(L) - 1;
+  if (values < 1) lua_args::BadArgument(2, kFormatName, "value expected");
+  if (values > 3)
+    throw engine::lua::LuaError(std::string("'") + kFormatName +
+                                "' takes a format and one to three values; pass a list to '" + kFormatArrayName + "'");
+  const char* format = lua_args::FormatText(L, 1, kFormatName);
+  std::string text;
+  try {
+    if (values == 1)
+      text = Txt::Format(format, lua_args::ToFormatArg(L, 2));
+    else if (values == 2)
+      text = Txt::Format(format, lua_args::ToFormatArg(L, 2), lua_args::ToFormatArg(L, 3));
+    else
+      text = Txt::Format(format, lua_args::ToFormatArg(L, 2), lua_args::ToFormatArg(L, 3), lua_args::ToFormatArg(L, 4));
+  } catch (const KestrinException& e) {
+    lua_args::BadArgument(1, kFormatName, e.what());
+  } catch (const FormatError& e) {
+    lua_args::BadArgument(1, kFormatName, e.what());
+  }
+  lua_pushlstring(L, text.data(), text.size());
+  return 1;
+}
+
+int LuaFormat(lua_State* L) {
+  lua_args::NumberToText(L, 1);
+  lua_args::TextifyArguments(L, 2);
+  return engine::lua::Guarded<&FormatBody>(L);
+}
+
+int FormatArrayBody(lua_State* L) {
+  const char* format = lua_args::FormatText(L, 1, kFormatArrayName);
+  std::vector<FormatArg> list;
+  const std::vector<FormatArg>* args = nullptr;
+  int type = lua_type(L, 2);
+  if (type == LUA_TTABLE) {
+    size_t length = lua_rawlen(L, 2);
+    list.reserve(length);
+    for (size_t i = 1; i <= length; ++i) {
+      lua_rawgeti(L, 2, static_cast<lua_Integer>(i));
+      list.push_back(lua_args::ToFormatArg(L, -1));
+      lua_pop(L, 1);
+    }
+    args = &list;
+  } else if (type != LUA_TNIL && type != LUA_TNONE) {
+    lua_args::BadArgument(2, kFormatArrayName, std::string("table expected, got ") + luaL_typename(L, 2));
+  }
+  std::string text;
+  try {
+    text = Txt::Format(format, args);
+  } catch (const KestrinException& e) {
+    lua_args::BadArgument(format && !args ? 2 : 1, kFormatArrayName, e.what());
+  } catch (const FormatError& e) {
+    lua_args::BadArgument(1, kFormatArrayName, e.what());
+  }
+  lua_pushlstring(L, text.data(), text.size());
+  return 1;
+}
+
+int LuaFormatArray(lua_State* L) {
+  lua_settop(L, 2);
+  lua_args::NumberToText(L, 1);
+  lua_args::TextifySequence(L, 2);
+  return engine::lua::Guarded<&FormatArrayBody>(L);
+}
+
+}  // namespace
+
+void Txt::BindLua(engine::lua::State& lua) {
+  engine::lua::Class<Txt>(lua, "Kestrin.Runtime.Txt")
+      .RawStaticMethod("Format", &LuaFormat, "(string format, any a [, any b [, any c]]) -> string")
+      .RawStaticMethod("FormatArray", &LuaFormatArray, "(string format, list args) -> string");
 }
 
 }  // namespace kestrin::runtime

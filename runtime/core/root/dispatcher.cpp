@@ -39,6 +39,11 @@ size_t Dispatcher::PendingCount() {
   return PendingActions().size();
 }
 
+void Dispatcher::ClearPending() {
+  std::lock_guard lock(PendingLock());
+  PendingActions().clear();
+}
+
 void Dispatcher::Update() {
   runningActions_.clear();
   {

@@ -29,6 +29,8 @@ class Dispatcher : public engine::Behaviour {
   static void RunAsync(std::function<void(void*)> action, void* state);
   // Actions posted and not yet dispatched.
   static size_t PendingCount();
+  // Drops every pending action: a fresh start in the same process (tests).
+  static void ClearPending();
 
   static void BindLua(engine::lua::State& lua);
 

@@ -1,0 +1,269 @@
+#include "engine/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+
+#include "engine/core/engine.h"
+
+namespace kestrin::engine::net {
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+const std::string* HttpHeaders::Find(std::string_view name) const {
+  for (const auto& [key, value] : fields_)
+    if (EqualsIgnoreCase(key, name)) return &value;
+  return nullptr;
+}
+
+struct HttpClient::Transfer {
+  RequestId id = 0;
+  HttpRequest request;
+  DoneHandler onDone;
+  DataHandler onData;
+  std::shared_ptr<std::atomic<bool>> cancelled;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  curl_slist* connectTo = nullptr;
+  HttpResponse response;
+  std::string pending;  // body bytes not yet handed to onData
+  HttpClient* client = nullptr;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+    curl_slist_free_all(connectTo);
+  }
+};
+
+namespace {
+
+struct CurlGlobal {
+  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<HttpClient::Transfer*>(user);
+  size_t bytes = size * count;
+  if (!transfer->onData) {
+    transfer->response.body.append(data, bytes);
+    return bytes;
+  }
+  transfer->pending.append(data, bytes);
+  return bytes;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<HttpClient::Transfer*>(user);
+  size_t bytes = size * count;
+  std::string_view line(data, bytes);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {
+    // A new status line (after a 100 Continue, say): the headers start over.
+    transfer->response.headers.Clear();
+    size_t first = line.find(' ');
+    size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
+    transfer->response.statusMessage =
+        second == std::string_view::npos ? std::string() : std::string(line.substr(second + 1));
+  } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    transfer->response.headers.Add(std::string(line.substr(0, colon)), std::string(value));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+HttpClient::HttpClient(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
+  static CurlGlobal global;
+  multi_ = curl_multi_init();
+  worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+HttpClient::~HttpClient() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    for (auto& [id, flag] : cancelFlags_) *flag = true;
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  worker_.join();
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void HttpClient::SetCaBundle(std::string path) {
+  std::lock_guard lock(mutex_);
+  options_.caBundle = std::move(path);
+}
+
+HttpClient::RequestId HttpClient::Start(HttpRequest request, DoneHandler onDone, DataHandler onData) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->request = std::move(request);
+  transfer->onDone = std::move(onDone);
+  transfer->onData = std::move(onData);
+  transfer->cancelled = std::make_shared<std::atomic<bool>>(false);
+  transfer->client = this;
+  RequestId id;
+  {
+    std::lock_guard lock(mutex_);
+    id = nextId_++;
+    transfer->id = id;
+    cancelFlags_[id] = transfer->cancelled;
+    incoming_.push_back(std::move(transfer));
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  return id;
+}
+
+void HttpClient::Abort(RequestId id) {
+  {
+    std::lock_guard lock(mutex_);
+    auto it = cancelFlags_.find(id);
+    if (it == cancelFlags_.end()) return;
+    *it->second = true;
+    cancelFlags_.erase(it);
+    aborts_.push_back(id);
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void HttpClient::Post(const std::shared_ptr<std::atomic<bool>>& cancelled, std::function<void()> work) {
+  engine_.Post([cancelled, work = std::move(work)] {
+    if (!*cancelled) work();
+  });
+}
+
+void HttpClient::WorkerLoop() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  std::unordered_map<RequestId, std::unique_ptr<Transfer>> active;
+  while (!stopping_) {
+    std::vector<std::unique_ptr<Transfer>> incoming;
+    std::vector<RequestId> aborts;
+    std::string caBundle;
+    {
+      std::lock_guard lock(mutex_);
+      incoming.swap(incoming_);
+      aborts.swap(aborts_);
+      caBundle = options_.caBundle;
+    }
+    for (RequestId id : aborts) {
+      auto it = active.find(id);
+      if (it != active.end()) {
+        curl_multi_remove_handle(multi, it->second->easy);
+        active.erase(it);
+      }
+      std::erase_if(incoming, [id](const auto& t) { return t->id == id; });
+    }
+    for (auto& transfer : incoming) {
+      Transfer& t = *transfer;
+      const HttpRequest& r = t.request;
+      t.easy = curl_easy_init();
+      curl_easy_setopt(t.easy, CURLOPT_URL, r.url.c_str());
+      curl_easy_setopt(t.easy, CURLOPT_PRIVATE, &t);
+      curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+      curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
+      curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, OnBody);
+      curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
+      curl_easy_setopt(t.easy, CURLOPT_HEADERFUNCTION, OnHeader);
+      curl_easy_setopt(t.easy, CURLOPT_HEADERDATA, &t);
+      curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYPEER, 1L);
+      curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYHOST, 2L);
+      curl_easy_setopt(t.easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+      if (!caBundle.empty()) curl_easy_setopt(t.easy, CURLOPT_CAINFO, caBundle.c_str());
+      curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
+      // libcurl takes 0 as "no limit"; a request always has one.
+      auto ms = [](double seconds, long fallback) { return seconds > 0 ? static_cast<long>(seconds * 1000) : fallback; };
+      curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, ms(r.timeoutSeconds, 60'000));
+      curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, ms(r.connectTimeoutSeconds, 20'000));
+      curl_easy_setopt(t.easy, CURLOPT_FORBID_REUSE, r.keepAlive ? 0L : 1L);
+      curl_easy_setopt(t.easy, CURLOPT_TCP_KEEPALIVE, r.keepAlive ? 1L : 0L);
+      if (r.method == "GET") {
+        curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+      } else if (r.method == "POST") {
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, r.body.data());
+      } else {
+        curl_easy_setopt(t.easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        if (!r.body.empty()) {
+          curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+          curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, r.body.data());
+        }
+      }
+      // libcurl would add "Expect: 100-continue" to larger bodies; servers of the game need none.
+      t.headers = curl_slist_append(t.headers, "Expect:");
+      for (const auto& [name, value] : r.headers.Fields())
+        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+      curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
+      for (const std::string& entry : r.connectTo) t.connectTo = curl_slist_append(t.connectTo, entry.c_str());
+      if (t.connectTo) curl_easy_setopt(t.easy, CURLOPT_CONNECT_TO, t.connectTo);
+      curl_multi_add_handle(multi, t.easy);
+      RequestId id = t.id;
+      active.emplace(id, std::move(transfer));
+    }
+
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    // Hand over full pieces as they arrive, so a large download never sits in memory whole.
+    for (auto& [id, transfer] : active) {
+      Transfer& t = *transfer;
+      while (t.onData && t.pending.size() >= t.request.fragmentSize && t.request.fragmentSize > 0) {
+        std::string piece = t.pending.substr(0, t.request.fragmentSize);
+        t.pending.erase(0, t.request.fragmentSize);
+        Post(t.cancelled, [handler = t.onData, piece = std::move(piece)] { handler(piece); });
+      }
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      Transfer* t = nullptr;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+      int code = message->data.result;
+      curl_multi_remove_handle(multi, message->easy_handle);
+      Finish(*t, code);
+      {
+        std::lock_guard lock(mutex_);
+        cancelFlags_.erase(t->id);
+      }
+      active.erase(t->id);
+    }
+    curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+  }
+  for (auto& [id, transfer] : active) curl_multi_remove_handle(multi, transfer->easy);
+}
+
+void HttpClient::Finish(Transfer& t, int curlCode) {
+  HttpResponse& response = t.response;
+  if (curlCode == CURLE_OK) {
+    response.outcome = HttpOutcome::Finished;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
+  } else if (curlCode == CURLE_OPERATION_TIMEDOUT) {
+    double connectTime = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME, &connectTime);
+    response.outcome = connectTime > 0 ? HttpOutcome::TimedOut : HttpOutcome::ConnectionTimedOut;
+    response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+  } else {
+    response.outcome = HttpOutcome::Error;
+    response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
+  }
+  if (t.onData && !t.pending.empty()) {
+    std::string piece = std::move(t.pending);
+    for (size_t at = 0; at < piece.size(); at += t.request.fragmentSize ? t.request.fragmentSize : piece.size())
+      Post(t.cancelled, [handler = t.onData, part = piece.substr(at, t.request.fragmentSize ? t.request.fragmentSize
+                                                                                              : piece.size())] {
+        handler(part);
+      });
+  }
+  Post(t.cancelled, [handler = std::move(t.onDone), response = std::move(response)]() mutable {
+    if (handler) handler(std::move(response));
+  });
+}
+
+}  // namespace kestrin::engine::net

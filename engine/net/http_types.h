@@ -1,0 +1,59 @@
+#pragma once
+// Requests and responses of the engine's HTTP client.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kestrin::engine::net {
+
+// Header fields in the order received; names compare without regard to case.
+class HttpHeaders {
+ public:
+  void Add(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
+  // The first value of the field, or nullptr.
+  const std::string* Find(std::string_view name) const;
+  const std::vector<std::pair<std::string, std::string>>& Fields() const { return fields_; }
+  void Clear() { fields_.clear(); }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> fields_;
+};
+
+struct HttpRequest {
+  // "GET" and "POST" as such; any other text is sent as the request method.
+  std::string method = "GET";
+  std::string url;
+  HttpHeaders headers;
+  std::string body;
+  double timeoutSeconds = 60;
+  double connectTimeoutSeconds = 20;
+  bool keepAlive = true;
+  // "HOST:PORT:ADDRESS:PORT" entries: connect there, while the URL, the Host header, the
+  // TLS server name and the certificate check stay on HOST.
+  std::vector<std::string> connectTo;
+  // With a data handler, the body is handed over in pieces of at most this many bytes.
+  size_t fragmentSize = 256 * 1024;
+};
+
+enum class HttpOutcome {
+  Finished,            // a response arrived, whatever its status
+  Error,               // the exchange failed (refused, reset, TLS, bad response)
+  ConnectionTimedOut,  // no connection within the connect time-out
+  TimedOut,            // connected, but the whole exchange took too long
+};
+
+struct HttpResponse {
+  HttpOutcome outcome = HttpOutcome::Error;
+  long status = 0;
+  std::string statusMessage;
+  HttpHeaders headers;
+  std::string body;   // empty when a data handler took the body
+  std::string error;  // why the exchange failed
+};
+
+// Case-insensitive ASCII comparison, as HTTP compares field names.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+}  // namespace kestrin::engine::net

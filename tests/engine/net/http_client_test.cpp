@@ -1,0 +1,164 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/net/http_client.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/http_peer.h"
+
+namespace kestrin::engine::net {
+namespace {
+
+class HttpClientTest : public testing::EngineTest {
+ protected:
+  // Steps frames until `done` or about five seconds of real time.
+  template <class Pred>
+  void FramesUntil(Pred done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+};
+
+TEST_F(HttpClientTest, GetAndPostOverLoopbackCompleteOnMainThreadNeverInsideStart) {
+  testing::HttpPeer peer;
+  peer.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Date", "Wed, 30 Dec 2026 06:00:00 GMT");
+    res.set_content("hi", "text/plain");
+  });
+  peer.server().Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.body + "|" + req.get_header_value("X-Test"), "text/plain");
+  });
+  peer.Start();
+  HttpClient client(engine(), {});
+  std::vector<HttpResponse> responses;
+  std::thread::id where;
+  client.Start({.method = "GET", .url = peer.Url("/hello")}, [&](HttpResponse r) {
+    where = std::this_thread::get_id();
+    responses.push_back(std::move(r));
+  });
+  HttpRequest post{.method = "POST", .url = peer.Url("/echo"), .body = "body"};
+  post.headers.Add("X-Test", "yes");
+  client.Start(post, [&](HttpResponse r) { responses.push_back(std::move(r)); });
+  EXPECT_TRUE(responses.empty());
+  FramesUntil([&] { return responses.size() == 2; });
+  ASSERT_EQ(responses.size(), 2u);
+  EXPECT_EQ(where, std::this_thread::get_id());
+  for (const auto& r : responses) {
+    EXPECT_EQ(r.outcome, HttpOutcome::Finished);
+    EXPECT_EQ(r.status, 200);
+  }
+  auto hello = responses[0].body == "hi" ? responses[0] : responses[1];
+  auto echo = responses[0].body == "hi" ? responses[1] : responses[0];
+  EXPECT_EQ(*hello.headers.Find("date"), "Wed, 30 Dec 2026 06:00:00 GMT");
+  EXPECT_EQ(echo.body, "body|yes");
+}
+
+TEST_F(HttpClientTest, StreamedBodyArrivesInPiecesBeforeCompletion) {
+  testing::HttpPeer peer;
+  std::string big(700'000, 'x');
+  peer.server().Get("/big", [&](const httplib::Request&, httplib::Response& res) { res.set_content(big, "application/octet-stream"); });
+  peer.Start();
+  HttpClient client(engine(), {});
+  std::vector<size_t> pieces;
+  bool done = false;
+  HttpResponse last;
+  client.Start(
+      {.url = peer.Url("/big"), .fragmentSize = 262'144},
+      [&](HttpResponse r) {
+        done = true;
+        last = std::move(r);
+      },
+      [&](std::string_view piece) {
+        EXPECT_FALSE(done);
+        pieces.push_back(piece.size());
+      });
+  FramesUntil([&] { return done; });
+  ASSERT_TRUE(done);
+  size_t total = 0;
+  for (size_t p : pieces) {
+    EXPECT_LE(p, 262'144u);
+    total += p;
+  }
+  EXPECT_EQ(total, big.size());
+  EXPECT_TRUE(last.body.empty());
+}
+
+TEST_F(HttpClientTest, TimeoutsResetsAndRefusalsEndAsFailures) {
+  testing::HttpPeer peer;
+  peer.server().Get("/stall", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    res.set_content("late", "text/plain");
+  });
+  peer.server().Get("/reset", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(1000, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
+      sink.write("partial", 7);
+      return false;  // the peer drops the connection mid-body
+    });
+  });
+  peer.Start();
+  HttpClient client(engine(), {});
+  std::vector<HttpResponse> results(3);
+  int done = 0;
+  client.Start({.url = peer.Url("/stall"), .timeoutSeconds = 0.3}, [&](HttpResponse r) { results[0] = r, ++done; });
+  client.Start({.url = peer.Url("/reset")}, [&](HttpResponse r) { results[1] = r, ++done; });
+  client.Start({.url = "http://127.0.0.1:1/refused"}, [&](HttpResponse r) { results[2] = r, ++done; });
+  FramesUntil([&] { return done == 3; });
+  ASSERT_EQ(done, 3);
+  EXPECT_EQ(results[0].outcome, HttpOutcome::TimedOut);
+  EXPECT_EQ(results[1].outcome, HttpOutcome::Error);
+  EXPECT_EQ(results[2].outcome, HttpOutcome::Error);
+  EXPECT_FALSE(results[2].error.empty());
+}
+
+TEST_F(HttpClientTest, HttpsIsVerifiedAgainstTheConfiguredCaAndTheHostName) {
+  testing::TestCertificates certificates;
+  testing::HttpPeer peer(certificates);
+  peer.server().Get("/secure", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content("host=" + req.get_header_value("Host"), "text/plain");
+  });
+  peer.Start();
+  HttpClient trusting(engine(), {certificates.caFile().string()});
+  HttpClient system(engine(), {});
+  std::vector<HttpResponse> results(3);
+  int done = 0;
+  // A name the system resolver does not know, connected to loopback: the TLS check stays on the name.
+  std::string connectTo = "kestrin.test:" + std::to_string(peer.port()) + ":127.0.0.1:" + std::to_string(peer.port());
+  trusting.Start({.url = peer.Url("/secure?q=kestrin.test", "kestrin.test"), .connectTo = {connectTo}},
+                 [&](HttpResponse r) { results[0] = r, ++done; });
+  system.Start({.url = peer.Url("/secure", "localhost")}, [&](HttpResponse r) { results[1] = r, ++done; });
+  // A name the certificate does not carry.
+  std::string wrongName = "other.test:" + std::to_string(peer.port()) + ":127.0.0.1:" + std::to_string(peer.port());
+  trusting.Start({.url = peer.Url("/secure", "other.test"), .connectTo = {wrongName}},
+                 [&](HttpResponse r) { results[2] = r, ++done; });
+  FramesUntil([&] { return done == 3; });
+  ASSERT_EQ(done, 3);
+  EXPECT_EQ(results[0].outcome, HttpOutcome::Finished);
+  EXPECT_EQ(results[0].body, "host=kestrin.test:" + std::to_string(peer.port()));
+  EXPECT_EQ(results[1].outcome, HttpOutcome::Error);  // the test CA is not a system root
+  EXPECT_EQ(results[2].outcome, HttpOutcome::Error);
+}
+
+TEST_F(HttpClientTest, AbortedRequestRunsNoCallback) {
+  testing::HttpPeer peer;
+  peer.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    res.set_content("x", "text/plain");
+  });
+  peer.Start();
+  HttpClient client(engine(), {});
+  bool called = false;
+  auto id = client.Start({.url = peer.Url("/slow")}, [&](HttpResponse) { called = true; });
+  client.Abort(id);
+  bool other = false;
+  client.Start({.url = peer.Url("/slow")}, [&](HttpResponse) { other = true; });
+  FramesUntil([&] { return other; });
+  EXPECT_TRUE(other);
+  EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace kestrin::engine::net

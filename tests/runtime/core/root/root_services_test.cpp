@@ -1,0 +1,116 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/io/preference_store.h"
+#include "engine/lua/lua.h"
+#include "runtime/core/root/launcher_component.h"
+#include "runtime/core/root/mono_singleton.h"
+#include "runtime/core/root/routine_helper.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace kestrin::runtime {
+namespace {
+
+class Counter : public MonoSingleton<Counter> {
+  KESTRIN_OBJECT(Counter, MonoSingleton<Counter>)
+
+ public:
+  int awakened = 0;
+
+ protected:
+  void OnAwake() override { ++awakened; }
+};
+const engine::TypeInfo& Counter::StaticType() {
+  static const engine::TypeInfo type = engine::TypeInfo::Make<Counter>("Tests.Counter");
+  return type;
+}
+
+class RootServicesTest : public testing::RuntimeTest {
+ protected:
+  RootServicesTest() {
+    WriteTestKeys();
+    Boot({{"objects",
+           {{{"name", "Kestrin"},
+             {"components", {{{"type", "Kestrin.Runtime.Root"}}, {{"type", "Kestrin.Runtime.LauncherComponent"}}}}}}}});
+  }
+};
+
+TEST_F(RootServicesTest, SingletonIsCreatedUnderBootOnceAndDestroysItself) {
+  EXPECT_EQ(world().Find("Boot"), nullptr);
+  Counter* first = Counter::Instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->gameObject()->name(), "Counter");
+  ASSERT_NE(first->gameObject()->parent(), nullptr);
+  EXPECT_EQ(first->gameObject()->parent()->name(), "Boot");
+  EXPECT_EQ(first->gameObject()->scene(), &world().PersistentScene());
+  EXPECT_EQ(Counter::Instance(), first);
+  EXPECT_EQ(first->awakened, 1);
+  first->DestroySelf();
+  Frame();
+  Counter* second = Counter::Instance();
+  EXPECT_NE(second, nullptr);
+  EXPECT_EQ(second->gameObject()->parent(), world().Find("Boot"));
+}
+
+TEST_F(RootServicesTest, RoutineHelperWaitsThenCallsBack) {
+  int calls = 0;
+  RoutineHelper::Wait(engine::NextFrame(), [&] { ++calls; });
+  RoutineHelper::Wait(engine::WaitForSeconds(0.1), [&] { calls += 10; });
+  EXPECT_EQ(calls, 0);
+  Frame();
+  EXPECT_EQ(calls, 1);
+  Frame(6);
+  EXPECT_EQ(calls, 11);
+}
+
+TEST_F(RootServicesTest, ShutdownSetsQuitingFlushesPreferencesAndExitsWithZero) {
+  int exitCode = -1;
+  engine().application().SetExitHook([&](int code) { exitCode = code; });
+  engine().preferences().SetInt("CommonInfos_UID", 42);
+  Root::Shutdown();
+  EXPECT_TRUE(Root::Quiting());
+  EXPECT_EQ(exitCode, 0);
+  engine::PreferenceStore reread(engine().preferences().file());
+  EXPECT_EQ(reread.GetInt("CommonInfos_UID"), 42);
+}
+
+TEST_F(RootServicesTest, LuaReachesRootStaticsAndLauncherProperties) {
+  Frame();  // the root fetches the core components
+  engine::lua::State lua;
+  BindRuntime(lua);
+  auto results = lua.DoString(R"(
+    local launcher = Kestrin.Runtime.Root.Launcher
+    launcher.GameSpeed = -2
+    local paused = launcher.IsGamePaused
+    launcher:ResumeGame()
+    return paused, Kestrin.Runtime.Root.Launcher.GameSpeed, Kestrin.Runtime.Root.KestrinSceneID,
+           Kestrin.Runtime.Root.Quiting, Kestrin.Runtime.Definitions.Language.English
+  )");
+  EXPECT_EQ(results[0].AsBool(), true);
+  EXPECT_EQ(results[1].AsNumber(), 1.0);
+  EXPECT_EQ(results[2].AsInteger(), 0);
+  EXPECT_EQ(results[3].AsBool(), false);
+  EXPECT_EQ(results[4].AsInteger(), 14);
+}
+
+TEST_F(RootServicesTest, LuaRoutinesWaitForYieldedWaits) {
+  engine::lua::State lua;
+  BindRuntime(lua);
+  lua.DoString(R"(
+    steps = {}
+    Kestrin.Runtime.Root.StartRoutine(function()
+      steps[#steps + 1] = Engine.Time.frameCount
+      coroutine.yield(nil)
+      steps[#steps + 1] = Engine.Time.frameCount
+      coroutine.yield(Engine.WaitForSeconds(0.04))
+      steps[#steps + 1] = Engine.Time.frameCount
+    end)
+    Kestrin.Runtime.RoutineHelper.Wait(nil, function() steps[#steps + 1] = 'waited' end)
+  )");
+  Frame(6);
+  auto results = lua.DoString("return table.concat(steps, ',')");
+  EXPECT_EQ(results[0].AsString(), "0,1,waited,4");
+}
+
+}  // namespace
+}  // namespace kestrin::runtime

@@ -1,0 +1,94 @@
+#include "tests/support/http_peer.h"
+
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace kestrin::testing {
+namespace {
+
+EVP_PKEY* MakeKey() {
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  if (!key) throw std::runtime_error("cannot make a test key");
+  return key;
+}
+
+void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
+  X509V3_CTX ctx;
+  X509V3_set_ctx_nodb(&ctx);
+  X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
+  X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+  if (!extension) throw std::runtime_error("cannot make a certificate extension");
+  X509_add_ext(cert, extension, -1);
+  X509_EXTENSION_free(extension);
+}
+
+X509* MakeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* issuerKey, bool ca, long serial) {
+  X509* cert = X509_new();
+  X509_set_version(cert, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
+  X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(cert), 7 * 24 * 3600);
+  X509_set_pubkey(cert, key);
+  X509_NAME* name = X509_get_subject_name(cert);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+  X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : name);
+  X509* signer = issuer ? issuer : cert;
+  if (ca) {
+    AddExtension(cert, signer, NID_basic_constraints, "critical,CA:TRUE");
+    AddExtension(cert, signer, NID_key_usage, "critical,keyCertSign,cRLSign");
+    AddExtension(cert, signer, NID_subject_key_identifier, "hash");
+  } else {
+    AddExtension(cert, signer, NID_basic_constraints, "critical,CA:FALSE");
+    AddExtension(cert, signer, NID_subject_alt_name, "DNS:localhost,DNS:kestrin.test,IP:127.0.0.1");
+    AddExtension(cert, signer, NID_ext_key_usage, "serverAuth");
+  }
+  X509_sign(cert, issuerKey ? issuerKey : key, EVP_sha256());
+  return cert;
+}
+
+}  // namespace
+
+TestCertificates::TestCertificates() {
+  caKey_ = MakeKey();
+  caCert_ = MakeCertificate(caKey_, "Kestrin Test CA", nullptr, nullptr, true, 1);
+  serverKey_ = MakeKey();
+  serverCert_ = MakeCertificate(serverKey_, "localhost", caCert_, caKey_, false, 2);
+  caFile_ = folder_.path() / "test-ca.pem";
+  FILE* file = std::fopen(caFile_.c_str(), "wb");
+  PEM_write_X509(file, caCert_);
+  std::fclose(file);
+}
+
+TestCertificates::~TestCertificates() {
+  X509_free(serverCert_);
+  EVP_PKEY_free(serverKey_);
+  X509_free(caCert_);
+  EVP_PKEY_free(caKey_);
+}
+
+HttpPeer::HttpPeer() : server_(std::make_unique<httplib::Server>()) {}
+
+HttpPeer::HttpPeer(const TestCertificates& certificates)
+    : server_(std::make_unique<httplib::SSLServer>(certificates.serverCertificate(), certificates.serverKey())),
+      https_(true) {}
+
+void HttpPeer::Start() {
+  port_ = server_->bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) throw std::runtime_error("the test peer cannot bind 127.0.0.1");
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+HttpPeer::~HttpPeer() {
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+std::string HttpPeer::Url(const std::string& path, const std::string& host) const {
+  return std::string(https_ ? "https://" : "http://") + host + ":" + std::to_string(port_) + path;
+}
+
+}  // namespace kestrin::testing

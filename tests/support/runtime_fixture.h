@@ -1,0 +1,54 @@
+#pragma once
+// An engine with the framework's types registered and its statics fresh, plus helpers to
+// write a game folder's files and boot a scene.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/assets/scene_file.h"
+#include "runtime/core/log/log.h"
+#include "runtime/core/root/dispatcher.h"
+#include "runtime/core/root/kestrin_components_group.h"
+#include "runtime/core/root/root.h"
+#include "runtime/runtime_registry.h"
+#include "tests/support/engine_fixture.h"
+
+namespace kestrin::testing {
+
+class RuntimeTest : public EngineTest {
+ protected:
+  RuntimeTest() {
+    runtime::RegisterRuntimeTypes();
+    ResetFramework();
+  }
+  ~RuntimeTest() override { ResetFramework(); }
+
+  static void ResetFramework() {
+    runtime::Root::ResetStatics();
+    runtime::KestrinComponentsGroup::Clear();
+    runtime::Dispatcher::ClearPending();
+    runtime::Log::SetLogLevel(runtime::Log::LogLevel::Info);
+  }
+
+  // Writes "<game>/<relative>" with the JSON document.
+  void WriteGameFile(const std::string& relative, const nlohmann::json& document) {
+    WriteFile(gameFolder() / relative, document.dump(2));
+  }
+  // The test key record as the built-in resource "Aes".
+  void WriteTestKeys() {
+    WriteGameFile("resources/Aes.json",
+                  {{"type", "Kestrin.Runtime.AesPassward"},
+                   {"fields",
+                    {{"ArchiveKey", "TEST-ONLY-archive-key-0123456789"},
+                     {"HttpKey", "TEST-ONLY-http-key-0123456789abc"},
+                     {"NormalKey", "TEST-ONLY-normal-key-0123456789a"},
+                     {"NormalIv", "TEST-ONLY-iv-012"},
+                     {"LuaKey", "TEST-ONLY-lua-key"}}}});
+  }
+  engine::Scene& Boot(const nlohmann::json& scene) {
+    WriteGameFile("boot.json", scene);
+    return engine::LoadSceneFile(engine(), gameFolder() / "boot.json", "boot.json");
+  }
+};
+
+}  // namespace kestrin::testing
