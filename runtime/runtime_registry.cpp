@@ -96,6 +96,9 @@ void BindRuntime(engine::lua::State& lua) {
   LuaComponent::BindLua(lua);
   EventComponent::BindLua(lua);
   ConfigComponent::BindLua(lua);
+  FileFragmentItemGroup::BindLua(lua);
+  FileFragmentManager::BindLua(lua);
+  PlayerPrefsManager::BindLua(lua);
   PersistComponent::BindLua(lua);
   ProcedureComponent::BindLua(lua);
   Timer::BindLua(lua);
