@@ -43,7 +43,7 @@ TrustedTimeState& S() {
 
 TrustedTimeStore& Store() {
   TrustedTimeState& s = S();
-  if (!s.store) s.store = std::make_shared<PreferenceTrustedTimeStore>();
+  if (!s.store) s.store = std::make_shared<PersistTrustedTimeStore>();
   return *s.store;
 }
 
@@ -73,12 +73,18 @@ std::optional<int64_t> ParseStamp(std::string_view item, const std::string& text
   return value;
 }
 
+// A stamp as stored, with "0" for one never stored; nullopt when it is unreadable.
+std::optional<int64_t> LoadStamp(std::string_view item) {
+  std::optional<std::string> text = Store().Load(item, "0");
+  if (!text) return std::nullopt;  // the store has said why
+  return ParseStamp(item, *text);
+}
+
 void StoreStamp(std::string_view item, int64_t value) { Store().Store(item, std::to_string(value)); }
 
 void LoadGmOffset() {
   if (!TimeHelper::IsGmTimeAllowed()) return;
-  std::optional<int64_t> offset = ParseStamp(kAssistGmClientOffsetTime, Store().Load(kAssistGmClientOffsetTime, "0"));
-  S().assistGmClientOffsetTime = offset.value_or(0);
+  S().assistGmClientOffsetTime = LoadStamp(kAssistGmClientOffsetTime).value_or(0);
 }
 
 void SaveGmOffset() {
@@ -98,21 +104,19 @@ int64_t GetCorrectedLocalTime() {
 // Carries the saved server time forward by the uptime run since it was saved, and makes
 // it the local base when the device clock agrees with it.
 bool TryRestoreTrustedTime() {
-  std::string uptimeText = Store().Load(kLastUpdateRealTime, "0");
-  std::optional<int64_t> savedUptime = ParseStamp(kLastUpdateRealTime, uptimeText);
+  std::optional<int64_t> savedUptime = LoadStamp(kLastUpdateRealTime);
   if (!savedUptime) return false;
   int64_t elapsed = 0;
   if (__builtin_sub_overflow(TimeHelper::GetTimeSinceDeviceRestart(), *savedUptime, &elapsed))
-    return RefuseStamp(kLastUpdateRealTime, uptimeText);
+    return RefuseStamp(kLastUpdateRealTime, std::to_string(*savedUptime));
   if (elapsed < 0) {
     engine::EngineLog::Plain("重启手机后登陆需要联网 " + std::to_string(elapsed));
     return false;
   }
-  std::string stampText = Store().Load(kServerTimeStamp, "0");
-  std::optional<int64_t> stamp = ParseStamp(kServerTimeStamp, stampText);
+  std::optional<int64_t> stamp = LoadStamp(kServerTimeStamp);
   if (!stamp) return false;
   int64_t expected = 0;
-  if (__builtin_add_overflow(*stamp, elapsed, &expected)) return RefuseStamp(kServerTimeStamp, stampText);
+  if (__builtin_add_overflow(*stamp, elapsed, &expected)) return RefuseStamp(kServerTimeStamp, std::to_string(*stamp));
   int64_t now = TimeHelper::Time();
   uint64_t drift = now >= expected ? static_cast<uint64_t>(now) - static_cast<uint64_t>(expected)
                                    : static_cast<uint64_t>(expected) - static_cast<uint64_t>(now);

@@ -62,7 +62,7 @@ class TimeHelper {
   // The developer offset (ms), whatever the mode.
   static int64_t AssistGmClientOffsetTime();
 
-  // Where the stamps are kept; the engine's preference store when null or never set.
+  // Where the stamps are kept; the stored settings (PersistComponent) when null or never set.
   static void SetStore(std::shared_ptr<TrustedTimeStore> store);
   // The tester white list; none (no tester) when null or never set.
   static void SetTesterWhitelist(std::shared_ptr<const TesterWhitelist> whitelist);

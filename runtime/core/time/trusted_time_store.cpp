@@ -1,32 +1,47 @@
 #include "runtime/core/time/trusted_time_store.h"
 
-#include "engine/core/engine.h"
-#include "engine/io/preference_store.h"
+#include <exception>
+
+#include "runtime/core/persist/persist_component.h"
+#include "runtime/core/root/kestrin_components_group.h"
 
 namespace kestrin::runtime {
 namespace {
 
-engine::PreferenceStore& Preferences() { return engine::Engine::Current().preferences(); }
+constexpr PersistWayType kWay = PersistWayType::PlayerPrefs;
 
-std::string KeyOf(std::string_view item) {
-  std::string key(PreferenceTrustedTimeStore::kGroup);
-  key += '_';
-  key += item;
-  return key;
+PersistComponent* Persist() { return KestrinComponentsGroup::GetComponent<PersistComponent>(); }
+
+const std::string& Group() {
+  static const std::string group(PersistTrustedTimeStore::kGroup);
+  return group;
 }
 
 }  // namespace
 
-bool PreferenceTrustedTimeStore::Has(std::string_view item) const { return Preferences().HasKey(KeyOf(item)); }
-
-std::string PreferenceTrustedTimeStore::Load(std::string_view item, std::string_view defaultValue) const {
-  return Preferences().GetString(KeyOf(item), std::string(defaultValue));
+bool PersistTrustedTimeStore::Has(std::string_view item) const {
+  PersistComponent* persist = Persist();
+  return persist && persist->HasItem(kWay, Group(), std::string(item));
 }
 
-void PreferenceTrustedTimeStore::Store(std::string_view item, std::string_view value) {
-  Preferences().SetString(KeyOf(item), std::string(value));
+std::optional<std::string> PersistTrustedTimeStore::Load(std::string_view item, std::string_view defaultValue) const {
+  PersistComponent* persist = Persist();
+  std::string fallback(defaultValue);
+  if (!persist) return fallback;
+  try {
+    return persist->GetString(kWay, Group(), std::string(item), fallback).value_or(fallback);
+  } catch (const std::exception&) {
+    // A value that no longer deciphers; the preference store has warned about it.
+    return std::nullopt;
+  }
 }
 
-void PreferenceTrustedTimeStore::Save() { Preferences().Save(); }
+void PersistTrustedTimeStore::Store(std::string_view item, std::string_view value) {
+  if (PersistComponent* persist = Persist()) persist->SetString(kWay, Group(), std::string(item), std::string(value));
+}
+
+void PersistTrustedTimeStore::Save() {
+  if (PersistComponent* persist = Persist()) persist->Save(kWay, Group());
+}
 
 }  // namespace kestrin::runtime

@@ -2,6 +2,7 @@
 // Where trusted time keeps its stamps between runs: named items of the group
 // "CommonInfos", each the decimal text of a 64-bit integer.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,23 +14,24 @@ class TrustedTimeStore {
 
   // Whether the item is stored at all.
   virtual bool Has(std::string_view item) const = 0;
-  // The stored text of the item, or `defaultValue` when it is not stored.
-  virtual std::string Load(std::string_view item, std::string_view defaultValue) const = 0;
+  // The stored text of the item, or `defaultValue` when it is not stored; nullopt when
+  // the stored value cannot be read (the store has logged why).
+  virtual std::optional<std::string> Load(std::string_view item, std::string_view defaultValue) const = 0;
   // Stores the text; it reaches the disk at the next Save.
   virtual void Store(std::string_view item, std::string_view value) = 0;
   // Writes the group to disk.
   virtual void Save() = 0;
 };
 
-// The stamps as string items of the engine's preference store of the current engine, key
-// "CommonInfos_" + item. The values are written in the clear: the settings facade that
-// enciphers string items is to take this store's place.
-class PreferenceTrustedTimeStore final : public TrustedTimeStore {
+// The stamps as enciphered string items of the stored settings (PersistComponent, way
+// PlayerPrefs). Without the component each operation logs its absence at Fatal level
+// and answers as if nothing were stored.
+class PersistTrustedTimeStore final : public TrustedTimeStore {
  public:
   static constexpr std::string_view kGroup = "CommonInfos";
 
   bool Has(std::string_view item) const override;
-  std::string Load(std::string_view item, std::string_view defaultValue) const override;
+  std::optional<std::string> Load(std::string_view item, std::string_view defaultValue) const override;
   void Store(std::string_view item, std::string_view value) override;
   void Save() override;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/core/log/log.h"
@@ -22,7 +23,7 @@ namespace kestrin::testing {
 class MemoryTimeStore final : public runtime::TrustedTimeStore {
  public:
   bool Has(std::string_view item) const override { return items.contains(std::string(item)); }
-  std::string Load(std::string_view item, std::string_view defaultValue) const override {
+  std::optional<std::string> Load(std::string_view item, std::string_view defaultValue) const override {
     auto it = items.find(std::string(item));
     return it == items.end() ? std::string(defaultValue) : it->second;
   }

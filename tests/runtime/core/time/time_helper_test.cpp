@@ -1,11 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "engine/core/engine.h"
-#include "engine/io/preference_store.h"
 #include "tests/runtime/core/time/time_fixture.h"
 
 namespace kestrin::runtime {
@@ -192,19 +189,6 @@ TEST_F(TimeHelperTest, DeveloperOffsetIsLoadedAtTheFirstRead) {
   store->items["AssistGmClientOffsetTime"] = "-3600000";
   clock().SetWallClockMs(kStamp);
   EXPECT_EQ(TimeHelper::Time(), kStamp - 3'600'000);
-}
-
-TEST_F(TimeHelperTest, StampsGoToThePreferenceStoreByDefault) {
-  TimeHelper::SetStore(nullptr);
-  StepTo(1000);
-  clock().SetUptimeMs(42);
-  TimeHelper::SetupServerTime(kStamp);
-  engine::PreferenceStore& preferences = engine().preferences();
-  EXPECT_EQ(preferences.GetString("CommonInfos_ServerTimeStamp"), "1700000000000");
-  EXPECT_EQ(preferences.GetString("CommonInfos_LastUpdateRealTime"), "42");
-  EXPECT_FALSE(preferences.IsDirty());
-  EXPECT_TRUE(std::filesystem::exists(preferences.file()));
-  EXPECT_FALSE(TimeHelper::VerifyLocalTime());  // read back: the saved time agrees
 }
 
 struct ZoneCase {
