@@ -3,6 +3,11 @@
 #include "engine/assets/data_asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_components.h"
+#include "engine/text/mesh_text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/list_view.h"
+#include "engine/ui/widgets.h"
 
 namespace kestrin::engine {
 
@@ -15,7 +20,15 @@ void RegisterEngineTypes() {
   TypeRegistry& registry = TypeRegistry::Global();
   for (const TypeInfo* type : {&Object::StaticType(), &GameObject::StaticType(), &Component::StaticType(),
                                &Behaviour::StaticType(), &Transform::StaticType(), &RectTransform::StaticType(),
-                               &DataAsset::StaticType()})
+                               &DataAsset::StaticType(),
+                               // UI, rendering and text-mesh components
+                               &Text::StaticType(), &Image::StaticType(), &Button::StaticType(),
+                               &Scrollbar::StaticType(), &ScrollRect::StaticType(), &Toggle::StaticType(),
+                               &Slider::StaticType(), &Dropdown::StaticType(), &InputField::StaticType(),
+                               &Canvas::StaticType(), &CanvasGroup::StaticType(), &ListView::StaticType(),
+                               &Camera::StaticType(), &ParticleSystem::StaticType(), &Light::StaticType(),
+                               &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(),
+                               &MeshInputField::StaticType(), &MeshDropdown::StaticType(), &WorldText::StaticType()})
     registry.Add(*type);
 }
 

@@ -4,6 +4,11 @@
 #include "engine/core/transform.h"
 #include "engine/lua/binding.h"
 #include "engine/lua/math_stack.h"
+#include "engine/render/render_components.h"
+#include "engine/text/mesh_text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/list_view.h"
+#include "engine/ui/widgets.h"
 
 namespace kestrin::engine::lua {
 
@@ -131,6 +136,12 @@ void BindEngine(State& state) {
       .StaticProperty("realtimeSinceStartup", [] { return Engine::Current().time().realtimeSinceStartup(); })
       .StaticProperty("frameCount", [] { return Engine::Current().time().frameCount(); })
       .StaticProperty("timeScale", [] { return Engine::Current().time().timeScale(); });
+
+  BindWidgets(state);
+  BindCanvas(state);
+  BindListView(state);
+  BindRenderComponents(state);
+  BindMeshText(state);
 
   Class<Application>(state, "Engine.Application")
       .StaticProperty("isEditor", [] { return Engine::Current().application().isEditor(); })

@@ -1,0 +1,24 @@
+#include "engine/ui/list_view.h"
+
+#include "engine/core/type_builder.h"
+#include "engine/lua/binding.h"
+#include "engine/lua/math_stack.h"
+
+namespace kestrin::engine {
+
+const TypeInfo& ListView::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<ListView>("Engine.UI.ListView", [](TypeBuilder<ListView>& t) {
+    t.Field("itemCount", &ListView::itemCount).Field("firstVisibleIndex", &ListView::firstVisibleIndex).Field("spacing", &ListView::spacing);
+  });
+  return type;
+}
+
+void BindListView(lua::State& lua) {
+  lua::Class<ListView>(lua, "Engine.UI.ListView")
+      .Base<Behaviour>()
+      .Field("itemCount", &ListView::itemCount)
+      .Field("firstVisibleIndex", &ListView::firstVisibleIndex)
+      .Field("spacing", &ListView::spacing);
+}
+
+}  // namespace kestrin::engine
