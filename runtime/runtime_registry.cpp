@@ -5,7 +5,10 @@
 #include "engine/lua/lua.h"
 #include "runtime/core/config/config_component.h"
 #include "runtime/core/definitions/definitions.h"
+#include "runtime/core/events/event_cmd.h"
 #include "runtime/core/events/event_component.h"
+#include "runtime/core/events/event_manager.h"
+#include "runtime/core/events/event_params.h"
 #include "runtime/core/lua/lua_component.h"
 #include "runtime/core/persist/persist_component.h"
 #include "runtime/core/procedures/procedure_component.h"
@@ -73,6 +76,9 @@ void BindRuntime(engine::lua::State& lua) {
   Dispatcher::BindLua(lua);
   RoutineHelper::BindLua(lua);
   LuaComponent::BindLua(lua);
+  BindEventCmd(lua);
+  EventParams::BindLua(lua);
+  EventManager::BindLua(lua);
   EventComponent::BindLua(lua);
   ConfigComponent::BindLua(lua);
   PersistComponent::BindLua(lua);
