@@ -209,8 +209,10 @@ class EventPool {
    private:
     void Retire(typename Pairs::iterator position, Pairs* graveyard) {
       position->removed = true;
-      if (graveyard) graveyard->splice(graveyard->end(), pairs_, position);
-      else pairs_.erase(position);
+      if (graveyard)
+        graveyard->splice(graveyard->end(), pairs_, position);
+      else
+        pairs_.erase(position);
     }
 
     Pairs pairs_;
@@ -293,8 +295,8 @@ class EventPool {
   }
 
   KestrinMultiDictionary<EventCmd, std::shared_ptr<HandlerTable>> handlers_;
-  std::vector<Cursor> cursors_;          // one per running dispatch, innermost last
-  std::vector<const Pair*> snapshot_;    // pairs of the entries being walked
+  std::vector<Cursor> cursors_;        // one per running dispatch, innermost last
+  std::vector<const Pair*> snapshot_;  // pairs of the entries being walked
   typename HandlerTable::Pairs graveyard_;
   int dispatchDepth_ = 0;
 

@@ -19,8 +19,8 @@ namespace kestrin::runtime {
 template <class T>
 class KestrinEventHandler {
  public:
-  using Callback =
-      std::function<void(const engine::lua::Value& sender, const engine::lua::Value& userData, const std::shared_ptr<T>& e)>;
+  using Callback = std::function<void(const engine::lua::Value& sender, const engine::lua::Value& userData,
+                                      const std::shared_ptr<T>& e)>;
 
   // Null.
   KestrinEventHandler() = default;
@@ -40,8 +40,10 @@ class KestrinEventHandler {
   // REQUIRES: not null. A Lua error becomes engine::lua::LuaError.
   void operator()(const engine::lua::Value& sender, const engine::lua::Value& userData,
                   const std::shared_ptr<T>& e) const {
-    if (callback_) (*callback_)(sender, userData, e);
-    else function_.Call(sender, userData, e);
+    if (callback_)
+      (*callback_)(sender, userData, e);
+    else
+      function_.Call(sender, userData, e);
   }
 
   friend bool operator==(const KestrinEventHandler& a, const KestrinEventHandler& b) {

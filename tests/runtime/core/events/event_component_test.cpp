@@ -183,8 +183,7 @@ TEST_F(EventComponentTest, UserDataEqualityIsLuaRawEquality) {
 
 TEST_F(EventComponentTest, EventFiredOnWorkerIsCountedUntilTheNextUpdate) {
   std::thread::id handledOn;
-  events->Subscribe(kCmd, Value(),
-                    Handler([&](const Value&, const Value&, const std::shared_ptr<EventParams>& e) {
+  events->Subscribe(kCmd, Value(), Handler([&](const Value&, const Value&, const std::shared_ptr<EventParams>& e) {
                       handledOn = std::this_thread::get_id();
                       journal.push_back(std::to_string(static_cast<int>(e->Cmd())));
                     }));
