@@ -80,6 +80,22 @@ void BM_EventBusQueuedFromFourThreads(benchmark::State& state) {
 }
 BENCHMARK(BM_EventBusQueuedFromFourThreads)->UseManualTime();
 
+// The same queue filled by the main thread itself: what the hand-off between cores adds
+// shows as the difference to the benchmark above.
+void BM_EventBusQueuedOnMainThread(benchmark::State& state) {
+  EventManager manager;
+  Subscribe(manager);
+  for (auto _ : state) {
+    for (int i = 0; i < kEventsPerFrame; ++i)
+      manager.Fire(Value(), std::make_shared<EventParams>(EventCmd::HotfixAllOver, std::nullopt));
+    auto begin = std::chrono::steady_clock::now();
+    manager.Update();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+  }
+  SetPerEvent(state);
+}
+BENCHMARK(BM_EventBusQueuedOnMainThread)->UseManualTime();
+
 // The dispatch alone: no queue, no lock.
 void BM_EventBusFireNow(benchmark::State& state) {
   EventManager manager;

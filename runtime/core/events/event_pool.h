@@ -18,9 +18,9 @@
 // a thread that fires meanwhile waits for that event's handlers; the lock is re-entrant,
 // so a handler may fire on the main thread.
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -91,9 +91,8 @@ class EventPool {
     auto range = handlers_[cmd];
     if (!range.IsValid()) return;
     for (Entry* entry = range.First(); entry != range.Terminal(); entry = entry->Next()) {
-      std::shared_ptr<HandlerTable> table = entry->Value();
-      typename HandlerTable::Pair* pair = table->Find(userData);
-      if (!pair || !(pair->handler == handler)) continue;
+      std::shared_ptr<HandlerTable> table = entry->Value();  // the entry may go below
+      if (!table->Holds(userData, handler)) continue;
       table->Remove(userData, dispatchDepth_ > 0 ? &graveyard_ : nullptr);
       if (table->Empty()) handlers_.Remove(cmd, table);
       return;
@@ -134,6 +133,12 @@ class EventPool {
       std::lock_guard lock(mutex_);
       if (pendingCount_.load(std::memory_order_relaxed) == 0) break;
       PendingEvent event = Dequeue();
+      // Queued events were mostly written by other cores: start fetching the next one
+      // while this one is dispatched.
+      if (pendingCount_.load(std::memory_order_relaxed) != 0) {
+        __builtin_prefetch(ring_[head_].EventParams.get());
+        __builtin_prefetch(&ring_[(head_ + 1) & (ring_.size() - 1)]);
+      }
       HandleEvent(event.Sender, event.EventParams);
     }
   }
@@ -165,20 +170,21 @@ class EventPool {
   // One command entry: user data to handler, in insertion order.
   class HandlerTable {
    public:
+    // Pairs live on the heap so that a dispatch's snapshot may point at them; the fields
+    // a dispatch reads come first.
     struct Pair {
-      Value userData;
-      Handler handler;
       bool removed = false;  // taken out while a dispatch may still hold it
+      Handler handler;
+      Value userData;
     };
-    using Pairs = std::list<Pair>;
+    using Pairs = std::vector<std::unique_ptr<Pair>>;
 
     const Pairs& pairs() const { return pairs_; }
     bool Empty() const { return pairs_.empty(); }
-    Pair* Find(const Value& userData) {
+    const Pair* Find(const Value& userData) const {
       auto it = index_.find(userData);
-      return it == index_.end() ? nullptr : &*it->second;
+      return it == index_.end() ? nullptr : it->second;
     }
-    const Pair* Find(const Value& userData) const { return const_cast<HandlerTable*>(this)->Find(userData); }
     bool Holds(const Value& userData, const Handler& handler) const {
       const Pair* pair = Find(userData);
       return pair && pair->handler == handler;
@@ -189,34 +195,34 @@ class EventPool {
       if (index_.contains(userData))
         throw std::invalid_argument("An item with the same key has already been added. Key: " +
                                     userData.ToDisplayString());
-      pairs_.push_back(Pair{userData, handler});
-      index_.emplace(userData, std::prev(pairs_.end()));
+      pairs_.push_back(std::make_unique<Pair>(Pair{false, handler, userData}));
+      index_.emplace(userData, pairs_.back().get());
     }
     // With a graveyard (a dispatch is running), the pair moves there, marked removed, so
     // that the dispatch's snapshot stays valid; otherwise it is destroyed.
     void Remove(const Value& userData, Pairs* graveyard) {
       auto it = index_.find(userData);
       if (it == index_.end()) return;
-      auto position = it->second;
+      Pair* pair = it->second;
       index_.erase(it);
-      Retire(position, graveyard);
+      auto position = std::find_if(pairs_.begin(), pairs_.end(), [pair](const auto& p) { return p.get() == pair; });
+      Retire(std::move(*position), graveyard);
+      pairs_.erase(position);
     }
     void RemoveAll(Pairs* graveyard) {
       index_.clear();
-      while (!pairs_.empty()) Retire(pairs_.begin(), graveyard);
+      for (auto& pair : pairs_) Retire(std::move(pair), graveyard);
+      pairs_.clear();
     }
 
    private:
-    void Retire(typename Pairs::iterator position, Pairs* graveyard) {
-      position->removed = true;
-      if (graveyard)
-        graveyard->splice(graveyard->end(), pairs_, position);
-      else
-        pairs_.erase(position);
+    static void Retire(std::unique_ptr<Pair> pair, Pairs* graveyard) {
+      pair->removed = true;
+      if (graveyard) graveyard->push_back(std::move(pair));
     }
 
-    Pairs pairs_;
-    std::unordered_map<Value, typename Pairs::iterator> index_;
+    Pairs pairs_;  // in insertion order
+    std::unordered_map<Value, Pair*> index_;
   };
   using Entry = KestrinLinkedListNode<std::shared_ptr<HandlerTable>>;
   using Pair = typename HandlerTable::Pair;
@@ -263,7 +269,7 @@ class EventPool {
     for (Entry* entry = range.First(); entry; entry = scope.next()) {
       scope.next() = EntryAfter(entry);
       size_t begin = snapshot_.size();
-      for (const Pair& pair : entry->Value()->pairs()) snapshot_.push_back(&pair);
+      for (const auto& pair : entry->Value()->pairs()) snapshot_.push_back(pair.get());
       size_t end = snapshot_.size();
       for (size_t i = begin; i < end; ++i) {
         const Pair* pair = snapshot_[i];
