@@ -10,9 +10,12 @@
 #include "runtime/core/crypto/encryption.h"
 #include "runtime/core/crypto/md5_helper.h"
 #include "runtime/core/definitions/definitions.h"
+#include "runtime/core/events/event_cmd.h"
 #include "runtime/core/events/event_component.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
+#include "runtime/core/events/event_manager.h"
+#include "runtime/core/events/event_params.h"
 #include "runtime/core/lua/lua_component.h"
 #include "runtime/core/persist/persist_component.h"
 #include "runtime/core/procedures/procedure_component.h"
@@ -117,6 +120,9 @@ void BindRuntime(engine::lua::State& lua) {
   Dispatcher::BindLua(lua);
   RoutineHelper::BindLua(lua);
   LuaComponent::BindLua(lua);
+  BindEventCmd(lua);
+  EventParams::BindLua(lua);
+  EventManager::BindLua(lua);
   EventComponent::BindLua(lua);
   ConfigComponent::BindLua(lua);
   FileFragmentItemGroup::BindLua(lua);
