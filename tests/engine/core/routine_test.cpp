@@ -116,8 +116,6 @@ TEST_F(RoutineTest, ExceptionEndsRoutineAndIsLogged) {
 
 // ---- tasks ----
 
-Task<int> CompletedLater(Promise<int>& promise) { co_return co_await promise.GetTask(); }
-
 TEST_F(RoutineTest, AwaitedTaskResumesInLaterPassNeverInsideCompletingCall) {
   Promise<int> promise;
   std::vector<std::string> j;
