@@ -134,11 +134,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedResourceTest, ::testing::ValuesIn(kDamage
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ResourcesTest, ResourcesReferringToEachOtherInACycleAreRefused) {
-  Put("A", R"({ "template": { "name": "A", "components": [ { "type": "Tests.Probe", "fields": { "prefab": { "resource": "B" } } } ] } })");
-  Put("B", R"({ "template": { "name": "B", "components": [ { "type": "Tests.Probe", "fields": { "prefab": { "resource": "A" } } } ] } })");
+  Put("A",
+      R"({ "template": { "name": "A", "components": [ { "type": "Tests.Probe", "fields": { "prefab": { "resource": "B" } } } ] } })");
+  Put("B",
+      R"({ "template": { "name": "B", "components": [ { "type": "Tests.Probe", "fields": { "prefab": { "resource": "A" } } } ] } })");
   EXPECT_EQ(resources().Load<GameObject>("A"), nullptr);
-  EXPECT_TRUE(log().Contains(LogChannel::Error, "resources/B.json: template.components[0].fields.prefab: 'A' refers back to itself"));
-  EXPECT_TRUE(log().Contains(LogChannel::Error, "resources/A.json: template.components[0].fields.prefab: no built-in resource 'B'"));
+  EXPECT_TRUE(log().Contains(LogChannel::Error,
+                             "resources/B.json: template.components[0].fields.prefab: 'A' refers back to itself"));
+  EXPECT_TRUE(log().Contains(LogChannel::Error,
+                             "resources/A.json: template.components[0].fields.prefab: no built-in resource 'B'"));
 }
 
 TEST_F(ResourcesTest, InstantiatedTemplateRemapsInnerReferencesAndRunsHooksWithThemInPlace) {
@@ -156,9 +160,9 @@ TEST_F(ResourcesTest, InstantiatedTemplateRemapsInnerReferencesAndRunsHooksWithT
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->transform()->localPosition(), (Vec3{0, 40, 0}));
   auto* probe = copy->GetComponent<Probe>();
-  EXPECT_EQ(probe->target.Get(), title);                                // inside the tree: the copy
-  EXPECT_EQ(probe->peer.Get(), probe);                                  // itself: the copy
-  EXPECT_EQ(probe->key.Get(), resources().Load<KeyRecord>("Aes"));      // outside: the same asset
+  EXPECT_EQ(probe->target.Get(), title);                            // inside the tree: the copy
+  EXPECT_EQ(probe->peer.Get(), probe);                              // itself: the copy
+  EXPECT_EQ(probe->key.Get(), resources().Load<KeyRecord>("Aes"));  // outside: the same asset
   EXPECT_THAT(journal, ElementsAre("panel.Awake target=Title peer=panel", "panel.OnEnable"));
 
   // The template itself is untouched and can be instantiated again.

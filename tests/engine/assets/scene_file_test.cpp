@@ -131,8 +131,9 @@ TEST_P(MalformedSceneTest, IsRefusedWithFilePlaceAndReasonAndLeavesNothingBehind
 
 // One object whose first component is a valid probe, so that something is built before
 // the fault is met.
-#define ONE_OBJECT(second) \
-  R"({ "application": { "version": "9.9.9" }, "objects": [ { "name": "A", "components": [ { "type": "Tests.Probe" }, )" second " ] } ] }"
+#define ONE_OBJECT(second)                                                                                                     \
+  R"({ "application": { "version": "9.9.9" }, "objects": [ { "name": "A", "components": [ { "type": "Tests.Probe" }, )" second \
+  " ] } ] }"
 
 const MalformedCase kMalformed[] = {
     {"BadJson", R"({ "objects": [ })", "boot.json: bad JSON at byte 16: "},
@@ -145,7 +146,8 @@ const MalformedCase kMalformed[] = {
      R"(boot.json: application.frameRate: unknown member of "application")"},
     {"UnknownComponentType", ONE_OBJECT(R"({ "type": "Tests.Nope" })"),
      "boot.json: objects[0].components[1]: unknown type 'Tests.Nope'"},
-    {"ComponentWithoutType", ONE_OBJECT(R"({ "fields": {} })"), R"(boot.json: objects[0].components[1]: missing "type")"},
+    {"ComponentWithoutType", ONE_OBJECT(R"({ "fields": {} })"),
+     R"(boot.json: objects[0].components[1]: missing "type")"},
     {"NotAComponentType", ONE_OBJECT(R"({ "type": "Engine.GameObject" })"),
      "boot.json: objects[0].components[1]: 'Engine.GameObject' is not a component type"},
     {"AbstractComponentType", ONE_OBJECT(R"({ "type": "Engine.Behaviour" })"),

@@ -145,24 +145,19 @@ TEST_P(DamagedPreferenceFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(Reopen().GetInt("fresh"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedPreferenceFileTest,
-                         ::testing::Values("", "not json", "[1, 2]", R"({ "version": 1 })", R"({ "values": [] })",
-                                           R"({ "values": { "a": 5 } })", R"({ "values": { "a": {} } })",
-                                           R"({ "values": { "a": { "int": 1, "float": 2 } } })",
-                                           R"({ "values": { "a": { "int": "7" } } })",
-                                           R"({ "values": { "a": { "int": 1.5 } } })",
-                                           R"({ "values": { "a": { "int": 1e20 } } })",
-                                           R"({ "values": { "a": { "int": 3000000000 } } })",
-                                           R"({ "values": { "a": { "int": true } } })",
-                                           R"({ "values": { "a": { "float": null } } })",
-                                           R"({ "values": { "a": { "float": 1e300 } } })",
-                                           R"({ "values": { "a": { "float": "1.5" } } })",
-                                           R"({ "values": { "a": { "string": 5 } } })",
-                                           R"({ "values": { "a": { "hex": "abc" } } })",
-                                           R"({ "values": { "a": { "hex": "ZZ" } } })",
-                                           R"({ "values": { "a": { "colour": "red" } } })",
-                                           R"({ "values": {}, "hexKeys": { "xyz": { "int": 1 } } })",
-                                           R"({ "values": {}, "hexKeys": [] })", "{ \"values\": { \"\xff\": 1 } }"));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedPreferenceFileTest,
+    ::testing::Values("", "not json", "[1, 2]", R"({ "version": 1 })", R"({ "values": [] })",
+                      R"({ "values": { "a": 5 } })", R"({ "values": { "a": {} } })",
+                      R"({ "values": { "a": { "int": 1, "float": 2 } } })", R"({ "values": { "a": { "int": "7" } } })",
+                      R"({ "values": { "a": { "int": 1.5 } } })", R"({ "values": { "a": { "int": 1e20 } } })",
+                      R"({ "values": { "a": { "int": 3000000000 } } })", R"({ "values": { "a": { "int": true } } })",
+                      R"({ "values": { "a": { "float": null } } })", R"({ "values": { "a": { "float": 1e300 } } })",
+                      R"({ "values": { "a": { "float": "1.5" } } })", R"({ "values": { "a": { "string": 5 } } })",
+                      R"({ "values": { "a": { "hex": "abc" } } })", R"({ "values": { "a": { "hex": "ZZ" } } })",
+                      R"({ "values": { "a": { "colour": "red" } } })",
+                      R"({ "values": {}, "hexKeys": { "xyz": { "int": 1 } } })", R"({ "values": {}, "hexKeys": [] })",
+                      "{ \"values\": { \"\xff\": 1 } }"));
 
 }  // namespace
 }  // namespace kestrin::engine
