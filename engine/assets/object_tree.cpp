@@ -122,10 +122,14 @@ nlohmann::json ParseJsonFile(const std::filesystem::path& file, const std::strin
     return nlohmann::json::parse(*bytes);
   } catch (const nlohmann::json::parse_error& e) {
     throw DataError(shownName + ": bad JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+  } catch (const nlohmann::json::exception& e) {  // a number beyond a double's range
+    throw DataError(shownName + ": bad JSON: " + e.what());
   }
 }
 
 std::unique_ptr<DataAsset> ReadDataAsset(const nlohmann::json& document, ReadContext& context) {
+  for (auto& [key, value] : document.items())
+    if (key != "type" && key != "fields") context.Fail("unknown member \"" + key + "\"");
   const TypeInfo& type = FindType(document, context);
   if (!type.Is(DataAsset::StaticType()) || !type.CanCreate())
     context.Fail("'" + type.FullName() + "' is not a data asset type");

@@ -42,6 +42,8 @@ Object* Resources::Load(std::string_view path, const TypeInfo& type) {
         return Load(p, t);
       };
       if (document.is_object() && document.contains("template")) {
+        for (auto& [member, value] : document.items())
+          if (member != "template") context.Fail("unknown member \"" + member + "\"");
         ReadContext::Scope scope(context, "template");
         ObjectTreeReader reader(world_, context);
         std::unique_ptr<GameObject> root = reader.ReadDetached(document.at("template"));

@@ -116,6 +116,10 @@ TEST_P(DamagedResourceTest, IsLoggedWithFileAndPlaceAndAnswersNull) {
 const DamagedCase kDamaged[] = {
     {"BadJson", R"({ "template": )", "resources/Bad.json: bad JSON at byte 15"},
     {"NeitherKind", R"({ "name": "x" })", "resources/Bad.json: neither a template nor a data asset"},
+    {"MisspeltFields", R"({ "type": "Tests.KeyRecord", "feilds": { "rounds": 3 } })",
+     R"(resources/Bad.json: unknown member "feilds")"},
+    {"TemplateAndMore", R"({ "template": { "name": "P" }, "type": "Tests.KeyRecord" })",
+     R"(resources/Bad.json: unknown member "type")"},
     {"NotADataAssetType", R"({ "type": "Tests.Probe" })", "resources/Bad.json: 'Tests.Probe' is not a data asset type"},
     {"WrongFieldType", R"({ "type": "Tests.KeyRecord", "fields": { "rounds": "3" } })",
      "resources/Bad.json: fields.rounds: expected an integer"},

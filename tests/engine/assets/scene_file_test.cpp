@@ -137,6 +137,8 @@ TEST_P(MalformedSceneTest, IsRefusedWithFilePlaceAndReasonAndLeavesNothingBehind
 
 const MalformedCase kMalformed[] = {
     {"BadJson", R"({ "objects": [ })", "boot.json: bad JSON at byte 16: "},
+    {"NumberBeyondDouble", R"({ "objects": [], "x": 1e400 })",
+     "boot.json: bad JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
     {"NotAnObject", "[]", "boot.json: expected a JSON object"},
     {"NoObjects", R"({ "application": {} })", R"(boot.json: missing "objects" array)"},
     {"UnknownTopMember", R"({ "objects": [], "scenes": [] })", R"(boot.json: unknown member "scenes")"},
