@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/assets/object_tree.h"
 #include "engine/assets/resources.h"
 #include "engine/core/transform.h"
 #include "tests/engine/assets/asset_probes.h"
@@ -200,6 +201,21 @@ const MalformedCase kMalformed[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedSceneTest, ::testing::ValuesIn(kMalformed),
                          [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SceneFileTest, TreesDeeperThanTheLimitAreRefused) {
+  // One root with `depth` - 1 levels of single children under it.
+  auto chain = [](int depth) {
+    std::string tree = R"({ "name": "n" })";
+    for (int i = 1; i < depth; ++i) tree = R"({ "name": "n", "children": [ )" + tree + " ] }";
+    return R"({ "objects": [ )" + tree + " ] }";
+  };
+  Load(chain(ObjectTreeReader::kMaxDepth));
+  EXPECT_NE(world().Find("n"), nullptr);
+
+  std::string error = LoadError(chain(ObjectTreeReader::kMaxDepth + 1));
+  EXPECT_THAT(error, StartsWith("boot.json: objects[0].children[0].children[0]."));
+  EXPECT_THAT(error, ::testing::EndsWith("children[0]: objects nested deeper than 1000 levels"));
+}
 
 TEST_F(SceneFileTest, MissingFileIsRefusedByName) {
   try {

@@ -168,7 +168,7 @@ TEST_F(LifecycleTest, DestroyingParentDestroysChildrenAndHandlesReadAbsent) {
   Frame();
   EXPECT_FALSE(handle);
   EXPECT_FALSE(childRef);
-  EXPECT_THROW(handle->label, DestroyedObjectError);
+  EXPECT_THROW((void)handle->label, DestroyedObjectError);
 }
 
 TEST_F(LifecycleTest, ThrowingHookIsLoggedAndOthersRun) {
