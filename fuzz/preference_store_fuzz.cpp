@@ -2,13 +2,14 @@
 // loads it or moves it aside, and what it loaded must survive a save and a reload
 // exactly: a value that changes or vanishes is a finding, as is any sanitizer report.
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/io/files.h"
@@ -40,7 +41,8 @@ void ExpectSame(const PreferenceStore& a, const PreferenceStore& b) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace kestrin::engine;
   EngineLog::SetConsoleEnabled(false);
-  std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  std::filesystem::path base =
+      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
   g_folder = base / ("kestrin-fuzz-prefs-" + std::to_string(::getpid()));
   std::filesystem::create_directories(g_folder);
   std::atexit([] {
@@ -58,9 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PreferenceStore copy(g_folder / "copy.json");
   copy.DeleteAll();
   for (const std::string& key : loaded.Keys()) {
-    if (loaded.GetString(key, "\x01") == loaded.GetString(key, "\x02")) copy.SetString(key, loaded.GetString(key));
-    else if (loaded.GetInt(key, 1) == loaded.GetInt(key, 2)) copy.SetInt(key, loaded.GetInt(key));
-    else copy.SetFloat(key, loaded.GetFloat(key));
+    if (loaded.GetString(key, "\x01") == loaded.GetString(key, "\x02"))
+      copy.SetString(key, loaded.GetString(key));
+    else if (loaded.GetInt(key, 1) == loaded.GetInt(key, 2))
+      copy.SetInt(key, loaded.GetInt(key));
+    else
+      copy.SetFloat(key, loaded.GetFloat(key));
   }
   ExpectSame(loaded, copy);
   if (!copy.Save()) std::abort();

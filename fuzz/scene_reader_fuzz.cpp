@@ -3,11 +3,12 @@
 // built runs two frames and is instantiated. The only failure a file may cause is a
 // DataError; anything else that escapes, and every sanitizer report, is a finding.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_file.h"
@@ -119,7 +120,8 @@ void WriteOrDie(const std::filesystem::path& file, std::string_view bytes) {
 
 // Built-in resources the input can name: a data asset, a template, a damaged file.
 void MakeGameFolder() {
-  std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  std::filesystem::path base =
+      std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
   g_game = base / ("kestrin-fuzz-scene-" + std::to_string(::getpid()));
   g_data = g_game / "data";
   std::filesystem::create_directories(g_data);
