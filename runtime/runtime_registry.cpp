@@ -10,9 +10,12 @@
 #include "runtime/core/crypto/encryption.h"
 #include "runtime/core/crypto/md5_helper.h"
 #include "runtime/core/definitions/definitions.h"
+#include "runtime/core/events/event_cmd.h"
 #include "runtime/core/events/event_component.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
+#include "runtime/core/events/event_manager.h"
+#include "runtime/core/events/event_params.h"
 #include "runtime/core/lua/lua_component.h"
 #include "runtime/core/paths/path.h"
 #include "runtime/core/persist/persist_component.h"
@@ -24,6 +27,11 @@
 #include "runtime/core/root/launcher_component.h"
 #include "runtime/core/root/root.h"
 #include "runtime/core/root/routine_helper.h"
+#include "runtime/core/time/date_time.h"
+#include "runtime/core/time/id_generater.h"
+#include "runtime/core/time/local_time.h"
+#include "runtime/core/time/time_helper.h"
+#include "runtime/core/time/timer.h"
 #include "runtime/core/types/assembly.h"
 #include "runtime/presentation/localization/localization_component.h"
 #include "runtime/presentation/scene/scene_component.h"
@@ -117,6 +125,9 @@ void BindRuntime(engine::lua::State& lua) {
   Dispatcher::BindLua(lua);
   RoutineHelper::BindLua(lua);
   LuaComponent::BindLua(lua);
+  BindEventCmd(lua);
+  EventParams::BindLua(lua);
+  EventManager::BindLua(lua);
   EventComponent::BindLua(lua);
   ConfigComponent::BindLua(lua);
   FileFragmentItemGroup::BindLua(lua);
@@ -124,6 +135,11 @@ void BindRuntime(engine::lua::State& lua) {
   PlayerPrefsManager::BindLua(lua);
   PersistComponent::BindLua(lua);
   ProcedureComponent::BindLua(lua);
+  Timer::BindLua(lua);
+  TimeHelper::BindLua(lua);
+  IdGenerater::BindLua(lua);
+  DateTime::BindLua(lua);
+  LocalTime::BindLua(lua);
   Path::BindLua(lua);
   // resources
   AssetBundleNameUtil::BindLua(lua);

@@ -6,6 +6,7 @@
 #include "engine/assets/bundles.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine_types.h"
+#include "engine/core/isolated.h"
 #include "engine/core/log.h"
 #include "engine/core/task.h"
 #include "engine/io/folders.h"
@@ -106,13 +107,7 @@ void Engine::RunPosted() {
     std::lock_guard lock(postedMutex_);
     ready.swap(posted_);
   }
-  for (auto& work : ready) {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      EngineLog::Exception(e);
-    }
-  }
+  for (auto& work : ready) RunIsolated(work);
 }
 
 void Engine::QueueSceneActivation(Scene& scene) { pendingActivations_.push_back(&scene); }
