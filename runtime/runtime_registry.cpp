@@ -17,6 +17,7 @@
 #include "runtime/core/events/event_manager.h"
 #include "runtime/core/events/event_params.h"
 #include "runtime/core/lua/lua_component.h"
+#include "runtime/core/paths/path.h"
 #include "runtime/core/persist/persist_component.h"
 #include "runtime/core/procedures/procedure_component.h"
 #include "runtime/core/root/aes_passward.h"
@@ -39,6 +40,8 @@
 #include "runtime/presentation/touch/touch_component.h"
 #include "runtime/presentation/ui/ui_component.h"
 #include "runtime/resources/assets/asset_component.h"
+#include "runtime/resources/bundles/asset_bundle_config.h"
+#include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
 #include "runtime/resources/network/network_component.h"
 #include "runtime/sdk/ads/max_helper.h"
@@ -135,7 +138,10 @@ void BindRuntime(engine::lua::State& lua) {
   IdGenerater::BindLua(lua);
   DateTime::BindLua(lua);
   LocalTime::BindLua(lua);
+  Path::BindLua(lua);
   // resources
+  AssetBundleNameUtil::BindLua(lua);
+  AssetBundleConfig::BindLua(lua);
   AssetComponent::BindLua(lua);
   HotfixComponent::BindLua(lua);
   NetworkComponent::BindLua(lua);

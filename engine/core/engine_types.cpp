@@ -1,5 +1,8 @@
 #include "engine/core/engine_types.h"
 
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/bundle_assets.h"
+#include "engine/assets/bundle_manifest.h"
 #include "engine/assets/data_asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -21,6 +24,10 @@ void RegisterEngineTypes() {
   for (const TypeInfo* type : {&Object::StaticType(), &GameObject::StaticType(), &Component::StaticType(),
                                &Behaviour::StaticType(), &Transform::StaticType(), &RectTransform::StaticType(),
                                &DataAsset::StaticType(),
+                               // bundles and their assets
+                               &AssetBundle::StaticType(), &TextAsset::StaticType(), &Texture2D::StaticType(),
+                               &Sprite::StaticType(), &AudioClip::StaticType(), &Font::StaticType(),
+                               &AssetBundleManifest::StaticType(),
                                // UI, rendering and text-mesh components
                                &Text::StaticType(), &Image::StaticType(), &Button::StaticType(),
                                &Scrollbar::StaticType(), &ScrollRect::StaticType(), &Toggle::StaticType(),
