@@ -4,6 +4,11 @@
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/config/config_component.h"
+#include "runtime/core/crypto/byte_helper.h"
+#include "runtime/core/crypto/cipher_helper.h"
+#include "runtime/core/crypto/converter.h"
+#include "runtime/core/crypto/encryption.h"
+#include "runtime/core/crypto/md5_helper.h"
 #include "runtime/core/definitions/definitions.h"
 #include "runtime/core/events/event_component.h"
 #include "runtime/core/log/log.h"
@@ -73,6 +78,11 @@ void BindRuntime(engine::lua::State& lua) {
   Txt::BindLua(lua);
   Definitions::BindLua(lua);
   Assembly::BindLua(lua);
+  CipherHelper::BindLua(lua);
+  Encryption::BindLua(lua);
+  Converter::BindLua(lua);
+  MD5Helper::BindLua(lua);
+  ByteHelper::BindLua(lua);
   KestrinComponent::BindLua(lua);
   KestrinComponentsGroup::BindLua(lua);
   LauncherComponent::BindLua(lua);
