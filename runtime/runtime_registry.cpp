@@ -91,6 +91,9 @@ void BindRuntime(engine::lua::State& lua) {
   LuaComponent::BindLua(lua);
   EventComponent::BindLua(lua);
   ConfigComponent::BindLua(lua);
+  FileFragmentItemGroup::BindLua(lua);
+  FileFragmentManager::BindLua(lua);
+  PlayerPrefsManager::BindLua(lua);
   PersistComponent::BindLua(lua);
   ProcedureComponent::BindLua(lua);
   // resources

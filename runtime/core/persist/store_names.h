@@ -1,0 +1,23 @@
+#pragma once
+// Rules for the names of stored groups and items: the order every store keeps them in,
+// and which names may become a file name.
+
+#include <string_view>
+
+namespace kestrin::runtime {
+
+// The one order of names in the preference index, the fragment maps and fragment files:
+// case-insensitive first, then lower case before upper case, then code point. It never
+// depends on a locale, and two distinct names never compare equal. Case folding covers
+// ASCII letters; other characters compare by code point. Bytes that are not UTF-8 count
+// as code points of their own.
+struct NameLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
+// True when `name` is one non-empty path component: no "/", "\" or NUL, and neither "."
+// nor "..". Names that become file names must pass.
+bool IsFileNameComponent(std::string_view name);
+
+}  // namespace kestrin::runtime
