@@ -24,6 +24,11 @@
 #include "runtime/core/root/root.h"
 #include "runtime/core/root/routine_helper.h"
 #include "runtime/core/types/assembly.h"
+#include "runtime/core/time/date_time.h"
+#include "runtime/core/time/id_generater.h"
+#include "runtime/core/time/local_time.h"
+#include "runtime/core/time/time_helper.h"
+#include "runtime/core/time/timer.h"
 #include "runtime/presentation/localization/localization_component.h"
 #include "runtime/presentation/scene/scene_component.h"
 #include "runtime/presentation/sound/sound_component.h"
@@ -96,6 +101,11 @@ void BindRuntime(engine::lua::State& lua) {
   PlayerPrefsManager::BindLua(lua);
   PersistComponent::BindLua(lua);
   ProcedureComponent::BindLua(lua);
+  Timer::BindLua(lua);
+  TimeHelper::BindLua(lua);
+  IdGenerater::BindLua(lua);
+  DateTime::BindLua(lua);
+  LocalTime::BindLua(lua);
   // resources
   AssetComponent::BindLua(lua);
   HotfixComponent::BindLua(lua);

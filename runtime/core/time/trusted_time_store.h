@@ -1,0 +1,37 @@
+#pragma once
+// Where trusted time keeps its stamps between runs: named items of the group
+// "CommonInfos", each the decimal text of a 64-bit integer.
+
+#include <string>
+#include <string_view>
+
+namespace kestrin::runtime {
+
+class TrustedTimeStore {
+ public:
+  virtual ~TrustedTimeStore() = default;
+
+  // Whether the item is stored at all.
+  virtual bool Has(std::string_view item) const = 0;
+  // The stored text of the item, or `defaultValue` when it is not stored.
+  virtual std::string Load(std::string_view item, std::string_view defaultValue) const = 0;
+  // Stores the text; it reaches the disk at the next Save.
+  virtual void Store(std::string_view item, std::string_view value) = 0;
+  // Writes the group to disk.
+  virtual void Save() = 0;
+};
+
+// The stamps as string items of the engine's preference store of the current engine, key
+// "CommonInfos_" + item. The values are written in the clear: the settings facade that
+// enciphers string items is to take this store's place.
+class PreferenceTrustedTimeStore final : public TrustedTimeStore {
+ public:
+  static constexpr std::string_view kGroup = "CommonInfos";
+
+  bool Has(std::string_view item) const override;
+  std::string Load(std::string_view item, std::string_view defaultValue) const override;
+  void Store(std::string_view item, std::string_view value) override;
+  void Save() override;
+};
+
+}  // namespace kestrin::runtime
