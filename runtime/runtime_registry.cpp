@@ -38,8 +38,20 @@
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
 #include "runtime/resources/network/network_component.h"
+#include "runtime/sdk/ads/max_helper.h"
+#include "runtime/sdk/ads/topon_helper.h"
 #include "runtime/sdk/analytics/tga_helper.h"
+#include "runtime/sdk/attribution/af_helper.h"
+#include "runtime/sdk/consent/att_helper.h"
+#include "runtime/sdk/consent/cmp_helper.h"
+#include "runtime/sdk/firebase/firebase_helper.h"
 #include "runtime/sdk/hub/sdk_component.h"
+#include "runtime/sdk/mail/app_review_helper.h"
+#include "runtime/sdk/mail/mail_helper.h"
+#include "runtime/sdk/offerwall/tapjoy_helper.h"
+#include "runtime/sdk/signin/apple_helper.h"
+#include "runtime/sdk/signin/fb_helper.h"
+#include "runtime/sdk/signin/tap_helper.h"
 
 namespace kestrin::runtime {
 
@@ -72,6 +84,17 @@ void RegisterRuntimeTypes() {
            // outside-SDK bridges
            &SDKComponent::StaticType(),
            &TGAHelper::StaticType(),
+           &AFHelper::StaticType(),
+           &FirebaseHelper::StaticType(),
+           &FBHelper::StaticType(),
+           &MAXHelper::StaticType(),
+           &TopOnHelper::StaticType(),
+           &AppleHelper::StaticType(),
+           &TapJoyHelper::StaticType(),
+           &CMPHelper::StaticType(),
+           &ATTHelper::StaticType(),
+           &AppReviewHelper::StaticType(),
+           &TapHelper::StaticType(),
        })
     registry.Add(*type);
 }
@@ -119,6 +142,18 @@ void BindRuntime(engine::lua::State& lua) {
   RuntimeSpineGroupComponent::BindLua(lua);
   // outside-SDK bridges
   TGAHelper::BindLua(lua);
+  AFHelper::BindLua(lua);
+  FirebaseHelper::BindLua(lua);
+  FBHelper::BindLua(lua);
+  MAXHelper::BindLua(lua);
+  TopOnHelper::BindLua(lua);
+  AppleHelper::BindLua(lua);
+  TapJoyHelper::BindLua(lua);
+  CMPHelper::BindLua(lua);
+  ATTHelper::BindLua(lua);
+  AppReviewHelper::BindLua(lua);
+  TapHelper::BindLua(lua);
+  MailHelper::BindLua(lua);
   SDKComponent::BindLua(lua);
   // the root last: it names every component class
   Root::BindLua(lua);

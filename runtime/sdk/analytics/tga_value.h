@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -47,6 +48,21 @@ class TgaValue {
 
   const Value& value() const { return value_; }
   bool IsNull() const { return std::holds_alternative<std::monostate>(value_); }
+
+  // Same kind and same content; lists and dictionaries element by element.
+  friend bool operator==(const TgaValue& a, const TgaValue& b) {
+    if (a.value_.index() != b.value_.index()) return false;
+    return std::visit(
+        [&b](const auto& x) {
+          using V = std::decay_t<decltype(x)>;
+          const V& y = std::get<V>(b.value_);
+          if constexpr (std::is_same_v<V, std::shared_ptr<List>> || std::is_same_v<V, std::shared_ptr<TgaProperties>>)
+            return *x == *y;
+          else
+            return x == y;
+        },
+        a.value_);
+  }
 
  private:
   Value value_;

@@ -1,0 +1,85 @@
+#include "engine/sdk/analytics_sdk.h"
+
+namespace kestrin::engine::sdk {
+namespace {
+
+const char* ModeName(AnalyticsMode mode) {
+  switch (mode) {
+    case AnalyticsMode::Normal:
+      return "Normal";
+    case AnalyticsMode::Debug:
+      return "Debug";
+    case AnalyticsMode::DebugOnly:
+      return "DebugOnly";
+  }
+  return "Unknown";
+}
+
+const char* Bool(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+void AnalyticsSdkStandIn::StartThinkingAnalytics(const AnalyticsToken& token) {
+  Record("StartThinkingAnalytics(" + token.appId + ", " + token.serverUrl + ", " + ModeName(token.mode) + ", " +
+         (token.timeZone == AnalyticsTimeZone::Local ? "Local" : "Utc") +
+         (token.timeZoneId.empty() ? "" : ", " + token.timeZoneId) + ")");
+}
+
+void AnalyticsSdkStandIn::EnableAutoTrack(int events) { Record("EnableAutoTrack(" + std::to_string(events) + ")"); }
+
+void AnalyticsSdkStandIn::EnableTracking(bool enabled) { Record(std::string("EnableTracking(") + Bool(enabled) + ")"); }
+
+void AnalyticsSdkStandIn::EnableLog(bool enabled) { Record(std::string("EnableLog(") + Bool(enabled) + ")"); }
+
+void AnalyticsSdkStandIn::Track(const std::string& eventName, const AnalyticsProperties& properties) {
+  AnalyticsDynamicSuperProperties* provider = DynamicSuperPropertiesProvider();
+  // Asked outside the lock: the provider may call back into the SDK.
+  AnalyticsProperties dynamic = provider ? provider->GetDynamicSuperProperties() : AnalyticsProperties();
+  std::lock_guard lock(mutex_);
+  calls_.push_back("Track(" + eventName + ")");
+  events_.push_back(Event{eventName, properties, std::move(dynamic)});
+}
+
+void AnalyticsSdkStandIn::SetDynamicSuperProperties(AnalyticsDynamicSuperProperties* provider) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back(provider ? "SetDynamicSuperProperties(provider)" : "SetDynamicSuperProperties(null)");
+  provider_ = provider;
+}
+
+AnalyticsDynamicSuperProperties* AnalyticsSdkStandIn::DynamicSuperPropertiesProvider() const {
+  std::lock_guard lock(mutex_);
+  return provider_;
+}
+
+std::string AnalyticsSdkStandIn::GetDeviceId() {
+  std::lock_guard lock(mutex_);
+  return deviceId_;
+}
+
+std::vector<std::string> AnalyticsSdkStandIn::Calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+std::vector<AnalyticsSdkStandIn::Event> AnalyticsSdkStandIn::Events() const {
+  std::lock_guard lock(mutex_);
+  return events_;
+}
+
+void AnalyticsSdkStandIn::SetDeviceId(std::string deviceId) {
+  std::lock_guard lock(mutex_);
+  deviceId_ = std::move(deviceId);
+}
+
+void AnalyticsSdkStandIn::Clear() {
+  std::lock_guard lock(mutex_);
+  calls_.clear();
+  events_.clear();
+}
+
+void AnalyticsSdkStandIn::Record(std::string call) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back(std::move(call));
+}
+
+}  // namespace kestrin::engine::sdk

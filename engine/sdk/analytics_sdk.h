@@ -1,0 +1,93 @@
+#pragma once
+// The analytics SDK as the platform offers it: one default instance that is started with a
+// token, records events with properties, adds the super properties it keeps and pulls
+// dynamic ones from a provider at every event. AnalyticsSdkStandIn records every call so
+// that tests and the demo can see what reached the SDK.
+
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace kestrin::engine::sdk {
+
+// Event and super properties as the SDK takes them: a JSON object, or null for none.
+using AnalyticsProperties = nlohmann::ordered_json;
+
+enum class AnalyticsMode { Normal = 0, Debug = 1, DebugOnly = 2 };
+enum class AnalyticsTimeZone { Local, Utc };
+
+struct AnalyticsToken {
+  std::string appId;
+  std::string serverUrl;
+  AnalyticsMode mode = AnalyticsMode::Normal;
+  AnalyticsTimeZone timeZone = AnalyticsTimeZone::Local;
+  std::string timeZoneId;  // empty: none
+};
+
+// Supplies the properties that change between events. The SDK calls it on the thread that
+// records each event.
+class AnalyticsDynamicSuperProperties {
+ public:
+  virtual ~AnalyticsDynamicSuperProperties() = default;
+  virtual AnalyticsProperties GetDynamicSuperProperties() = 0;
+};
+
+// Automatic events for EnableAutoTrack, combined with "|".
+enum AnalyticsAutoTrack : int { kAppStart = 1, kAppEnd = 2, kAppCrash = 16, kAppInstall = 32, kAllAutoTrack = 51 };
+
+class AnalyticsSdk {
+ public:
+  virtual ~AnalyticsSdk() = default;
+
+  virtual void StartThinkingAnalytics(const AnalyticsToken& token) = 0;
+  // `events`: AnalyticsAutoTrack flags.
+  virtual void EnableAutoTrack(int events) = 0;
+  virtual void EnableTracking(bool enabled) = 0;
+  virtual void EnableLog(bool enabled) = 0;
+  // `properties` is an object or null.
+  virtual void Track(const std::string& eventName, const AnalyticsProperties& properties) = 0;
+  // The provider is asked at every later event. It must outlive its registration: set
+  // another provider, or null, before it goes.
+  virtual void SetDynamicSuperProperties(AnalyticsDynamicSuperProperties* provider) = 0;
+  virtual AnalyticsDynamicSuperProperties* DynamicSuperPropertiesProvider() const = 0;
+  // The id the service gives this installation; empty when it has none.
+  virtual std::string GetDeviceId() = 0;
+};
+
+// Records the calls it receives. Safe on any thread.
+class AnalyticsSdkStandIn : public AnalyticsSdk {
+ public:
+  struct Event {
+    std::string name;
+    AnalyticsProperties properties;         // as given to Track
+    AnalyticsProperties dynamicProperties;  // pulled from the provider; null without one
+  };
+
+  void StartThinkingAnalytics(const AnalyticsToken& token) override;
+  void EnableAutoTrack(int events) override;
+  void EnableTracking(bool enabled) override;
+  void EnableLog(bool enabled) override;
+  void Track(const std::string& eventName, const AnalyticsProperties& properties) override;
+  void SetDynamicSuperProperties(AnalyticsDynamicSuperProperties* provider) override;
+  AnalyticsDynamicSuperProperties* DynamicSuperPropertiesProvider() const override;
+  std::string GetDeviceId() override;
+
+  // Every call in order, one line each, as "EnableTracking(true)".
+  std::vector<std::string> Calls() const;
+  std::vector<Event> Events() const;
+  void SetDeviceId(std::string deviceId);
+  void Clear();
+
+ private:
+  void Record(std::string call);
+
+  mutable std::mutex mutex_;
+  std::vector<std::string> calls_;
+  std::vector<Event> events_;
+  AnalyticsDynamicSuperProperties* provider_ = nullptr;
+  std::string deviceId_ = "stand-in-analytics-device";
+};
+
+}  // namespace kestrin::engine::sdk

@@ -1,0 +1,93 @@
+#include "runtime/sdk/analytics/tga_lua.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace kestrin::runtime {
+namespace {
+
+using engine::lua::Table;
+using engine::lua::Value;
+
+TgaValue Convert(const Value& value, std::vector<Value>& path);
+
+bool IsOther(const TgaValue& value) { return std::holds_alternative<TgaValue::Other>(value.value()); }
+
+// The raw entries of a table, in traversal order.
+std::vector<std::pair<Value, Value>> Entries(const Table& table) {
+  std::vector<std::pair<Value, Value>> entries;
+  table.ForEach([&](const Value& key, const Value& value) { entries.emplace_back(key, value); });
+  return entries;
+}
+
+TgaValue ConvertTable(const Value& value, std::vector<Value>& path) {
+  if (static_cast<int>(path.size()) >= kMaxLuaDepth) return TgaValue(TgaValue::Other{"table nested too deep"});
+  if (std::find(path.begin(), path.end(), value) != path.end()) return TgaValue(TgaValue::Other{"table inside itself"});
+  auto entries = Entries(Table(value));
+  path.push_back(value);
+  struct Pop {
+    std::vector<Value>& path;
+    ~Pop() { path.pop_back(); }
+  } pop{path};
+
+  // Keys are unique, so n integer keys all within 1..n are exactly 1..n.
+  const auto count = static_cast<int64_t>(entries.size());
+  bool sequence = std::all_of(entries.begin(), entries.end(), [count](const auto& entry) {
+    std::optional<int64_t> index = entry.first.IsInteger() ? entry.first.AsInteger() : std::nullopt;
+    return index && *index >= 1 && *index <= count;
+  });
+  if (sequence) {
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return *a.first.AsInteger() < *b.first.AsInteger(); });
+    TgaValue::List list;
+    list.reserve(entries.size());
+    for (const auto& [key, element] : entries) {
+      list.push_back(Convert(element, path));
+      if (IsOther(list.back())) return list.back();
+    }
+    return TgaValue(std::move(list));
+  }
+  TgaProperties dictionary;
+  dictionary.reserve(entries.size());
+  for (const auto& [key, member] : entries) {
+    if (!key.IsString()) return TgaValue(TgaValue::Other{"table with keys that are not strings"});
+    dictionary.emplace_back(*key.AsString(), Convert(member, path));
+    if (IsOther(dictionary.back().second)) return dictionary.back().second;
+  }
+  return TgaValue(std::move(dictionary));
+}
+
+TgaValue Convert(const Value& value, std::vector<Value>& path) {
+  if (value.IsNil()) return TgaValue();
+  if (value.IsString()) return TgaValue(*value.AsString());
+  if (value.IsBoolean()) return TgaValue(*value.AsBool());
+  if (value.IsInteger()) return TgaValue(*value.AsInteger());
+  if (value.IsNumber()) return TgaValue(*value.AsNumber());
+  if (value.IsTable()) return ConvertTable(value, path);
+  return TgaValue(TgaValue::Other{value.TypeName()});
+}
+
+}  // namespace
+
+TgaValue TgaValueFromLua(const Value& value) {
+  std::vector<Value> path;
+  return Convert(value, path);
+}
+
+TgaProperties TgaPropertiesFromLua(const Table& table) {
+  TgaProperties properties;
+  if (!table.IsValid()) return properties;
+  std::vector<Value> path{table};
+  auto entries = Entries(table);
+  properties.reserve(entries.size());
+  for (const auto& [key, value] : entries) {
+    if (!key.IsString())
+      throw std::invalid_argument(std::string("property names must be strings, got ") + key.TypeName());
+    properties.emplace_back(*key.AsString(), Convert(value, path));
+  }
+  return properties;
+}
+
+}  // namespace kestrin::runtime

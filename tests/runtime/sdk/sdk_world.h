@@ -1,0 +1,87 @@
+#pragma once
+// A root object with the framework components the bridges use, a clean component
+// registry and a log level that lets every line through.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/lua/lua.h"
+#include "engine/sdk/analytics_sdk.h"
+#include "runtime/core/config/config_component.h"
+#include "runtime/core/log/log.h"
+#include "runtime/core/lua/lua_component.h"
+#include "runtime/core/persist/persist_component.h"
+#include "runtime/core/root/kestrin_components_group.h"
+#include "runtime/core/root/root.h"
+#include "runtime/sdk/analytics/tga_helper.h"
+#include "runtime/sdk/analytics/tga_json.h"
+#include "tests/support/engine_fixture.h"
+
+namespace kestrin::runtime {
+// Property values print as their JSON form in test failures.
+inline void PrintTo(const TgaValue& value, std::ostream* os) { *os << ToJsonText(ToJson(value)); }
+}  // namespace kestrin::runtime
+
+namespace kestrin::testing {
+
+class SdkWorldTest : public EngineTest {
+ protected:
+  SdkWorldTest() {
+    runtime::KestrinComponentsGroup::Clear();
+    runtime::Root::ResetStatics();
+    runtime::Log::SetLogLevel(runtime::Log::LogLevel::Info);
+    root_ = engine::GameObject::Create("Kestrin");
+  }
+  ~SdkWorldTest() override { runtime::KestrinComponentsGroup::Clear(); }
+
+  // Adds a component to the root object; it registers itself at once.
+  template <class T>
+  T* Add() {
+    return root_->AddComponent<T>();
+  }
+
+  // An analytics bridge over a recording SDK.
+  runtime::TGAHelper* AddAnalytics() {
+    auto* tga = Add<runtime::TGAHelper>();
+    tga->SetSdk(analytics_);
+    return tga;
+  }
+
+  // A configuration entry whose release value is `value`.
+  void SetConfig(const std::string& key, const std::string& value) {
+    auto* config = runtime::KestrinComponentsGroup::Find<runtime::ConfigComponent>();
+    if (!config) config = Add<runtime::ConfigComponent>();
+    config->Manager().AddConfig(key, false, 0, 0, "develop-" + value);
+    config->Manager().AddConfig(key, false, 0, 0, value);
+  }
+
+  // A Lua component with its environment made.
+  runtime::LuaComponent* AddLua() {
+    auto* lua = Add<runtime::LuaComponent>();
+    lua->CreateEnvironment();
+    return lua;
+  }
+
+  // Runs a chunk in the Lua component's environment.
+  std::vector<engine::lua::Value> RunLua(const std::string& code) {
+    return runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>()->Env()->DoString(code);
+  }
+  // Makes `object` the Lua global `name`.
+  template <class T>
+  void SetLuaGlobal(const char* name, T* object) {
+    lua_State* L = runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>()->Env()->L();
+    engine::lua::Stack<T*>::Push(L, object);
+    lua_setglobal(L, name);
+  }
+
+  std::vector<std::string> Lines(engine::LogChannel channel) { return log().Texts(channel); }
+
+  engine::GameObject* root_ = nullptr;
+  std::shared_ptr<engine::sdk::AnalyticsSdkStandIn> analytics_ = std::make_shared<engine::sdk::AnalyticsSdkStandIn>();
+};
+
+}  // namespace kestrin::testing
