@@ -37,7 +37,12 @@
 #include "runtime/presentation/ui/ui_component.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
+#include "runtime/resources/network/http_data.h"
+#include "runtime/resources/network/http_request.h"
 #include "runtime/resources/network/network_component.h"
+#include "runtime/resources/network/network_helper.h"
+#include "runtime/resources/server_config/server_config.h"
+#include "runtime/resources/server_config/server_config_manager.h"
 #include "runtime/sdk/ads/max_helper.h"
 #include "runtime/sdk/ads/topon_helper.h"
 #include "runtime/sdk/analytics/tga_helper.h"
@@ -118,6 +123,8 @@ void BindRuntime(engine::lua::State& lua) {
   RoutineHelper::BindLua(lua);
   LuaComponent::BindLua(lua);
   EventComponent::BindLua(lua);
+  ServerConfig::BindLua(lua);
+  ServerConfigManager::BindLua(lua);
   ConfigComponent::BindLua(lua);
   FileFragmentItemGroup::BindLua(lua);
   FileFragmentManager::BindLua(lua);
@@ -132,6 +139,9 @@ void BindRuntime(engine::lua::State& lua) {
   // resources
   AssetComponent::BindLua(lua);
   HotfixComponent::BindLua(lua);
+  HttpData::BindLua(lua);
+  IHttpRequest::BindLua(lua);
+  NetworkHelper::BindLua(lua);
   NetworkComponent::BindLua(lua);
   // presentation
   UIComponent::BindLua(lua);

@@ -2,12 +2,15 @@
 // Typed read access to the packaged configuration "Configs". With `onPlatform` the key
 // gets the platform name "Android" appended.
 
+#include <memory>
 #include <string>
 
 #include "runtime/core/config/config_manager.h"
 #include "runtime/core/root/kestrin_component.h"
 
 namespace kestrin::runtime {
+
+class ServerConfigManager;
 
 class ConfigComponent : public KestrinComponent {
   KESTRIN_OBJECT(ConfigComponent, KestrinComponent)
@@ -25,8 +28,13 @@ class ConfigComponent : public KestrinComponent {
   static std::string GetCurBuildPlatformName() { return "Android"; }
 
   ConfigManager& Manager() { return manager_; }
+  // The global server configuration's results; made when the component is created.
+  const std::shared_ptr<ServerConfigManager>& GetServerConfigManager() const { return serverConfigManager_; }
 
   static void BindLua(engine::lua::State& lua);
+
+ protected:
+  void OnCreate() override;
 
  private:
   static std::string Key(const std::string& configName, bool onPlatform) {
@@ -34,6 +42,7 @@ class ConfigComponent : public KestrinComponent {
   }
 
   ConfigManager manager_;
+  std::shared_ptr<ServerConfigManager> serverConfigManager_;
 };
 
 }  // namespace kestrin::runtime
