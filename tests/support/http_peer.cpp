@@ -77,6 +77,10 @@ HttpPeer::HttpPeer(const TestCertificates& certificates)
       https_(true) {}
 
 void HttpPeer::Start() {
+  // An idle kept-alive connection holds the peer's stop for the whole time-out, and the
+  // engine's client outlives most peers: close idle connections at once unless a test
+  // (a keep-alive benchmark, say) asks for more.
+  if (!keepAliveSet_) server_->set_keep_alive_timeout(0);
   server_->set_logger([this](const httplib::Request& req, const httplib::Response&) {
     std::lock_guard lock(mutex_);
     received_.push_back({req.method, req.target, req.path, req.headers, req.body});
@@ -112,6 +116,12 @@ void HttpPeer::Serve(const std::string& path, PeerReply reply) {
   server_->Get(path, handler);
   server_->Post(path, handler);
   server_->Put(path, handler);
+}
+
+void HttpPeer::SetKeepAlive(int seconds, size_t maxRequests) {
+  server_->set_keep_alive_timeout(seconds);
+  server_->set_keep_alive_max_count(maxRequests);
+  keepAliveSet_ = true;
 }
 
 std::vector<ReceivedRequest> HttpPeer::Received() const {

@@ -84,6 +84,9 @@ class HttpPeer {
 
   // Answers GET, POST and PUT of `path` with `reply`.
   void Serve(const std::string& path, PeerReply reply);
+  // Keeps idle connections open `seconds` and serves up to `maxRequests` on each; by
+  // default an idle connection is closed at once. Call before Start().
+  void SetKeepAlive(int seconds, size_t maxRequests);
   // Every request received so far, in order (also those no handler took).
   std::vector<ReceivedRequest> Received() const;
 
@@ -92,6 +95,7 @@ class HttpPeer {
   bool https_ = false;
   int port_ = 0;
   std::thread thread_;
+  bool keepAliveSet_ = false;
   mutable std::mutex mutex_;
   std::vector<ReceivedRequest> received_;
 };
