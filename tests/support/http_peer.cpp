@@ -81,6 +81,8 @@ void HttpPeer::Start() {
   // engine's client outlives most peers: close idle connections at once unless a test
   // (a keep-alive benchmark, say) asks for more.
   if (!keepAliveSet_) server_->set_keep_alive_timeout(0);
+  // Headers and body leave in separate writes; Nagle's algorithm would hold the second.
+  server_->set_tcp_nodelay(true);
   server_->set_logger([this](const httplib::Request& req, const httplib::Response&) {
     std::lock_guard lock(mutex_);
     received_.push_back({req.method, req.target, req.path, req.headers, req.body});
