@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "runtime/resources/network/client_http_request.h"
@@ -43,7 +44,11 @@ void BM_KeepAliveRequests(benchmark::State& state) {
       });
     };
     next();
-    while (done < kRequests) engine.Step(0);
+    // Frames as fast as possible; yielding leaves the client worker its share of a busy machine.
+    while (done < kRequests) {
+      engine.Step(0);
+      std::this_thread::yield();
+    }
   }
   if (failures > 0) state.SkipWithError("some requests failed");
   state.counters["requests_per_second"] =
