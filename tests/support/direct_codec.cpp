@@ -11,10 +11,14 @@ namespace {
 
 const EVP_CIPHER* CipherFor(std::string_view key) {
   switch (key.size()) {
-    case 16: return EVP_aes_128_cbc();
-    case 24: return EVP_aes_192_cbc();
-    case 32: return EVP_aes_256_cbc();
-    default: throw std::runtime_error("AES key of a wrong length");
+    case 16:
+      return EVP_aes_128_cbc();
+    case 24:
+      return EVP_aes_192_cbc();
+    case 32:
+      return EVP_aes_256_cbc();
+    default:
+      throw std::runtime_error("AES key of a wrong length");
   }
 }
 

@@ -21,8 +21,12 @@ ServerConfigPeer::ServerConfigPeer(HttpPeer& peer, std::string path, Settings se
 }
 
 std::string ServerConfigPeer::SettingsJson(const std::string& url, const std::string& timeout) const {
-  return nlohmann::json{{"url", url},           {"app_id", settings_.appId}, {"key", settings_.key},
-                        {"app_ver", settings_.appVer}, {"aesKey", settings_.aesKey}, {"iv", settings_.iv},
+  return nlohmann::json{{"url", url},
+                        {"app_id", settings_.appId},
+                        {"key", settings_.key},
+                        {"app_ver", settings_.appVer},
+                        {"aesKey", settings_.aesKey},
+                        {"iv", settings_.iv},
                         {"timeout", timeout}}
       .dump();
 }

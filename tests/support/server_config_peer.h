@@ -4,9 +4,8 @@
 // envelope {"code": ..., "data": {"value": "<document>"}}, or with whatever a test sets.
 // Key and IV are test values only.
 
-#include <nlohmann/json.hpp>
-
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>

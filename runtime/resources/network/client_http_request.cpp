@@ -21,8 +21,8 @@ std::string ConnectToEntry(const std::string& address) {
 
 }  // namespace
 
-ClientHttpRequest::ClientHttpRequest(std::string url, std::string method, double requestTimeout,
-                                     double connectTimeout, std::shared_ptr<HostResolver> resolver)
+ClientHttpRequest::ClientHttpRequest(std::string url, std::string method, double requestTimeout, double connectTimeout,
+                                     std::shared_ptr<HostResolver> resolver)
     : url_(std::move(url)), resolver_(resolver ? std::move(resolver) : HostResolver::Instance()) {
   request_.emplace();
   request_->url = url_;
@@ -61,8 +61,10 @@ void ClientHttpRequest::Send(HttpCallback callback) {
   client_ = &engine::Engine::Current().http();
   // The client runs no callback after Abort, and Dispose aborts, so the request is alive
   // whenever the handler runs; the handler keeps it alive until then.
-  id_ = client_->Start(*request_, [self = shared_from_this(), callback = std::move(callback)](
-                                      engine::net::HttpResponse response) { self->OnFinished(std::move(response), callback); });
+  id_ = client_->Start(*request_,
+                       [self = shared_from_this(), callback = std::move(callback)](engine::net::HttpResponse response) {
+                         self->OnFinished(std::move(response), callback);
+                       });
 }
 
 void ClientHttpRequest::Send(HttpCallback callback, bool dohMode) {
@@ -147,7 +149,8 @@ void ClientHttpRequest::LogRequestError() const {
              " Message: " + response_->body;
       break;
     case engine::net::HttpOutcome::Error:
-      text = "Request Finished with Error! " + (response_->error.empty() ? std::string("No Exception") : response_->error + "\n");
+      text = "Request Finished with Error! " +
+             (response_->error.empty() ? std::string("No Exception") : response_->error + "\n");
       break;
     case engine::net::HttpOutcome::ConnectionTimedOut:
       text = "Connection Timed Out!";

@@ -58,7 +58,8 @@ void NetworkComponent::Init() {
   std::shared_ptr<HostResolver> resolver = HostResolver::Instance();
   resolver->SetLogEvent(OnDoHLog);
   auto* config = KestrinComponentsGroup::Find<ConfigComponent>();
-  std::string hosts = config && config->HasConfig("AndroidHosts", false) ? config->GetString("AndroidHosts", false) : "";
+  std::string hosts =
+      config && config->HasConfig("AndroidHosts", false) ? config->GetString("AndroidHosts", false) : "";
   if (!hosts.empty()) resolver->ResoluteAll(SplitHosts(hosts));
 }
 
@@ -124,11 +125,12 @@ void NetworkComponent::BindLua(engine::lua::State& lua) {
       .Field("IsCompress", &N::IsCompress)
       .Field("IsEncrypt", &N::IsEncrypt)
       .Field("plugin", &N::plugin)
-      .Method("Create",
-              [](N& self, S url, S method, Opt timeout, Opt connectTimeout, std::optional<NetworkPlugin> requestPlugin) {
-                return self.Create(url, method, timeout.value_or(-1), connectTimeout.value_or(-1),
-                                   requestPlugin.value_or(NetworkPlugin::None));
-              })
+      .Method(
+          "Create",
+          [](N& self, S url, S method, Opt timeout, Opt connectTimeout, std::optional<NetworkPlugin> requestPlugin) {
+            return self.Create(url, method, timeout.value_or(-1), connectTimeout.value_or(-1),
+                               requestPlugin.value_or(NetworkPlugin::None));
+          })
       .Method("Request",
               [](N& self, S url, S bytes, HttpCallback callback, std::optional<std::string> method, Opt timeout,
                  Opt connectTimeout) {

@@ -150,8 +150,8 @@ std::string NetworkHelper::Decrypt(std::string_view bytes, std::string_view iv) 
   return ToByteString(CipherHelper::DecryptHttpContent(AsBytes(bytes), AsBytes(iv)));
 }
 
-std::string NetworkHelper::EncodeAesJson(std::string_view json, std::string_view key, std::string_view iv,
-                                         bool withKey, bool withIv) {
+std::string NetworkHelper::EncodeAesJson(std::string_view json, std::string_view key, std::string_view iv, bool withKey,
+                                         bool withIv) {
   return Base64::Encode(CipherHelper::EncriptExt(AsBytes(json), AsBytes(key), AsBytes(iv), withKey, withIv));
 }
 
@@ -190,8 +190,8 @@ void NetworkHelper::BindLua(engine::lua::State& lua) {
       .StaticMethod("Decompress", [](S bytes) { return Decompress(bytes); })
       .StaticMethod("Encrypt", [](S bytes, S iv) { return Encrypt(bytes, iv); })
       .StaticMethod("Decrypt", [](S bytes, S iv) { return Decrypt(bytes, iv); })
-      .StaticMethod("EncodeAesJson",
-                    [](S json, S key, S iv, bool withKey, bool withIv) { return EncodeAesJson(json, key, iv, withKey, withIv); })
+      .StaticMethod("EncodeAesJson", [](S json, S key, S iv, bool withKey,
+                                        bool withIv) { return EncodeAesJson(json, key, iv, withKey, withIv); })
       .StaticMethod("DecodeAesJson", [](S rawData, S key, S iv, bool withKey,
                                         bool withIv) { return DecodeAesJson(rawData, key, iv, withKey, withIv); })
       .StaticMethod("GetHostName", [](S url) { return GetHostName(url); });

@@ -75,7 +75,8 @@ void SystemHttpRequest::Send(HttpCallback callback) {
       [plan = std::move(plan), self = shared_from_this(), callback = std::move(callback), &engine]() mutable {
         auto exchange = std::make_shared<Exchange>();
         Perform(plan, *exchange);
-        engine.Post([self = std::move(self), exchange, callback = std::move(callback)] { self->Finish(*exchange, callback); });
+        engine.Post(
+            [self = std::move(self), exchange, callback = std::move(callback)] { self->Finish(*exchange, callback); });
       });
 }
 

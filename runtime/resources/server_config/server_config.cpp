@@ -18,7 +18,9 @@ const Json* Member(const Json& object, const char* name) {
   return it == object.end() || it->is_null() ? nullptr : &*it;
 }
 
-[[noreturn]] void WrongType(const char* name) { throw std::runtime_error(std::string("服务器配置成员类型错误: ") + name); }
+[[noreturn]] void WrongType(const char* name) {
+  throw std::runtime_error(std::string("服务器配置成员类型错误: ") + name);
+}
 
 int ReadInt(const Json& object, const char* name) {
   const Json* value = Member(object, name);

@@ -385,8 +385,8 @@ void ServerConfigManager::SyncCachedFlags(bool ok) {
     const char* key;
     bool& value;
   };
-  Flag flags[] = {{kAdsGameKey, adsGameEnable_}, {kAdsGameDefaultIdKey, adsGameDefaultIdEnable_},
-                  {kReviewingKey, reviewing_}};
+  Flag flags[] = {
+      {kAdsGameKey, adsGameEnable_}, {kAdsGameDefaultIdKey, adsGameDefaultIdEnable_}, {kReviewingKey, reviewing_}};
   for (Flag& flag : flags) {
     if (ok) {
       // Values no reply of this run computed are not worth keeping over the stored ones.

@@ -12,13 +12,13 @@
 namespace kestrin::runtime {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::AesDecryptDirect;
 using testing::AesEncryptDirect;
 using testing::Base64DecodeDirect;
 using testing::Base64EncodeDirect;
 using testing::GunzipDirect;
 using testing::GzipDirect;
+using ::testing::HasSubstr;
 using testing::kTestHttpKey;
 
 // A request that keeps what the codec hands it and answers with set headers and body.
@@ -209,8 +209,12 @@ TEST(HttpDataText, SetDataDropsTheCachedText) {
   EXPECT_EQ(data.DataAsText(), "");
   data.SetData("first");
   EXPECT_EQ(data.DataAsText(), "first");
-  data.SetData(std::string("\xFF" "b"));
-  EXPECT_EQ(data.DataAsText(), "\xEF\xBF\xBD" "b");
+  data.SetData(
+      std::string("\xFF"
+                  "b"));
+  EXPECT_EQ(data.DataAsText(),
+            "\xEF\xBF\xBD"
+            "b");
   data.SetData(std::nullopt);
   EXPECT_EQ(data.DataAsText(), "");
 }

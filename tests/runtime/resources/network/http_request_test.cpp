@@ -97,7 +97,8 @@ TEST_F(HttpRequestTest, RequestOnPostSendsTheBodyAsItIs) {
 
 TEST_F(HttpRequestTest, AnswersOverBothImplementations) {
   testing::HttpPeer peer;
-  std::string sealed = testing::AesEncryptDirect(testing::GzipDirect("decoded"), testing::kTestHttpKey, "TEST-ONLY-resp-i");
+  std::string sealed =
+      testing::AesEncryptDirect(testing::GzipDirect("decoded"), testing::kTestHttpKey, "TEST-ONLY-resp-i");
   peer.Serve("/coded", {.body = sealed,
                         .headers = {{"Encoding-Aes", testing::Base64EncodeDirect("TEST-ONLY-resp-i")},
                                     {"Encoding-Gzip", "true"},
@@ -169,7 +170,8 @@ TEST_F(HttpRequestTest, FailuresReachTheCallbackWithAClearLogLineWithoutTheQuery
   EXPECT_THAT(errors, HasSubstr("Processing the request Timed Out!\nurl:" + peer.Url("/stall") + "\ntime:"));
   EXPECT_THAT(errors, HasSubstr("Request Finished with Error! "));
   EXPECT_THAT(errors, HasSubstr("Request finished Successfully, but the server sent an error. Status Code: "
-                                "404-Not Found Message: no such page\nurl:" + peer.Url("/missing")));
+                                "404-Not Found Message: no such page\nurl:" +
+                                peer.Url("/missing")));
   EXPECT_THAT(errors, HasSubstr("net reachable:"));
   EXPECT_THAT(errors, HasSubstr("request data size:0"));
   EXPECT_THAT(errors, Not(HasSubstr("SECRET")));
@@ -256,8 +258,7 @@ TEST_F(HttpRequestTest, InitResolvesTheConfiguredHostsAndForwardsResolverEvents)
   SetConfig("AndroidHosts", "a.example.com|b.example.com|");
   AddAnalytics("device");
   network_->Init();
-  EXPECT_THAT(resolver_->Resolved(),
-              ElementsAre(std::vector<std::string>{"a.example.com", "b.example.com", ""}));
+  EXPECT_THAT(resolver_->Resolved(), ElementsAre(std::vector<std::string>{"a.example.com", "b.example.com", ""}));
   resolver_->RaiseFromWorker("DoH_Start", {{"host", std::string("a.example.com")}});
   EXPECT_TRUE(analytics_->Events().empty());
   Frame(2);

@@ -41,7 +41,8 @@ TEST_F(NetworkLuaTest, ScriptsRequestAndReadTheAnswer) {
     assert(R.NetworkHelper.HEADER_ENCODING_AES == "Encoding-Aes")
     assert(network.RequestTimeout == 60 and network.ConnectTimeout == 20)
   )");
-  ASSERT_TRUE(FramesUntil([&] { return !Global("text").IsNil() && !Global("systemText").IsNil() && !Global("raw").IsNil(); }));
+  ASSERT_TRUE(
+      FramesUntil([&] { return !Global("text").IsNil() && !Global("systemText").IsNil() && !Global("raw").IsNil(); }));
   EXPECT_EQ(Global("text").AsString(), "from peer");
   EXPECT_EQ(Global("time").AsInteger(), 784887151000);
   EXPECT_EQ(Global("ok").AsBool(), true);

@@ -1,3 +1,5 @@
+#include "runtime/resources/server_config/server_config_manager.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include "engine/io/preference_store.h"
 #include "runtime/core/root/dispatcher.h"
 #include "runtime/resources/network/url_text.h"
-#include "runtime/resources/server_config/server_config_manager.h"
 #include "tests/runtime/resources/network/network_fixture.h"
 #include "tests/support/direct_codec.h"
 #include "tests/support/server_config_peer.h"
@@ -43,7 +44,7 @@ class ServerConfigTest : public testing::NetworkTest {
             {"versionConfig", {{"lowestVersion", lowest}, {"storeVersion", "9.9.9"}, {"versions", versions}}}};
   }
   static Json Entry(const std::string& appVersion, int resVersion, int appUpdate, int switches = 1) {
-    return {{"appVersion", appVersion}, {"resVersion", resVersion},      {"appUpdate", appUpdate},
+    return {{"appVersion", appVersion}, {"resVersion", resVersion},        {"appUpdate", appUpdate},
             {"adsGame", switches},      {"useAdsGameDefaultId", switches}, {"reviewing", switches}};
   }
 
@@ -94,8 +95,9 @@ TEST_F(ServerConfigTest, NoLogLineHoldsTheSecrets) {
   network_->plugin = NetworkPlugin::SystemHttp;
   EXPECT_FALSE(Ask());
   std::string good = service_->SettingsJson(peer_.Url("/config"));
-  for (const std::string& settings : {good.substr(0, good.size() - 1), "{\"aesKey\":\"" + s.aesKey + "\", \"iv\": [" + s.iv,
-                                      good.substr(0, good.find("\"iv\"")) + "\"iv\":\"" + s.iv + "-too-long\",\"timeout\":\"1\"}"}) {
+  for (const std::string& settings :
+       {good.substr(0, good.size() - 1), "{\"aesKey\":\"" + s.aesKey + "\", \"iv\": [" + s.iv,
+        good.substr(0, good.find("\"iv\"")) + "\"iv\":\"" + s.iv + "-too-long\",\"timeout\":\"1\"}"}) {
     config_->Manager().RemoveConfig("AndroidGlobalConfigUrl");
     SetConfig("AndroidGlobalConfigUrl", settings);
     EXPECT_FALSE(Ask());
@@ -208,7 +210,8 @@ TEST_F(ServerConfigTest, TheEntryOfTheLocalVersionDecides) {
     int remote;
     bool switches;
   } cases[] = {
-      {"RequiredUpdateHasNoResUpdate", Json::array({Entry("1.2.0", 9, 2)}), AppUpdateResult::ForcedUpdate, false, 9, true},
+      {"RequiredUpdateHasNoResUpdate", Json::array({Entry("1.2.0", 9, 2)}), AppUpdateResult::ForcedUpdate, false, 9,
+       true},
       {"OfferedUpdate", Json::array({Entry("1.2.0", 9, 1)}), AppUpdateResult::UnforcedUpdate, true, 9, true},
       {"NoUpdateSameResources", Json::array({Entry("1.2.0", 3, 0, 0)}), AppUpdateResult::NoUpdate, false, 3, false},
       {"FirstMatchingEntry", Json::array({Entry("1.1.0", 7, 2), Entry("1.2.0", 5, 0), Entry("1.2.0", 6, 2)}),
@@ -235,7 +238,8 @@ TEST_F(ServerConfigTest, TheEntryOfTheLocalVersionDecides) {
 TEST_F(ServerConfigTest, BadVersionRulesAreLoggedAndStopTheDecision) {
   service_->ReplyDocument(Document(Json::array({Entry("1.2.0", 9, 7)})));
   EXPECT_TRUE(Ask());
-  EXPECT_TRUE(log().Contains(engine::LogChannel::Error, "远端版本列表配置错误! {\"appVersion\":\"1.2.0\",\"resVersion\":9"));
+  EXPECT_TRUE(
+      log().Contains(engine::LogChannel::Error, "远端版本列表配置错误! {\"appVersion\":\"1.2.0\",\"resVersion\":9"));
   EXPECT_EQ(manager_->RemoteResVersion(), 0);
   EXPECT_TRUE(manager_->AdsGameEnable()) << "the entry's switches still apply";
 
@@ -308,13 +312,20 @@ TEST_F(ServerConfigTest, OnlyHttpsOrLoopbackAddressesAreTaken) {
     const char* url;
     bool taken;
   } cases[] = {
-      {"https://cdn.example.com/res/", true},  {"HTTPS://cdn.example.com:8443/a?b=c", true},
-      {"http://127.0.0.1:8080/res/", true},    {"http://localhost/res/", true},
-      {"http://[::1]:9000/", true},            {"http://127.1.2.3/", true},
-      {"http://cdn.example.com/res/", false},  {"file:///etc/passwd", false},
-      {"res/relative", false},                 {"https://", false},
-      {"https:///path", false},                {"https://cdn.example.com/a b", false},
-      {"ftp://cdn.example.com/", false},       {"http://127.0.0.1.example.com/", false},
+      {"https://cdn.example.com/res/", true},
+      {"HTTPS://cdn.example.com:8443/a?b=c", true},
+      {"http://127.0.0.1:8080/res/", true},
+      {"http://localhost/res/", true},
+      {"http://[::1]:9000/", true},
+      {"http://127.1.2.3/", true},
+      {"http://cdn.example.com/res/", false},
+      {"file:///etc/passwd", false},
+      {"res/relative", false},
+      {"https://", false},
+      {"https:///path", false},
+      {"https://cdn.example.com/a b", false},
+      {"ftp://cdn.example.com/", false},
+      {"http://127.0.0.1.example.com/", false},
   };
   std::string previous = "https://first.example.com/";
   Json document = Document(Json::array());
@@ -342,10 +353,8 @@ TEST_F(ServerConfigTest, TheServerChoosesTheHttpImplementation) {
     NetworkPlugin plugin;
     bool event;
   } cases[] = {
-      {"SystemHttp", NetworkPlugin::SystemHttp, true},
-      {"SystemHttp", NetworkPlugin::SystemHttp, false},
-      {"", NetworkPlugin::SystemHttp, false},
-      {"EngineWebRequest", NetworkPlugin::EngineWebRequest, true},
+      {"SystemHttp", NetworkPlugin::SystemHttp, true}, {"SystemHttp", NetworkPlugin::SystemHttp, false},
+      {"", NetworkPlugin::SystemHttp, false},          {"EngineWebRequest", NetworkPlugin::EngineWebRequest, true},
       {"systemhttp", NetworkPlugin::ClientHttp, true},
   };
   for (const Case& c : cases) {
