@@ -94,18 +94,6 @@ void NetworkComponent::RequestOnPost(const std::string& url, const std::string& 
   request->Send(std::move(callback));
 }
 
-void IHttpRequest::BindLua(engine::lua::State& lua) {
-  using R = IHttpRequest;
-  engine::lua::Class<R>(lua, "Kestrin.Runtime.IHttpRequest")
-      .Method("AddRequestHeader", &R::AddRequestHeader)
-      .Method("GetResponseHeader", &R::GetResponseHeader)
-      .Method("SetRequestRawData", [](R& self, std::string bytes) { self.SetRequestRawData(std::move(bytes)); })
-      .Method("GetResponseData", &R::GetResponseData)
-      .Method("Send", [](R& self, HttpCallback callback) { self.Send(std::move(callback)); })
-      .Method("Send", [](R& self, HttpCallback callback, bool dohMode) { self.Send(std::move(callback), dohMode); })
-      .Method("Dispose", &R::Dispose);
-}
-
 void NetworkComponent::BindLua(engine::lua::State& lua) {
   using N = NetworkComponent;
   using S = const std::string&;
