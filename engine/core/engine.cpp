@@ -30,7 +30,10 @@ std::filesystem::path FreshDataFolder() {
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), mainThread_(std::this_thread::get_id()), previous_(g_current.load()) {
   RegisterEngineTypes();
-  if (options_.dataFolder.empty()) options_.dataFolder = FreshDataFolder();
+  if (options_.dataFolder.empty()) {
+    options_.dataFolder = FreshDataFolder();
+    ownsDataFolder_ = true;
+  }
   if (options_.builtInFolder.empty() && !options_.gameFolder.empty()) options_.builtInFolder = options_.gameFolder / "build";
   if (options_.clock) time_.SetClock(options_.clock);
   routines_ = std::make_unique<RoutineScheduler>(time_);
@@ -59,8 +62,12 @@ Engine::~Engine() {
   // After the posted work, which may still name open bundles.
   bundles_.reset();
   resources_.reset();
-  if (preferences_->IsDirty()) preferences_->Save();
+  if (preferences_->IsDirty() && !ownsDataFolder_) preferences_->Save();
   routines_.reset();
+  if (ownsDataFolder_) {
+    std::error_code ec;
+    std::filesystem::remove_all(options_.dataFolder, ec);
+  }
   g_current = previous_;
 }
 
