@@ -1,10 +1,12 @@
 // The `kestrin` command:
 //   kestrin run GAME_DIR [--frames N] [--fast] [--editor] [--data DIR]
 //                        [--event FRAME:pause|resume|quit|lowmemory]...
+//   kestrin pack GAME_DIR OUT_DIR [--res-version N]
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/pack_command.h"
 #include "app/run_command.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
   std::string command = args[0];
   args.erase(args.begin());
   if (command == "run") return kestrin::app::RunCommand(args);
+  if (command == "pack") return kestrin::app::PackCommand(args);
   std::fprintf(stderr, "kestrin: unknown command '%s'\n%s", command.c_str(), kestrin::app::kUsage);
   return 2;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "app/pack_command.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -85,6 +86,19 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
   return true;
 }
 
+// One command runs a game: its bundles are packed first when they are missing or older
+// than its sources. False when packing failed (the errors are printed).
+bool PackIfStale(const std::filesystem::path& game, const std::filesystem::path& builtIn) {
+  if (!NeedsPack(game, builtIn)) return true;
+  std::vector<std::string> errors;
+  if (Pack(PackOptions{game, builtIn}, errors)) {
+    std::printf("kestrin: packed %s into %s\n", game.string().c_str(), builtIn.string().c_str());
+    return true;
+  }
+  for (const std::string& error : errors) std::fprintf(stderr, "kestrin: pack: %s\n", error.c_str());
+  return false;
+}
+
 void Raise(engine::Application& application, const std::string& kind) {
   if (kind == "pause") application.RaisePause(true);
   else if (kind == "resume") application.RaisePause(false);
@@ -102,6 +116,9 @@ int RunCommand(const std::vector<std::string>& args) {
   if (!std::filesystem::is_directory(options.game, ec)) return Fail(options.game.string() + ": not a game folder");
   std::filesystem::path bootFile = options.game / "boot.json";
   if (!std::filesystem::is_regular_file(bootFile, ec)) return Fail(bootFile.string() + ": no boot scene");
+
+  // The engine's default built-in folder.
+  if (!PackIfStale(options.game, options.game / "build")) return 1;
 
   engine::EngineOptions engineOptions;
   engineOptions.gameFolder = options.game;

@@ -14,6 +14,7 @@
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
 #include "runtime/core/lua/lua_component.h"
+#include "runtime/core/paths/path.h"
 #include "runtime/core/persist/persist_component.h"
 #include "runtime/core/procedures/procedure_component.h"
 #include "runtime/core/root/aes_passward.h"
@@ -31,6 +32,8 @@
 #include "runtime/presentation/touch/touch_component.h"
 #include "runtime/presentation/ui/ui_component.h"
 #include "runtime/resources/assets/asset_component.h"
+#include "runtime/resources/bundles/asset_bundle_config.h"
+#include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
 #include "runtime/resources/network/network_component.h"
 #include "runtime/sdk/ads/max_helper.h"
@@ -119,7 +122,10 @@ void BindRuntime(engine::lua::State& lua) {
   PlayerPrefsManager::BindLua(lua);
   PersistComponent::BindLua(lua);
   ProcedureComponent::BindLua(lua);
+  Path::BindLua(lua);
   // resources
+  AssetBundleNameUtil::BindLua(lua);
+  AssetBundleConfig::BindLua(lua);
   AssetComponent::BindLua(lua);
   HotfixComponent::BindLua(lua);
   NetworkComponent::BindLua(lua);

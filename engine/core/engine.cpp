@@ -3,6 +3,7 @@
 #include <atomic>
 #include <random>
 
+#include "engine/assets/bundles.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine_types.h"
 #include "engine/core/log.h"
@@ -39,6 +40,7 @@ Engine::Engine(EngineOptions options)
   preferences_ = std::make_unique<PreferenceStore>(options_.dataFolder / "preferences.json");
   resources_ = std::make_unique<Resources>(*world_, options_.gameFolder.empty() ? std::filesystem::path()
                                                                                  : options_.gameFolder / "resources");
+  bundles_ = std::make_unique<Bundles>(*this);
   threadPool_ = std::make_unique<ThreadPool>(options_.workerThreads);
   g_current = this;
 }
@@ -53,6 +55,8 @@ Engine::~Engine() {
     posted_.clear();
   }
   detail::DestroyTaskFrames();
+  // After the posted work, which may still name open bundles.
+  bundles_.reset();
   resources_.reset();
   if (preferences_->IsDirty()) preferences_->Save();
   routines_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // One running engine: time, the object world, routines, the main-thread queue, the
-// application, folders, the preference store, built-in resources and a thread pool.
+// application, folders, the preference store, built-in resources, open bundles and a
+// thread pool.
 // Exactly one engine is current at a time; Engine::Current() reaches it.
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 namespace kestrin::engine {
 
+class Bundles;
 class Folders;
 class PreferenceStore;
 class Resources;
@@ -61,6 +63,7 @@ class Engine {
   Folders& folders() { return *folders_; }
   PreferenceStore& preferences() { return *preferences_; }
   Resources& resources() { return *resources_; }
+  Bundles& bundles() { return *bundles_; }
   ThreadPool& threadPool() { return *threadPool_; }
   // The HTTP client, made on first use.
   net::HttpClient& http();
@@ -104,6 +107,7 @@ class Engine {
   std::unique_ptr<Folders> folders_;
   std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<Resources> resources_;
+  std::unique_ptr<Bundles> bundles_;
   std::unique_ptr<ThreadPool> threadPool_;
   std::unique_ptr<net::HttpClient> http_;
   std::mutex postedMutex_;

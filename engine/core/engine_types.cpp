@@ -1,5 +1,8 @@
 #include "engine/core/engine_types.h"
 
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/bundle_assets.h"
+#include "engine/assets/bundle_manifest.h"
 #include "engine/assets/data_asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -28,7 +31,11 @@ void RegisterEngineTypes() {
                                &Canvas::StaticType(), &CanvasGroup::StaticType(), &ListView::StaticType(),
                                &Camera::StaticType(), &ParticleSystem::StaticType(), &Light::StaticType(),
                                &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(),
-                               &MeshInputField::StaticType(), &MeshDropdown::StaticType(), &WorldText::StaticType()})
+                               &MeshInputField::StaticType(), &MeshDropdown::StaticType(), &WorldText::StaticType(),
+                               // bundles and asset kinds
+                               &AssetBundle::StaticType(), &TextAsset::StaticType(),
+                               &Texture2D::StaticType(), &Sprite::StaticType(), &AudioClip::StaticType(),
+                               &Font::StaticType(), &AssetBundleManifest::StaticType()})
     registry.Add(*type);
 }
 

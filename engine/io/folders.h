@@ -22,7 +22,9 @@ class Folders {
   // The same folders as texts with forward slashes, as the framework's paths use them.
   std::string PersistentDataPath() const { return data_.generic_string(); }
   std::string StreamingAssetsPath() const { return builtIn_.generic_string(); }
-  std::string DataPath() const { return game_.generic_string(); }
+  // The game's asset folder "<game folder>/Assets", the sources of its bundles: what the
+  // platform calls the application data path.
+  std::string DataPath() const { return (game_ / "Assets").generic_string(); }
   std::string TemporaryCachePath() const { return temporaryCache().generic_string(); }
 
  private:

@@ -2,10 +2,12 @@
 // Typed read access to the packaged configuration "Configs". With `onPlatform` the key
 // gets the platform name "Android" appended.
 
+#include <memory>
 #include <string>
 
 #include "runtime/core/config/config_manager.h"
 #include "runtime/core/root/kestrin_component.h"
+#include "runtime/resources/server/server_config_manager.h"
 
 namespace kestrin::runtime {
 
@@ -25,6 +27,12 @@ class ConfigComponent : public KestrinComponent {
   static std::string GetCurBuildPlatformName() { return "Android"; }
 
   ConfigManager& Manager() { return manager_; }
+  // The results of the global server configuration.
+  ServerConfigManager& GetServerConfigManager() { return *serverConfigManager_; }
+  // Replaced by the server-configuration request, and by tests.
+  void SetServerConfigManager(std::unique_ptr<ServerConfigManager> manager) {
+    serverConfigManager_ = std::move(manager);
+  }
 
   static void BindLua(engine::lua::State& lua);
 
@@ -34,6 +42,7 @@ class ConfigComponent : public KestrinComponent {
   }
 
   ConfigManager manager_;
+  std::unique_ptr<ServerConfigManager> serverConfigManager_ = std::make_unique<ServerConfigManager>();
 };
 
 }  // namespace kestrin::runtime

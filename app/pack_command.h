@@ -1,0 +1,39 @@
+#pragma once
+// `kestrin pack SRC OUT`: the one place that decides how a game's source files become
+// bundles (README.md, "Packing a game"):
+//   - every folder below SRC/Assets (SRC/Assets included) that holds asset files is one
+//     bundle, named by AssetBundleNameUtil::FormatAbPath of its path from SRC
+//     ("Assets/Game/Prefabs" gives "assets@game@prefabs.bundle") and stored under
+//     BundleNameEncode of that name; its group is GetBundleGroupName of the name;
+//   - each file is one asset of the kind its extension gives (engine/assets/source_assets.h);
+//     hidden files and folders are left out;
+//   - an optional "bundle.json" in a folder, {"dependencies": ["Assets/Game/Common"]},
+//     names the bundles it depends on by their folder paths;
+//   - the manifest bundle (PlatformName + BundleExtName) lists every bundle with all of
+//     its dependencies; "version.txt" lists every bundle, the manifest bundle included.
+// The output is OUT/AssetBundles/<PlatformName>, replaced whole; equal input gives equal
+// bytes.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kestrin::app {
+
+struct PackOptions {
+  std::filesystem::path source;
+  std::filesystem::path output;
+  int resVersion = 0;
+};
+
+// Packs, or writes nothing and fills `errors` with one "<file>: <reason>" per problem.
+bool Pack(const PackOptions& options, std::vector<std::string>& errors);
+
+// True when `output` has no packed "version.txt" or one older than a file or folder
+// below `source`/Assets or than `source`/boot.json (which gives the application version).
+bool NeedsPack(const std::filesystem::path& source, const std::filesystem::path& output);
+
+// Returns the process exit status.
+int PackCommand(const std::vector<std::string>& args);
+
+}  // namespace kestrin::app

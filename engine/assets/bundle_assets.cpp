@@ -1,0 +1,38 @@
+#include "engine/assets/bundle_assets.h"
+
+#include "engine/core/type_builder.h"
+
+namespace kestrin::engine {
+
+const TypeInfo& TextAsset::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<TextAsset>("Engine.TextAsset");
+  return type;
+}
+
+const TypeInfo& Texture2D::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<Texture2D>("Engine.Texture2D");
+  return type;
+}
+
+const TypeInfo& Sprite::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<Sprite>("Engine.Sprite");
+  return type;
+}
+
+Rect Sprite::rect() const {
+  const Texture2D* texture = texture_.Get();
+  if (!texture) return {};
+  return Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+}
+
+const TypeInfo& AudioClip::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<AudioClip>("Engine.AudioClip");
+  return type;
+}
+
+const TypeInfo& Font::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<Font>("Engine.Font");
+  return type;
+}
+
+}  // namespace kestrin::engine

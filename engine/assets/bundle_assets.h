@@ -1,0 +1,79 @@
+#pragma once
+// The assets a bundle gives besides templates, scenes and typed data assets. Media are
+// records of what the file holds: this headless engine draws and plays nothing.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/data_asset.h"
+#include "engine/core/math.h"
+
+namespace kestrin::engine {
+
+// Bytes as they were packed: scripts, texts, JSON documents.
+class TextAsset final : public DataAsset {
+  KESTRIN_OBJECT(TextAsset, DataAsset)
+
+ public:
+  TextAsset(std::string name, std::string bytes) : bytes_(std::move(bytes)) { SetName(std::move(name)); }
+  const std::string& bytes() const { return bytes_; }
+  std::string_view text() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+class Texture2D final : public DataAsset {
+  KESTRIN_OBJECT(Texture2D, DataAsset)
+
+ public:
+  Texture2D(std::string name, int width, int height) : width_(width), height_(height) { SetName(std::move(name)); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  int width_, height_;
+};
+
+// The whole of a texture as a sprite; a bundle gives one for each texture it holds.
+class Sprite final : public DataAsset {
+  KESTRIN_OBJECT(Sprite, DataAsset)
+
+ public:
+  explicit Sprite(Texture2D& texture) : texture_(&texture) { SetName(texture.name()); }
+  // Null once the texture is unloaded.
+  Texture2D* texture() const { return texture_.Get(); }
+  Rect rect() const;
+
+ private:
+  Ref<Texture2D> texture_;
+};
+
+class AudioClip final : public DataAsset {
+  KESTRIN_OBJECT(AudioClip, DataAsset)
+
+ public:
+  AudioClip(std::string name, int channels, int frequency, uint64_t samples)
+      : channels_(channels), frequency_(frequency), samples_(samples) {
+    SetName(std::move(name));
+  }
+  int channels() const { return channels_; }
+  int frequency() const { return frequency_; }
+  uint64_t samples() const { return samples_; }
+  // Seconds; 0 for a clip without a frequency.
+  float length() const { return frequency_ > 0 ? static_cast<float>(static_cast<double>(samples_) / frequency_) : 0; }
+
+ private:
+  int channels_, frequency_;
+  uint64_t samples_;
+};
+
+class Font final : public DataAsset {
+  KESTRIN_OBJECT(Font, DataAsset)
+
+ public:
+  explicit Font(std::string name) { SetName(std::move(name)); }
+};
+
+}  // namespace kestrin::engine

@@ -1,0 +1,203 @@
+#include "app/pack_command.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include "engine/assets/bundle_assets.h"
+#include "engine/assets/bundle_manifest.h"
+#include "engine/assets/bundles.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/io/files.h"
+#include "engine/io/folders.h"
+#include "runtime/resources/bundles/asset_bundle_config.h"
+#include "runtime/resources/bundles/asset_bundle_name_util.h"
+#include "runtime/runtime_registry.h"
+#include "tests/support/temp_folder.h"
+
+namespace kestrin::app {
+namespace {
+
+namespace fs = std::filesystem;
+using runtime::AssetBundleConfig;
+using runtime::AssetBundleNameUtil;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
+
+std::string UpperMd5(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+  std::string text;
+  for (unsigned int i = 0; i < length; ++i) {
+    text += "0123456789ABCDEF"[digest[i] >> 4];
+    text += "0123456789ABCDEF"[digest[i] & 15];
+  }
+  return text;
+}
+
+class PackTest : public ::testing::Test {
+ protected:
+  PackTest() {
+    runtime::RegisterRuntimeTypes();
+    game_.Write("boot.json", R"({"application": {"version": "2.3.0"}, "objects": []})");
+    game_.Write("Assets/Game/Prefabs/UIMain.prefab",
+                R"({"template": {"name": "Panel", "children": [{"name": "Title"}]}})");
+    game_.Write("Assets/Game/Prefabs/bundle.json", R"({"dependencies": ["Assets/Game/Common"]})");
+    game_.Write("Assets/Game/Common/bundle.json", R"({"dependencies": ["Assets/Game/Base"]})");
+    game_.Write("Assets/Game/Common/words.txt", "hello");
+    game_.Write("Assets/Game/Base/main.lua.bytes", "return 1");
+    game_.Write("Assets/Game2/Cards/deck.json", R"({"cards": [1, 2]})");
+    game_.Write("Assets/Game/Prefabs/.hidden", "not packed");
+  }
+
+  fs::path Folder(const fs::path& out) const { return out / "AssetBundles/Android"; }
+  std::string Read(const fs::path& file) const { return engine::files::ReadFile(file).value_or("<missing>"); }
+
+  std::vector<std::string> PackInto(const fs::path& out, int resVersion = 0) {
+    std::vector<std::string> errors;
+    bool packed = Pack(PackOptions{game_.path(), out, resVersion}, errors);
+    EXPECT_EQ(packed, errors.empty());
+    return errors;
+  }
+
+  testing::TempFolder game_, out_;
+};
+
+TEST_F(PackTest, FoldersBecomeBundlesListedInTheManifestAndVersionFile) {
+  ASSERT_THAT(PackInto(out_.path(), 7), ElementsAre());
+  std::string error;
+  auto config = AssetBundleConfig::FromJson(Read(Folder(out_.path()) / "version.txt"), &error);
+  ASSERT_TRUE(config) << error;
+  EXPECT_EQ(config->appVersion, "2.3.0");
+  EXPECT_EQ(config->resVersion, 7);
+  EXPECT_EQ(config->platform, "Android");
+  std::vector<std::string> names;
+  for (const auto& [name, info] : config->bundles) names.push_back(name);
+  EXPECT_THAT(names, ElementsAre("Android.bundle", "assets@game2@cards.bundle", "assets@game@base.bundle",
+                                 "assets@game@common.bundle", "assets@game@prefabs.bundle"));
+  for (const auto& [name, info] : config->bundles) {
+    std::string bytes = Read(Folder(out_.path()) / info.fileName);
+    EXPECT_EQ(info.fileName, AssetBundleNameUtil::BundleNameEncode(name));
+    EXPECT_EQ(info.md5, UpperMd5(bytes)) << name;
+    EXPECT_EQ(info.size, bytes.size()) << name;
+    EXPECT_FALSE(info.hash.empty());
+  }
+  EXPECT_EQ(config->bundles.Find("assets@game2@cards.bundle")->groupName, "cards");
+  EXPECT_EQ(config->bundles.Find("assets@game@prefabs.bundle")->groupName, "c");
+  EXPECT_EQ(config->allGroups, (std::vector<std::string>{"c", "cards"}));
+  EXPECT_EQ(config->groupsInStreaming, config->allGroups);
+
+  // The engine opens what was packed.
+  engine::EngineOptions options;
+  options.gameFolder = game_.path();
+  options.builtInFolder = out_.path();
+  engine::Engine engine(options);
+  auto file = [&](const std::string& name) {
+    return engine.folders().DataPath() + "!assets/AssetBundles/Android/" + AssetBundleNameUtil::BundleNameEncode(name);
+  };
+  engine::AssetBundle* manifestBundle = engine.bundles().LoadFromFile(file("Android.bundle"));
+  ASSERT_NE(manifestBundle, nullptr);
+  auto* manifest = manifestBundle->LoadAsset<engine::AssetBundleManifest>("AssetBundleManifest");
+  ASSERT_NE(manifest, nullptr);
+  EXPECT_THAT(manifest->GetAllDependencies("assets@game@prefabs.bundle"),
+              ElementsAre("assets@game@common.bundle", "assets@game@base.bundle"));
+  EXPECT_THAT(manifest->GetAllDependencies("assets@game@base.bundle"), ElementsAre());
+  engine::AssetBundle* prefabs = engine.bundles().LoadFromFile(file("assets@game@prefabs.bundle"));
+  ASSERT_NE(prefabs, nullptr);
+  EXPECT_THAT(prefabs->dependencies(), ElementsAre("assets@game@common.bundle"));
+  EXPECT_THAT(prefabs->GetAllAssetNames(), ElementsAre("UIMain"));
+  auto* panel = prefabs->LoadAsset<engine::GameObject>("UIMain");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->childCount(), 1u);
+  engine::AssetBundle* base = engine.bundles().LoadFromFile(file("assets@game@base.bundle"));
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->LoadAsset<engine::TextAsset>("main.lua")->text(), "return 1");
+}
+
+TEST_F(PackTest, EqualSourcesGiveByteIdenticalOutput) {
+  testing::TempFolder second;
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  // Newer time stamps on the sources change nothing.
+  fs::last_write_time(game_.path() / "Assets/Game/Common/words.txt",
+                      fs::file_time_type::clock::now() + std::chrono::hours(1));
+  ASSERT_THAT(PackInto(second.path()), ElementsAre());
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(Folder(out_.path()))) {
+    files.push_back(entry.path().filename().string());
+    EXPECT_EQ(Read(entry.path()), Read(Folder(second.path()) / entry.path().filename())) << entry.path();
+  }
+  EXPECT_EQ(files.size(), 6u);  // five bundles and version.txt
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder(second.path())), fs::directory_iterator()), 6);
+}
+
+TEST_F(PackTest, RepackingReplacesTheWholeOutputFolder) {
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  fs::remove_all(game_.path() / "Assets/Game2");
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  EXPECT_FALSE(fs::exists(Folder(out_.path()) / AssetBundleNameUtil::BundleNameEncode("assets@game2@cards.bundle")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_.path() / "AssetBundles"), fs::directory_iterator()), 1);
+}
+
+TEST_F(PackTest, AssetsItCannotPackAreNamedWithTheReasonAndNothingIsWritten) {
+  struct Case {
+    const char* file;
+    const char* bytes;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Assets/Game/Docs/notes.docx", "x", "Assets/Game/Docs/notes.docx: unknown asset kind '.docx'"},
+      {"Assets/Game/Prefabs/Broken.prefab", "{", "Assets/Game/Prefabs/Broken.prefab: not a JSON document"},
+      {"Assets/Game/Prefabs/Alien.prefab", R"({"template": {"components": [{"type": "No.Such"}]}})",
+       "Assets/Game/Prefabs/Alien.prefab: template.components[0]: unknown type 'No.Such'"},
+      {"Assets/Game/Levels/One.scene", R"({"objects": [{"name": 3}]})", "Assets/Game/Levels/One.scene: objects[0].name"},
+      {"Assets/Game/Common/words.json", "{}",
+       "Assets/Game/Common/words.txt: a second asset named 'words' in its folder, after words.json"},
+      {"Assets/Game/Base/bundle.json", R"({"dependencies": ["Assets/Nowhere"]})",
+       "Assets/Game/Base/bundle.json: dependency 'Assets/Nowhere' is not a folder of assets"},
+      {"Assets/Game/Base/bundle.json", R"({"dependencies": ["Assets/Game/Prefabs"]})",
+       "dependency cycle Assets/Game/Base -> Assets/Game/Prefabs -> Assets/Game/Common -> Assets/Game/Base"},
+      {"Assets/Game/Base/bundle.json", R"({"group": "x"})", "Assets/Game/Base/bundle.json: unknown member \"group\""},
+      {"Assets/Game/Empty/bundle.json", "{}", "Assets/Game/Empty/bundle.json: the folder holds no assets"},
+  };
+  for (const Case& c : cases) {
+    fs::path file = game_.path() / c.file;
+    std::optional<std::string> before = engine::files::ReadFile(file);
+    game_.Write(c.file, c.bytes);
+    testing::TempFolder out;
+    EXPECT_THAT(PackInto(out.path()), ::testing::Contains(HasSubstr(c.error))) << c.file;
+    EXPECT_FALSE(fs::exists(out.path() / "AssetBundles")) << c.file;
+    if (before) game_.Write(c.file, *before);
+    else fs::remove(file);
+  }
+  EXPECT_THAT(PackInto(game_.path() / "Assets/build"), ElementsAre(HasSubstr("the output may not lie inside Assets")));
+}
+
+TEST_F(PackTest, OutputIsStaleWhenMissingOrOlderThanASource) {
+  EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  EXPECT_FALSE(NeedsPack(game_.path(), out_.path()));
+  auto later = fs::last_write_time(Folder(out_.path()) / "version.txt") + std::chrono::seconds(10);
+  fs::last_write_time(game_.path() / "Assets/Game/Base/main.lua.bytes", later);
+  EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  fs::last_write_time(game_.path() / "Assets/Game/Base/main.lua.bytes",
+                      fs::last_write_time(Folder(out_.path()) / "version.txt") - std::chrono::seconds(10));
+  EXPECT_FALSE(NeedsPack(game_.path(), out_.path()));
+  fs::remove(game_.path() / "Assets/Game2/Cards/deck.json");  // a removal touches its folder
+  fs::last_write_time(game_.path() / "Assets/Game2/Cards", later + std::chrono::seconds(10));
+  EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
+}
+
+TEST_F(PackTest, CommandLineReportsEachError) {
+  EXPECT_EQ(PackCommand({game_.path().string()}), 2);
+  EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string(), "--res-version", "x"}), 2);
+  EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string(), "--res-version", "3"}), 0);
+  game_.Write("Assets/Game/Docs/notes.docx", "x");
+  EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string()}), 1);
+}
+
+}  // namespace
+}  // namespace kestrin::app
