@@ -131,7 +131,7 @@ struct Stack<bool> {
 template <class T>
   requires(std::integral<T> && !std::same_as<T, bool>) || std::is_enum_v<T>
 struct Stack<T> {
-  using Raw = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+  using Raw = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
   static void Push(lua_State* L, T value) { lua_pushinteger(L, static_cast<lua_Integer>(value)); }
   static T Get(lua_State* L, int index) {
     if (lua_type(L, index) != LUA_TNUMBER) throw TypeMismatch::Expected(L, index, Name());
