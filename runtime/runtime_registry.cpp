@@ -24,6 +24,11 @@
 #include "runtime/core/root/launcher_component.h"
 #include "runtime/core/root/root.h"
 #include "runtime/core/root/routine_helper.h"
+#include "runtime/core/time/date_time.h"
+#include "runtime/core/time/id_generater.h"
+#include "runtime/core/time/local_time.h"
+#include "runtime/core/time/time_helper.h"
+#include "runtime/core/time/timer.h"
 #include "runtime/core/types/assembly.h"
 #include "runtime/presentation/localization/localization_component.h"
 #include "runtime/presentation/scene/scene_component.h"
@@ -123,6 +128,11 @@ void BindRuntime(engine::lua::State& lua) {
   PersistComponent::BindLua(lua);
   ProcedureComponent::BindLua(lua);
   Path::BindLua(lua);
+  Timer::BindLua(lua);
+  TimeHelper::BindLua(lua);
+  IdGenerater::BindLua(lua);
+  DateTime::BindLua(lua);
+  LocalTime::BindLua(lua);
   // resources
   AssetBundleNameUtil::BindLua(lua);
   AssetBundleConfig::BindLua(lua);

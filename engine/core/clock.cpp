@@ -16,10 +16,12 @@ int64_t SystemClock::UptimeMs() const {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
-int SystemClock::TimeZoneOffsetSeconds() const {
-  std::time_t now = std::time(nullptr);
+int SystemClock::TimeZoneOffsetSeconds() const { return TimeZoneOffsetSecondsAt(WallClockMs()); }
+
+int SystemClock::TimeZoneOffsetSecondsAt(int64_t unixMs) const {
+  std::time_t at = static_cast<std::time_t>(unixMs / 1000);
   std::tm local{};
-  localtime_r(&now, &local);
+  if (!localtime_r(&at, &local)) return 0;
   return static_cast<int>(local.tm_gmtoff);
 }
 

@@ -16,6 +16,9 @@ class Clock {
   virtual int64_t UptimeMs() const = 0;
   // Offset of local time from UTC, in seconds.
   virtual int TimeZoneOffsetSeconds() const = 0;
+  // Offset of local time from UTC at the instant `unixMs`, in seconds (daylight saving
+  // differs by date). A clock with one fixed zone answers its current offset.
+  virtual int TimeZoneOffsetSecondsAt(int64_t /*unixMs*/) const { return TimeZoneOffsetSeconds(); }
 };
 
 class SystemClock final : public Clock {
@@ -23,6 +26,7 @@ class SystemClock final : public Clock {
   int64_t WallClockMs() const override;
   int64_t UptimeMs() const override;
   int TimeZoneOffsetSeconds() const override;
+  int TimeZoneOffsetSecondsAt(int64_t unixMs) const override;
 };
 
 // Every value is set by hand; safe to read from any thread.

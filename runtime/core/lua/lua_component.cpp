@@ -1,5 +1,7 @@
 #include "runtime/core/lua/lua_component.h"
 
+#include "engine/core/engine.h"
+#include "runtime/core/time/timer.h"
 #include "runtime/runtime_registry.h"
 
 namespace kestrin::runtime {
@@ -24,6 +26,8 @@ void LuaComponent::CreateEnvironment() {
   env_ = std::make_unique<engine::lua::State>();
   BindRuntime(*env_);
 }
+
+void LuaComponent::Update() { Timer::Tick(static_cast<float>(engine::Engine::Current().time().deltaTime())); }
 
 void LuaComponent::BindLua(engine::lua::State& lua) {
   engine::lua::Class<LuaComponent>(lua, "Kestrin.Runtime.LuaComponent").Base<KestrinComponent>();

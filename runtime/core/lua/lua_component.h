@@ -29,6 +29,10 @@ class LuaComponent : public KestrinComponent {
 
   static void BindLua(engine::lua::State& lua);
 
+ protected:
+  // Advances the timers once per frame.
+  void Update() override;
+
  private:
   std::unique_ptr<engine::lua::State> env_;
 };
