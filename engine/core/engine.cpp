@@ -117,6 +117,11 @@ void Engine::RunPosted() {
 
 void Engine::QueueSceneActivation(Scene& scene) { pendingActivations_.push_back(&scene); }
 
+void Engine::CollectGarbage() {
+  ++garbageCollections_;
+  garbageCollectors.Emit();
+}
+
 void Engine::RunPendingActivations() {
   std::vector<Scene*> pending = std::move(pendingActivations_);
   pendingActivations_.clear();

@@ -4,6 +4,7 @@
 // thread pool.
 // Exactly one engine is current at a time; Engine::Current() reaches it.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/routine.h"
+#include "engine/core/signal.h"
 #include "engine/core/thread_pool.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -94,6 +96,13 @@ class Engine {
   int AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(int id);
 
+  // A full garbage collection of the script heaps: every collector connected to
+  // `garbageCollectors` (the host Lua state's owner) collects at once. Counted, so that a
+  // caller's collection policy can be observed.
+  void CollectGarbage();
+  uint64_t garbageCollections() const { return garbageCollections_; }
+  Signal<> garbageCollectors;
+
  private:
   void RunPosted();
   void RunPendingActivations();
@@ -120,6 +129,7 @@ class Engine {
   };
   std::vector<FrameHook> frameHooks_;
   int nextHookId_ = 1;
+  uint64_t garbageCollections_ = 0;
   Engine* previous_;
 };
 

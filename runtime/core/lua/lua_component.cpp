@@ -14,6 +14,7 @@ const engine::TypeInfo& LuaComponent::StaticType() {
 LuaComponent::LuaComponent() = default;
 
 LuaComponent::~LuaComponent() {
+  if (collectorId_) engine::Engine::Current().garbageCollectors.Disconnect(collectorId_);
   // Handles into the environment go before it.
   LuaApplicationPauseFromCSEventDelegate = {};
   LuaApplicationQuitFromCSEventDelegate = {};
@@ -25,6 +26,11 @@ LuaComponent::~LuaComponent() {
 void LuaComponent::CreateEnvironment() {
   env_ = std::make_unique<engine::lua::State>();
   BindRuntime(*env_);
+  // The engine's full collections reach the host state.
+  if (!collectorId_)
+    collectorId_ = engine::Engine::Current().garbageCollectors.Connect([this] {
+      if (env_) env_->CollectGarbage();
+    });
 }
 
 void LuaComponent::Update() { Timer::Tick(static_cast<float>(engine::Engine::Current().time().deltaTime())); }

@@ -35,6 +35,7 @@ class LuaComponent : public KestrinComponent {
 
  private:
   std::unique_ptr<engine::lua::State> env_;
+  int collectorId_ = 0;
 };
 
 }  // namespace kestrin::runtime

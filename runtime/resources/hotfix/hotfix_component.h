@@ -10,12 +10,16 @@
 
 namespace kestrin::runtime {
 
+class AssetBundleConfig;
+
 // The resource hot update.
 class HotfixManager {
  public:
   virtual ~HotfixManager() = default;
   // Merges the saved and the built-in bundle configurations; completes on the main thread.
   virtual engine::Task<> ReadyLoadAbConfigs();
+  // The local bundle configuration in force; null until ReadyLoadAbConfigs made it.
+  virtual const AssetBundleConfig* GetLocalBundleConfig() const { return nullptr; }
 };
 
 // The on-demand bundle groups.
@@ -23,6 +27,8 @@ class BundleGroupManager {
  public:
   virtual ~BundleGroupManager() = default;
   virtual void Init() {}
+  // Whether the group of the bundle (a bundle name) is on the device.
+  virtual bool IsLoadedBundle(const std::string& /*bundleName*/) const { return true; }
 };
 
 class HotfixComponent : public KestrinComponent {
@@ -34,6 +40,8 @@ class HotfixComponent : public KestrinComponent {
 
   HotfixManager& GetHotfixManager() { return *hotfixManager_; }
   BundleGroupManager& GroupManager() { return *groupManager_; }
+  // The local bundle configuration; null before it is ready.
+  const AssetBundleConfig* BundleConfig() const { return hotfixManager_->GetLocalBundleConfig(); }
   // Replaced by tests to drive the second boot stage.
   void SetHotfixManager(std::unique_ptr<HotfixManager> manager) { hotfixManager_ = std::move(manager); }
   void SetGroupManager(std::unique_ptr<BundleGroupManager> manager) { groupManager_ = std::move(manager); }
