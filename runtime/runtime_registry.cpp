@@ -37,6 +37,7 @@
 #include "runtime/presentation/touch/touch_component.h"
 #include "runtime/presentation/ui/ui_component.h"
 #include "runtime/resources/assets/asset_component.h"
+#include "runtime/resources/assets/prefab_instance_go_behaviour.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
@@ -75,6 +76,7 @@ void RegisterRuntimeTypes() {
            &ProcedureComponent::StaticType(),
            // resources
            &AssetComponent::StaticType(),
+           &PrefabInstanceGOBehaviour::StaticType(),
            &HotfixComponent::StaticType(),
            &NetworkComponent::StaticType(),
            // presentation
@@ -137,6 +139,7 @@ void BindRuntime(engine::lua::State& lua) {
   AssetBundleNameUtil::BindLua(lua);
   AssetBundleConfig::BindLua(lua);
   AssetComponent::BindLua(lua);
+  PrefabInstanceGOBehaviour::BindLua(lua);
   HotfixComponent::BindLua(lua);
   NetworkComponent::BindLua(lua);
   // presentation
