@@ -13,7 +13,10 @@
 #include "runtime/core/events/event_component.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
+#include "runtime/core/lua/lua_behaviour.h"
+#include "runtime/core/lua/lua_binding_tools.h"
 #include "runtime/core/lua/lua_component.h"
+#include "runtime/core/lua/lua_injection.h"
 #include "runtime/core/paths/path.h"
 #include "runtime/core/persist/persist_component.h"
 #include "runtime/core/procedures/procedure_component.h"
@@ -36,6 +39,7 @@
 #include "runtime/presentation/spine/runtime_spine_group_component.h"
 #include "runtime/presentation/touch/touch_component.h"
 #include "runtime/presentation/ui/ui_component.h"
+#include "runtime/presentation/ui/ui_types.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/assets/prefab_instance_go_behaviour.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
@@ -70,6 +74,7 @@ void RegisterRuntimeTypes() {
            &Dispatcher::StaticType(),
            &AesPassward::StaticType(),
            &LuaComponent::StaticType(),
+           &LuaBehaviour::StaticType(),
            &EventComponent::StaticType(),
            &ConfigComponent::StaticType(),
            &PersistComponent::StaticType(),
@@ -122,6 +127,9 @@ void BindRuntime(engine::lua::State& lua) {
   Dispatcher::BindLua(lua);
   RoutineHelper::BindLua(lua);
   LuaComponent::BindLua(lua);
+  LuaInjection::BindLua(lua);
+  LuaBehaviour::BindLua(lua);
+  LuaBindingTools::BindLua(lua);
   EventComponent::BindLua(lua);
   ConfigComponent::BindLua(lua);
   FileFragmentItemGroup::BindLua(lua);
@@ -143,6 +151,7 @@ void BindRuntime(engine::lua::State& lua) {
   HotfixComponent::BindLua(lua);
   NetworkComponent::BindLua(lua);
   // presentation
+  BindUITypes(lua);
   UIComponent::BindLua(lua);
   LocalizationComponent::BindLua(lua);
   TouchComponent::BindLua(lua);
