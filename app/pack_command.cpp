@@ -12,11 +12,11 @@
 #include "engine/assets/asset_builder.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/bundle_writer.h"
+#include "engine/assets/resources.h"
 #include "engine/assets/source_assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
-#include "engine/assets/resources.h"
 #include "engine/io/files.h"
 #include "runtime/core/crypto/cipher_helper.h"
 #include "runtime/core/lua/lua_script_index.h"
@@ -311,8 +311,10 @@ class Packer {
     if (entry.kind != AssetKind::Template && entry.kind != AssetKind::Data && entry.kind != AssetKind::Scene) return;
     engine::Engine& engine = validation_->engine();
     engine::PreparedAsset prepared = engine::PrepareAsset(entry, bytes, shown);
-    if (entry.kind == AssetKind::Scene) engine.world().UnloadScene(engine::BuildScene(engine, prepared, shown));
-    else engine::BuildAsset(engine, std::move(prepared), shown);
+    if (entry.kind == AssetKind::Scene)
+      engine.world().UnloadScene(engine::BuildScene(engine, prepared, shown));
+    else
+      engine::BuildAsset(engine, std::move(prepared), shown);
   }
 
   void ReadSettings(SourceBundle& bundle) {
@@ -334,8 +336,10 @@ class Packer {
     for (SourceBundle& bundle : bundles_)
       for (const std::string& path : bundle.dependencyPaths) {
         auto it = byPath_.find(path);
-        if (it == byPath_.end()) Error(bundle.settings, "dependency '" + path + "' is not a folder of assets");
-        else if (bundles_[it->second].name == bundle.name) Error(bundle.settings, "a bundle cannot depend on itself");
+        if (it == byPath_.end())
+          Error(bundle.settings, "dependency '" + path + "' is not a folder of assets");
+        else if (bundles_[it->second].name == bundle.name)
+          Error(bundle.settings, "a bundle cannot depend on itself");
         else if (std::find(bundle.dependencies.begin(), bundle.dependencies.end(), bundles_[it->second].name) ==
                  bundle.dependencies.end())
           bundle.dependencies.push_back(bundles_[it->second].name);
@@ -348,7 +352,8 @@ class Packer {
       if (state[i] == 2 || !errors_.empty()) return;
       if (state[i] == 1) {
         std::string loop;
-        for (auto it = std::find(path.begin(), path.end(), i); it != path.end(); ++it) loop += bundles_[*it].abPath + " -> ";
+        for (auto it = std::find(path.begin(), path.end(), i); it != path.end(); ++it)
+          loop += bundles_[*it].abPath + " -> ";
         return Error(bundles_[i].settings, "dependency cycle " + loop + bundles_[i].abPath);
       }
       state[i] = 1;

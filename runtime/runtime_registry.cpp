@@ -21,6 +21,7 @@
 #include "runtime/core/persist/persist_component.h"
 #include "runtime/core/procedures/procedure_component.h"
 #include "runtime/core/root/aes_passward.h"
+#include "runtime/core/root/constants.h"
 #include "runtime/core/root/dispatcher.h"
 #include "runtime/core/root/kestrin_component.h"
 #include "runtime/core/root/kestrin_components_group.h"
@@ -121,6 +122,7 @@ void BindRuntime(engine::lua::State& lua) {
   Converter::BindLua(lua);
   MD5Helper::BindLua(lua);
   ByteHelper::BindLua(lua);
+  Constants::BindLua(lua);
   KestrinComponent::BindLua(lua);
   KestrinComponentsGroup::BindLua(lua);
   LauncherComponent::BindLua(lua);

@@ -134,6 +134,26 @@ TEST_F(UnboundClassCallbackTest, BehaviourStaysUnboundAndCallsNothing) {
   EXPECT_THAT(Journal(), IsEmpty());
 }
 
+TEST_F(LuaBehaviourTest, LuaSurfaceOfTheBehaviour) {
+  LuaBehaviour* behaviour = Behaviour(Make("Panel"), "Panel", {Value(Kind::String, "title", "hello")});
+  behaviour->m_PrefabType = PrefabType::UIMain;
+  behaviour->m_useCommonClickCloseType = static_cast<int>(UICommonClickCloseType::AlphaBgBtn);
+  behaviour->AwakeAppended(false);
+  engine::lua::Function probe(RunLua(R"(return function(cs)
+    return cs.LuaScriptName, cs.PrefabType == Kestrin.Runtime.PrefabType.UIMain, cs.UseCommonClickCloseView,
+           cs.UseCommonClickCloseType == Kestrin.Runtime.UICommonClickCloseType.AlphaBgBtn,
+           cs.Injections[1].Name, cs.Injections[1].InjectionTypeName == Kestrin.Runtime.LuaInjection.InjectionType.String,
+           cs.lua.title, cs.luaClass.name, type(cs.LuaProc)
+  end)")[0]);
+  auto values = probe.CallMulti(static_cast<engine::Object*>(behaviour));
+  EXPECT_EQ(values[0].AsString(), "Panel");
+  for (int i : {1, 2, 3, 5}) EXPECT_EQ(values[i].AsBool(), true) << i;
+  EXPECT_EQ(values[4].AsString(), "title");
+  EXPECT_EQ(values[6].AsString(), "hello");
+  EXPECT_EQ(values[7].AsString(), "Panel");
+  EXPECT_EQ(values[8].AsString(), "nil");
+}
+
 // ---- object kinds ----
 
 struct ObjectKindCase {

@@ -236,3 +236,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, LuaFrameTest,
 
 }  // namespace
 }  // namespace kestrin::runtime
+
+namespace kestrin::runtime {
+namespace {
+
+TEST_F(LuaComponentTest, LuaSurfaceOfTheHost) {
+  BootHost();
+  AddEntry();
+  AddScripts(kTables, {{"shop.lua.bytes", "return 'shop'"}});
+  lua->InitLuaLaunchings();
+  auto results = RunLua(R"(
+    local host = Kestrin.Runtime.KestrinComponentsGroup.GetComponent("LuaComponent")
+    local rejected = not pcall(function() host.LuaApplicationQuitFromCSEventDelegate = nil end)
+    return host:CustomLuaLoader("Shop"), host:CustomLuaLoader("none"), host:HasPatchFile("shop"),
+           Kestrin.Runtime.LuaComponent.LuaTickInterval, type(host.LuaCreateLuaClassFromCSEventDelegate), type(host.SoundPlayLuaFunction),
+           rejected, host.LuaRuntimeProfilerMode, Kestrin.Runtime.Constants.KestrinVersion,
+           Kestrin.Runtime.Constants.SplashUIZOrder
+  )");
+  EXPECT_EQ(results[0].AsString(), "return 'shop'");
+  EXPECT_TRUE(results[1].IsNil());
+  EXPECT_EQ(results[2].AsBool(), false);
+  EXPECT_EQ(results[3].AsNumber(), 1.0);
+  EXPECT_EQ(results[4].AsString(), "function");
+  EXPECT_EQ(results[5].AsString(), "function");
+  EXPECT_EQ(results[6].AsBool(), true);
+  EXPECT_EQ(results[7].AsBool(), false);
+  EXPECT_EQ(results[8].AsString(), "1.0.0");
+  EXPECT_EQ(results[9].AsInteger(), 32761);
+}
+
+}  // namespace
+}  // namespace kestrin::runtime
