@@ -211,12 +211,12 @@ void LuaInjection::BindLua(engine::lua::State& lua) {
                                     {"UI_MeshTextInputField", Kind::UI_MeshTextInputField},
                                     {"UI_MeshTextDropdown", Kind::UI_MeshTextDropdown},
                                     {"UI_MeshTextWorld", Kind::UI_MeshTextWorld}})
-      .Field("Comment", &I::Comment)
-      .Field("InjectionTypeName", &I::InjectionTypeName)
-      .Field("Name", &I::Name)
-      .Field("Obj", &I::Obj)
-      .Field("Variant", &I::Variant)
-      .Field("InfoEx", &I::InfoEx);
+      .Property("Comment", [](I& self) { return self.Comment; })
+      .Property("InjectionTypeName", [](I& self) { return self.InjectionTypeName; })
+      .Property("Name", [](I& self) { return self.Name; })
+      .Property("Obj", [](I& self) { return self.Obj; })
+      .Property("Variant", [](I& self) { return self.Variant; })
+      .Property("InfoEx", [](I& self) { return self.InfoEx; });
 }
 
 }  // namespace kestrin::runtime

@@ -69,7 +69,8 @@ struct LuaInjection {
   static bool ToBoolean(std::string_view text);
 
   static void DescribeRecord(engine::MemberList<LuaInjection>& list);
-  // Kestrin.Runtime.LuaInjection: the six fields and the InjectionType enumeration.
+  // Kestrin.Runtime.LuaInjection: the six fields, read-only (scripts see copies of a
+  // behaviour's list), and the InjectionType enumeration.
   static void BindLua(engine::lua::State& lua);
 };
 

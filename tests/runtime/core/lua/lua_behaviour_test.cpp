@@ -154,6 +154,21 @@ TEST_F(LuaBehaviourTest, LuaSurfaceOfTheBehaviour) {
   EXPECT_EQ(values[8].AsString(), "nil");
 }
 
+TEST_F(LuaBehaviourTest, RequireDuringTeardownFindsNothingAndFailsInLua) {
+  // The environment is gone after the teardown: the script reports through the log. The
+  // entry script is indexed and still in its open bundle, yet no longer found.
+  RunLua(R"(classes.Tear = { OnDestroy = function(self)
+    package.loaded.main = nil
+    local ok, message = pcall(require, "main")
+    Kestrin.Runtime.Log.Error("late require " .. tostring(ok) .. ": " .. tostring(message:match("module 'main' not found")))
+  end })");
+  // A screen under the framework object: its destruction hook runs after the Lua component's.
+  GameObject* screen = Make("Screen", lua->gameObject()->FindChild("Holder"));
+  Behaviour(screen, "Tear")->AwakeAppended(false);
+  world().DestroyImmediate(lua->gameObject());
+  EXPECT_TRUE(log().Contains(LogChannel::Error, "late require false: module 'main' not found"));
+}
+
 // ---- object kinds ----
 
 struct ObjectKindCase {
