@@ -10,11 +10,14 @@
 #include "runtime/core/crypto/encryption.h"
 #include "runtime/core/crypto/md5_helper.h"
 #include "runtime/core/definitions/definitions.h"
+#include "runtime/core/events/event_cmd.h"
 #include "runtime/core/events/event_component.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
 #include "runtime/core/lua/lua_behaviour.h"
 #include "runtime/core/lua/lua_binding_tools.h"
+#include "runtime/core/events/event_manager.h"
+#include "runtime/core/events/event_params.h"
 #include "runtime/core/lua/lua_component.h"
 #include "runtime/core/lua/lua_injection.h"
 #include "runtime/core/paths/path.h"
@@ -132,6 +135,9 @@ void BindRuntime(engine::lua::State& lua) {
   LuaInjection::BindLua(lua);
   LuaBehaviour::BindLua(lua);
   LuaBindingTools::BindLua(lua);
+  BindEventCmd(lua);
+  EventParams::BindLua(lua);
+  EventManager::BindLua(lua);
   EventComponent::BindLua(lua);
   ConfigComponent::BindLua(lua);
   FileFragmentItemGroup::BindLua(lua);
@@ -139,12 +145,12 @@ void BindRuntime(engine::lua::State& lua) {
   PlayerPrefsManager::BindLua(lua);
   PersistComponent::BindLua(lua);
   ProcedureComponent::BindLua(lua);
-  Path::BindLua(lua);
   Timer::BindLua(lua);
   TimeHelper::BindLua(lua);
   IdGenerater::BindLua(lua);
   DateTime::BindLua(lua);
   LocalTime::BindLua(lua);
+  Path::BindLua(lua);
   // resources
   AssetBundleNameUtil::BindLua(lua);
   AssetBundleConfig::BindLua(lua);

@@ -51,8 +51,10 @@ nlohmann::json ParseAssetDocument(AssetKind kind, std::string_view bytes, const 
 
 PreparedAsset PrepareAsset(const BundleAssetEntry& entry, std::string bytes, const std::string& shownName) {
   PreparedAsset prepared{entry, {}, {}};
-  if (IsDocumentKind(entry.kind)) prepared.document = ParseAssetDocument(entry.kind, bytes, shownName);
-  else prepared.bytes = std::move(bytes);
+  if (IsDocumentKind(entry.kind))
+    prepared.document = ParseAssetDocument(entry.kind, bytes, shownName);
+  else
+    prepared.bytes = std::move(bytes);
   return prepared;
 }
 

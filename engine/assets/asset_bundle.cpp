@@ -2,8 +2,10 @@
 
 #include "engine/assets/bundle_assets.h"
 #include "engine/assets/bundle_jobs.h"
+#include "engine/assets/bundle_manifest.h"
 #include "engine/assets/bundles.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
 
@@ -23,6 +25,42 @@ Prepared PrepareFromArchive(const ZipReader& reader, const BundleAssetEntry& ent
 
 }  // namespace detail
 
+namespace {
+
+// Whether an asset of the kind can answer a load for `type`, known before it is built, so
+// that a load of another type reads nothing. A data asset's own type is known only once
+// built.
+bool CanAnswer(AssetKind kind, const TypeInfo& type) {
+  auto fixed = [&type](const TypeInfo& own) { return own.Is(type); };
+  switch (kind) {
+    case AssetKind::Text:
+      return fixed(TextAsset::StaticType());
+    case AssetKind::Template:
+      return fixed(GameObject::StaticType());
+    case AssetKind::Data: {
+      if (fixed(DataAsset::StaticType())) return true;
+      // Some data asset type, but none of the engine's own kinds.
+      for (const TypeInfo* own : {&TextAsset::StaticType(), &Texture2D::StaticType(), &Sprite::StaticType(),
+                                  &AudioClip::StaticType(), &Font::StaticType(), &AssetBundleManifest::StaticType()})
+        if (&type == own) return false;
+      return type.Is(DataAsset::StaticType());
+    }
+    case AssetKind::Texture:
+      return fixed(Texture2D::StaticType()) || fixed(Sprite::StaticType());
+    case AssetKind::Audio:
+      return fixed(AudioClip::StaticType());
+    case AssetKind::Font:
+      return fixed(Font::StaticType());
+    case AssetKind::Manifest:
+      return fixed(AssetBundleManifest::StaticType());
+    case AssetKind::Scene:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
 const TypeInfo& AssetBundle::StaticType() {
   static const TypeInfo type = TypeInfo::Make<AssetBundle>("Engine.AssetBundle");
   return type;
@@ -30,7 +68,11 @@ const TypeInfo& AssetBundle::StaticType() {
 
 AssetBundle::AssetBundle(Engine& engine, Bundles& bundles, std::string file, std::shared_ptr<ZipReader> reader,
                          BundleIndex index)
-    : engine_(engine), bundles_(bundles), file_(std::move(file)), reader_(std::move(reader)), index_(std::move(index)) {}
+    : engine_(engine),
+      bundles_(bundles),
+      file_(std::move(file)),
+      reader_(std::move(reader)),
+      index_(std::move(index)) {}
 
 AssetBundle::~AssetBundle() {
   // Sprites refer to their textures: they go first.
@@ -85,7 +127,7 @@ Object* AssetBundle::Select(const BundleAssetEntry& entry, Object* main, const T
 
 Object* AssetBundle::LoadAsset(std::string_view assetName, const TypeInfo& type) {
   const BundleAssetEntry* entry = index_.Find(assetName);
-  if (!entry || entry->kind == AssetKind::Scene) return nullptr;
+  if (!entry || !CanAnswer(entry->kind, type)) return nullptr;
   Object* main = Cached(*entry);
   if (!main) {
     detail::Prepared prepared = detail::PrepareFromArchive(*reader_, *entry, Shown(*entry));
@@ -101,9 +143,10 @@ Object* AssetBundle::LoadAsset(std::string_view assetName, const TypeInfo& type)
 std::shared_ptr<AssetRequest> AssetBundle::LoadAssetAsync(std::string_view assetName, const TypeInfo& type) {
   auto request = std::shared_ptr<AssetRequest>(new AssetRequest(*this, std::string(assetName), type));
   const BundleAssetEntry* entry = index_.Find(assetName);
-  if (entry && entry->kind != AssetKind::Scene && !Cached(*entry)) {
-    request->job_ = std::make_shared<detail::PrepareJob>(
-        [reader = reader_, copy = *entry, shown = Shown(*entry)] { return detail::PrepareFromArchive(*reader, copy, shown); });
+  if (entry && CanAnswer(entry->kind, type) && !Cached(*entry)) {
+    request->job_ = std::make_shared<detail::PrepareJob>([reader = reader_, copy = *entry, shown = Shown(*entry)] {
+      return detail::PrepareFromArchive(*reader, copy, shown);
+    });
     Engine& engine = engine_;
     engine.threadPool().Submit([&engine, request] {
       request->job_->Run();
@@ -119,7 +162,7 @@ std::shared_ptr<AssetRequest> AssetBundle::LoadAssetAsync(std::string_view asset
 std::vector<Object*> AssetBundle::LoadAllAssets(const TypeInfo& type) {
   std::vector<Object*> assets;
   for (const auto& entry : index_.assets)
-    if (Object* asset = entry.kind == AssetKind::Scene ? nullptr : LoadAsset(entry.name, type)) assets.push_back(asset);
+    if (Object* asset = CanAnswer(entry.kind, type) ? LoadAsset(entry.name, type) : nullptr) assets.push_back(asset);
   return assets;
 }
 
@@ -145,7 +188,7 @@ void AssetRequest::Finish() {
   AssetBundle* bundle = bundle_.Get();
   if (!bundle) return;
   const BundleAssetEntry* entry = bundle->index_.Find(name_);
-  if (!entry || entry->kind == AssetKind::Scene) return;
+  if (!entry || !CanAnswer(entry->kind, type_)) return;
   Object* main = bundle->Cached(*entry);
   if (!main && prepared) {
     if (!prepared->asset) {

@@ -49,8 +49,7 @@ class AssetBundle final : public Object {
     return static_cast<T*>(LoadAsset(assetName, T::StaticType()));
   }
   // The same, completed at a later frame step (bundle_requests.h). Always a request.
-  std::shared_ptr<AssetRequest> LoadAssetAsync(std::string_view assetName,
-                                               const TypeInfo& type = Object::StaticType());
+  std::shared_ptr<AssetRequest> LoadAssetAsync(std::string_view assetName, const TypeInfo& type = Object::StaticType());
   // Every asset whose object is of `type`, in index order; damaged ones are logged and
   // left out.
   std::vector<Object*> LoadAllAssets(const TypeInfo& type = Object::StaticType());

@@ -64,7 +64,8 @@ std::shared_ptr<BundleRequest> Bundles::LoadFromFileAsync(std::string_view path)
   if (path.empty()) return nullptr;
   auto request = std::shared_ptr<BundleRequest>(new BundleRequest(*this, std::string(path)));
   std::filesystem::path file = ResolveFile(path);
-  request->job_ = std::make_shared<detail::OpenJob>([file, shown = file.generic_string()] { return Open(file, shown); });
+  request->job_ =
+      std::make_shared<detail::OpenJob>([file, shown = file.generic_string()] { return Open(file, shown); });
   Engine& engine = engine_;
   engine.threadPool().Submit([&engine, request] {
     request->job_->Run();
@@ -168,8 +169,10 @@ std::shared_ptr<SceneRequest> Bundles::LoadSceneAsync(std::string_view sceneName
     engine.Post([this, &engine, request, shown] {
       detail::Prepared prepared = request->job_->Take();
       Scene* scene = nullptr;
-      if (!prepared.asset) EngineLog::Error(prepared.error);
-      else scene = FinishSceneLoad(shown, std::move(*prepared.asset));
+      if (!prepared.asset)
+        EngineLog::Error(prepared.error);
+      else
+        scene = FinishSceneLoad(shown, std::move(*prepared.asset));
       if (!scene) {
         request->done_ = true;
         return;

@@ -7,6 +7,12 @@
 namespace kestrin::engine {
 namespace {
 
+struct DepthScope {
+  int& depth;
+  explicit DepthScope(int& d) : depth(++d) {}
+  ~DepthScope() { --depth; }
+};
+
 template <class V>
 V Member(const nlohmann::json& node, const char* key, V fallback, ReadContext& context) {
   if (!node.contains(key)) return fallback;
@@ -95,6 +101,8 @@ void ObjectTreeReader::Fill(GameObject& object, const nlohmann::json& node) {
 }
 
 GameObject* ObjectTreeReader::Read(const nlohmann::json& node, GameObject* parent, Scene* scene) {
+  DepthScope depth(depth_);
+  if (depth_ > kMaxDepth) context_.Fail("objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
   if (!node.is_object()) context_.Fail("expected an object");
   std::string name = Member<std::string>(node, "name", "GameObject", context_);
   bool active = Member<bool>(node, "active", true, context_);
@@ -107,6 +115,7 @@ GameObject* ObjectTreeReader::Read(const nlohmann::json& node, GameObject* paren
 }
 
 std::unique_ptr<GameObject> ObjectTreeReader::ReadDetached(const nlohmann::json& node) {
+  DepthScope depth(depth_);
   if (!node.is_object()) context_.Fail("expected an object");
   std::string name = Member<std::string>(node, "name", "GameObject", context_);
   std::unique_ptr<GameObject> object = world_.CreateDetached(name);
@@ -122,10 +131,14 @@ nlohmann::json ParseJsonFile(const std::filesystem::path& file, const std::strin
     return nlohmann::json::parse(*bytes);
   } catch (const nlohmann::json::parse_error& e) {
     throw DataError(shownName + ": bad JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+  } catch (const nlohmann::json::exception& e) {  // a number beyond a double's range
+    throw DataError(shownName + ": bad JSON: " + e.what());
   }
 }
 
 std::unique_ptr<DataAsset> ReadDataAsset(const nlohmann::json& document, ReadContext& context) {
+  for (auto& [key, value] : document.items())
+    if (key != "type" && key != "fields") context.Fail("unknown member \"" + key + "\"");
   const TypeInfo& type = FindType(document, context);
   if (!type.Is(DataAsset::StaticType()) || !type.CanCreate())
     context.Fail("'" + type.FullName() + "' is not a data asset type");

@@ -31,6 +31,9 @@ class World;
 
 class ObjectTreeReader {
  public:
+  // Deeper trees are refused: the reader and the hierarchy walks recurse per level.
+  static constexpr int kMaxDepth = 1000;
+
   ObjectTreeReader(World& world, ReadContext& context) : world_(world), context_(context) {}
 
   // Builds the object under `parent` or at the root of `scene`; hooks run only when the
@@ -45,6 +48,7 @@ class ObjectTreeReader {
 
   World& world_;
   ReadContext& context_;
+  int depth_ = 0;  // of the object being read; a root is 1
 };
 
 // Reads the fields of an object from a JSON object of field names to values.

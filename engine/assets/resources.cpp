@@ -27,11 +27,23 @@ Object* Resources::Load(std::string_view path, const TypeInfo& type) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
     std::string shown = "resources/" + key + ".json";
+    // A resource that refers to itself, directly or through others, would load forever.
+    loading_.insert(key);
+    struct Unmark {
+      std::set<std::string>& loading;
+      const std::string& key;
+      ~Unmark() { loading.erase(key); }
+    } unmark{loading_, key};
     try {
       nlohmann::json document = ParseJsonFile(file, shown);
       ReadContext context(shown);
-      context.resources = [this](std::string_view p, const TypeInfo& t) { return Load(p, t); };
+      context.resources = [this, &context](std::string_view p, const TypeInfo& t) {
+        if (loading_.contains(std::string(p))) context.Fail("'" + std::string(p) + "' refers back to itself");
+        return Load(p, t);
+      };
       if (document.is_object() && document.contains("template")) {
+        for (auto& [member, value] : document.items())
+          if (member != "template") context.Fail("unknown member \"" + member + "\"");
         ReadContext::Scope scope(context, "template");
         ObjectTreeReader reader(world_, context);
         std::unique_ptr<GameObject> root = reader.ReadDetached(document.at("template"));

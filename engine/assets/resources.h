@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,8 @@ class Resources {
   ~Resources();
 
   // The resource at `path` when it exists and is of `type` (a template answers to
-  // Engine.GameObject); null otherwise. A damaged file is written to the engine's error
-  // log and answers null.
+  // Engine.GameObject); null otherwise. A damaged file, or one that refers back to itself
+  // through {"resource": ...}, is written to the engine's error log and answers null.
   Object* Load(std::string_view path, const TypeInfo& type);
   template <class T>
   T* Load(std::string_view path) {
@@ -41,6 +42,7 @@ class Resources {
   std::filesystem::path folder_;
   std::map<std::string, std::unique_ptr<DataAsset>> assets_;
   std::map<std::string, std::unique_ptr<GameObject>> templates_;
+  std::set<std::string> loading_;  // paths being read at this moment
 };
 
 }  // namespace kestrin::engine

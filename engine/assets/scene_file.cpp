@@ -1,5 +1,7 @@
 #include "engine/assets/scene_file.h"
 
+#include <optional>
+
 #include "engine/assets/object_tree.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
@@ -19,15 +21,22 @@ Scene& LoadSceneFile(Engine& engine, const std::filesystem::path& file, const st
   context.resources = [&engine](std::string_view path, const TypeInfo& type) {
     return engine.resources().Load(path, type);
   };
+  // Settings are read with the objects but applied only once the whole file proved good.
+  std::optional<std::string> version;
   try {
     if (document.contains("application")) {
       ReadContext::Scope scope(context, "application");
       const auto& app = document.at("application");
       if (!app.is_object()) context.Fail("expected an object");
+      for (auto& [key, value] : app.items())
+        if (key != "version") {
+          ReadContext::Scope member(context, key);
+          context.Fail("unknown member of \"application\"");
+        }
       if (app.contains("version")) {
-        ReadContext::Scope version(context, "version");
+        ReadContext::Scope versionScope(context, "version");
         if (!app.at("version").is_string()) context.Fail("expected a string");
-        engine.application().SetVersion(app.at("version").get<std::string>());
+        version = app.at("version").get<std::string>();
       }
     }
     ObjectTreeReader reader(world, context);
@@ -42,6 +51,7 @@ Scene& LoadSceneFile(Engine& engine, const std::filesystem::path& file, const st
     world.UnloadScene(scene);
     throw;
   }
+  if (version) engine.application().SetVersion(*version);
   world.SetActiveScene(scene);
   world.ActivateScene(scene);
   return scene;

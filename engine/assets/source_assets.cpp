@@ -77,7 +77,8 @@ void ReadOggVorbis(std::string_view b, BundleAssetEntry& entry, const std::strin
 
 void ReadFont(std::string_view b, const std::string& shown) {
   std::string_view tag = b.substr(0, std::min<size_t>(4, b.size()));
-  if (tag != std::string_view("\0\1\0\0", 4) && tag != "OTTO" && tag != "true") Fail(shown, "not a TrueType or OpenType font");
+  if (tag != std::string_view("\0\1\0\0", 4) && tag != "OTTO" && tag != "true")
+    Fail(shown, "not a TrueType or OpenType font");
 }
 
 struct KindByExtension {
@@ -85,12 +86,24 @@ struct KindByExtension {
   AssetKind kind;
 };
 constexpr std::array<KindByExtension, 18> kKinds{{
-    {"txt", AssetKind::Text},     {"bytes", AssetKind::Text},      {"json", AssetKind::Text},
-    {"lua", AssetKind::Text},     {"csv", AssetKind::Text},        {"xml", AssetKind::Text},
-    {"yaml", AssetKind::Text},    {"html", AssetKind::Text},       {"htm", AssetKind::Text},
-    {"fnt", AssetKind::Text},     {"prefab", AssetKind::Template}, {"scene", AssetKind::Scene},
-    {"asset", AssetKind::Data},   {"png", AssetKind::Texture},     {"wav", AssetKind::Audio},
-    {"ogg", AssetKind::Audio},    {"ttf", AssetKind::Font},        {"otf", AssetKind::Font},
+    {"txt", AssetKind::Text},
+    {"bytes", AssetKind::Text},
+    {"json", AssetKind::Text},
+    {"lua", AssetKind::Text},
+    {"csv", AssetKind::Text},
+    {"xml", AssetKind::Text},
+    {"yaml", AssetKind::Text},
+    {"html", AssetKind::Text},
+    {"htm", AssetKind::Text},
+    {"fnt", AssetKind::Text},
+    {"prefab", AssetKind::Template},
+    {"scene", AssetKind::Scene},
+    {"asset", AssetKind::Data},
+    {"png", AssetKind::Texture},
+    {"wav", AssetKind::Audio},
+    {"ogg", AssetKind::Audio},
+    {"ttf", AssetKind::Font},
+    {"otf", AssetKind::Font},
 }};
 
 }  // namespace
@@ -126,8 +139,10 @@ BundleAssetEntry DescribeSourceAsset(std::string_view fileName, std::string_view
       ReadPng(bytes, entry, shownName);
       break;
     case AssetKind::Audio:
-      if (extension == "wav") ReadWave(bytes, entry, shownName);
-      else ReadOggVorbis(bytes, entry, shownName);
+      if (extension == "wav")
+        ReadWave(bytes, entry, shownName);
+      else
+        ReadOggVorbis(bytes, entry, shownName);
       break;
     case AssetKind::Font:
       ReadFont(bytes, shownName);

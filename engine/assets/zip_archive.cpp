@@ -141,7 +141,8 @@ std::string WriteZip(const std::vector<ZipEntry>& entries) {
     throw std::runtime_error("cannot read the written archive");
   }
   char buffer[64 * 1024];
-  for (zip_int64_t n; (n = zip_source_read(target, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+  for (zip_int64_t n; (n = zip_source_read(target, buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, static_cast<size_t>(n));
   zip_source_close(target);
   zip_source_free(target);
   return bytes;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/isolated.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -9,26 +10,13 @@ namespace kestrin::engine {
 
 Application::Application(World& world) : world_(world) {}
 
-namespace {
-
-template <class Fn>
-void Guarded(Fn&& hook) {
-  try {
-    hook();
-  } catch (const std::exception& e) {
-    EngineLog::Exception(e);
-  }
-}
-
-}  // namespace
-
 void Application::RaisePause(bool paused) {
-  world_.ForEachBehaviour([paused](Behaviour& behaviour) { Guarded([&] { behaviour.OnApplicationPause(paused); }); });
+  world_.ForEachBehaviour([paused](Behaviour& behaviour) { RunIsolated([&] { behaviour.OnApplicationPause(paused); }); });
 }
 
 void Application::RaiseQuit() {
   quitting_ = true;
-  world_.ForEachBehaviour([](Behaviour& behaviour) { Guarded([&] { behaviour.OnApplicationQuit(); }); });
+  world_.ForEachBehaviour([](Behaviour& behaviour) { RunIsolated([&] { behaviour.OnApplicationQuit(); }); });
 }
 
 void Application::OpenURL(const std::string& url) {

@@ -6,6 +6,7 @@
 #include "engine/assets/bundles.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine_types.h"
+#include "engine/core/isolated.h"
 #include "engine/core/log.h"
 #include "engine/core/task.h"
 #include "engine/io/folders.h"
@@ -29,7 +30,10 @@ std::filesystem::path FreshDataFolder() {
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), mainThread_(std::this_thread::get_id()), previous_(g_current.load()) {
   RegisterEngineTypes();
-  if (options_.dataFolder.empty()) options_.dataFolder = FreshDataFolder();
+  if (options_.dataFolder.empty()) {
+    options_.dataFolder = FreshDataFolder();
+    ownsDataFolder_ = true;
+  }
   if (options_.builtInFolder.empty() && !options_.gameFolder.empty()) options_.builtInFolder = options_.gameFolder / "build";
   if (options_.clock) time_.SetClock(options_.clock);
   routines_ = std::make_unique<RoutineScheduler>(time_);
@@ -58,8 +62,12 @@ Engine::~Engine() {
   // After the posted work, which may still name open bundles.
   bundles_.reset();
   resources_.reset();
-  if (preferences_->IsDirty()) preferences_->Save();
+  if (preferences_->IsDirty() && !ownsDataFolder_) preferences_->Save();
   routines_.reset();
+  if (ownsDataFolder_) {
+    std::error_code ec;
+    std::filesystem::remove_all(options_.dataFolder, ec);
+  }
   g_current = previous_;
 }
 
@@ -106,13 +114,7 @@ void Engine::RunPosted() {
     std::lock_guard lock(postedMutex_);
     ready.swap(posted_);
   }
-  for (auto& work : ready) {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      EngineLog::Exception(e);
-    }
-  }
+  for (auto& work : ready) RunIsolated(work);
 }
 
 void Engine::QueueSceneActivation(Scene& scene) { pendingActivations_.push_back(&scene); }

@@ -32,7 +32,8 @@ class HttpClient;
 struct EngineOptions {
   // The game folder: boot scene, built-in resources and sources.
   std::filesystem::path gameFolder;
-  // Writable data: preferences, downloads, logs. Empty: a fresh temporary folder.
+  // Writable data: preferences, downloads, logs. Empty: a fresh temporary folder that
+  // the engine removes when it ends.
   std::filesystem::path dataFolder;
   // The packed bundles that ship with the game. Empty: "<gameFolder>/build".
   std::filesystem::path builtInFolder;
@@ -131,6 +132,7 @@ class Engine {
   int nextHookId_ = 1;
   uint64_t garbageCollections_ = 0;
   Engine* previous_;
+  bool ownsDataFolder_ = false;
 };
 
 }  // namespace kestrin::engine

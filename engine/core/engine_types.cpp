@@ -24,6 +24,10 @@ void RegisterEngineTypes() {
   for (const TypeInfo* type : {&Object::StaticType(), &GameObject::StaticType(), &Component::StaticType(),
                                &Behaviour::StaticType(), &Transform::StaticType(), &RectTransform::StaticType(),
                                &DataAsset::StaticType(),
+                               // bundles and their assets
+                               &AssetBundle::StaticType(), &TextAsset::StaticType(), &Texture2D::StaticType(),
+                               &Sprite::StaticType(), &AudioClip::StaticType(), &Font::StaticType(),
+                               &AssetBundleManifest::StaticType(),
                                // UI, rendering and text-mesh components
                                &Text::StaticType(), &Image::StaticType(), &Button::StaticType(),
                                &Scrollbar::StaticType(), &ScrollRect::StaticType(), &Toggle::StaticType(),
@@ -31,11 +35,7 @@ void RegisterEngineTypes() {
                                &Canvas::StaticType(), &CanvasGroup::StaticType(), &ListView::StaticType(),
                                &Camera::StaticType(), &ParticleSystem::StaticType(), &Light::StaticType(),
                                &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(),
-                               &MeshInputField::StaticType(), &MeshDropdown::StaticType(), &WorldText::StaticType(),
-                               // bundles and asset kinds
-                               &AssetBundle::StaticType(), &TextAsset::StaticType(),
-                               &Texture2D::StaticType(), &Sprite::StaticType(), &AudioClip::StaticType(),
-                               &Font::StaticType(), &AssetBundleManifest::StaticType()})
+                               &MeshInputField::StaticType(), &MeshDropdown::StaticType(), &WorldText::StaticType()})
     registry.Add(*type);
 }
 

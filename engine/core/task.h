@@ -72,6 +72,14 @@ class Task;
 template <class T>
 struct TaskPromiseBase {
   std::shared_ptr<detail::TaskState<T>> state = std::make_shared<detail::TaskState<T>>();
+  // A frame that ends before it completed was destroyed at shutdown, and nothing can
+  // complete its task any more. What waits on it goes too: a detached task's waiter
+  // holds the state and would keep it alive forever.
+  ~TaskPromiseBase() {
+    std::vector<std::function<void()>> dropped;
+    std::lock_guard lock(state->mutex);
+    if (!state->done) dropped.swap(state->continuations);
+  }
   std::suspend_never initial_suspend() noexcept {
     detail::RegisterTaskFrame(std::coroutine_handle<>::from_address(frameAddress));
     return {};

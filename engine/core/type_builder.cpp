@@ -29,12 +29,12 @@ void ReadContext::RunDeferred() {
 }
 
 void ReadContext::Declare(const std::string& id, Object* object) {
-  if (!ids_.emplace(id, object).second) Fail("duplicate id '" + id + "'");
+  if (!ids_.emplace(id, Ref<Object>(object)).second) Fail("duplicate id '" + id + "'");
 }
 
 Object* ReadContext::Find(std::string_view id) const {
   auto it = ids_.find(std::string(id));
-  return it == ids_.end() ? nullptr : it->second;
+  return it == ids_.end() ? nullptr : it->second.Get();
 }
 
 }  // namespace kestrin::engine

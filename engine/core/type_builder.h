@@ -64,6 +64,7 @@ class ReadContext {
   void Defer(std::function<void()> fixup) { deferred_.push_back(std::move(fixup)); }
   void RunDeferred();
   void Declare(const std::string& id, Object* object);
+  // Null for an undeclared id, or one whose object is gone.
   Object* Find(std::string_view id) const;
 
   // Loads a built-in resource of the given type; null when it does not exist.
@@ -73,7 +74,9 @@ class ReadContext {
   std::string source_;
   std::vector<std::string> places_;
   std::vector<std::function<void()>> deferred_;
-  std::unordered_map<std::string, Object*> ids_;
+  // Weak: an object's transform can be replaced (by a RectTransform) after its id was
+  // declared, and a fixup must then find nothing rather than freed memory.
+  std::unordered_map<std::string, Ref<Object>> ids_;
 };
 
 class CloneContext {
@@ -102,7 +105,7 @@ class MemberList {
  public:
   struct Member {
     std::string name;
-    std::string typeName;
+    std::string (*typeName)();
     std::function<void(Owner&, const nlohmann::json&, ReadContext&)> read;
     std::function<void(const Owner&, Owner&, CloneContext&)> copy;
   };
@@ -110,7 +113,7 @@ class MemberList {
   template <class V>
   MemberList& Field(std::string name, V Owner::*member) {
     members_.push_back(Member{
-        std::move(name), FieldCodec<V>::Name(),
+        std::move(name), &FieldCodec<V>::Name,
         [member](Owner& owner, const nlohmann::json& json, ReadContext& context) {
           FieldCodec<V>::Read(owner.*member, json, context);
         },

@@ -1,6 +1,7 @@
 #include "engine/core/type_info.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/object.h"
 
@@ -52,6 +53,8 @@ TypeRegistry& TypeRegistry::Global() {
 void TypeRegistry::Add(const TypeInfo& type) {
   auto [it, added] = byName_.emplace(type.FullName(), &type);
   if (added) types_.push_back(&type);
+  // Else data naming the type would silently build the first of the two.
+  else if (it->second != &type) throw std::logic_error("two types are registered as '" + type.FullName() + "'");
 }
 
 const TypeInfo* TypeRegistry::FindFullName(std::string_view fullName) const {

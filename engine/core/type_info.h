@@ -18,7 +18,9 @@ class CloneContext;
 
 struct FieldInfo {
   std::string name;
-  std::string typeName;  // for messages: "int", "string", "Ref<Engine.GameObject>" ...
+  // For messages: "integer", "string", "Ref<Engine.GameObject>" ... A function, because
+  // a field may refer to its own type, whose TypeInfo is still being built.
+  std::string (*typeName)();
   std::function<void(Object&, const nlohmann::json&, ReadContext&)> read;
   std::function<void(const Object&, Object&, CloneContext&)> copy;
 };
@@ -76,7 +78,9 @@ class TypeRegistry {
  public:
   static TypeRegistry& Global();
 
-  void Add(const TypeInfo& type);  // adding the same type twice is harmless
+  // Adding the same type twice is harmless; another type under a taken full name throws
+  // std::logic_error.
+  void Add(const TypeInfo& type);
   const TypeInfo* FindFullName(std::string_view fullName) const;
   // Finds "Full.Name" among the engine's own types, or "Full.Name, Module" in that module:
   // the two forms of a type lookup by name.

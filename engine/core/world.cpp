@@ -3,24 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/isolated.h"
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 
 namespace kestrin::engine {
 namespace {
-
-// Runs one hook; an exception is the engine's to report, and the caller goes on.
-template <class Fn>
-void Guarded(Fn&& hook) {
-  try {
-    hook();
-  } catch (const std::exception& e) {
-    EngineLog::Exception(e);
-  } catch (...) {
-    EngineLog::Error("unknown exception in a component hook");
-  }
-}
 
 void Preorder(GameObject& object, const std::function<void(GameObject&)>& visit) {
   visit(object);
@@ -214,7 +203,7 @@ void World::Deactivate(GameObject& object) {
 void World::AwakeAndEnable(Behaviour& behaviour) {
   if (!behaviour.awake_) {
     behaviour.awake_ = true;
-    Guarded([&] { behaviour.Awake(); });
+    RunIsolated([&] { behaviour.Awake(); });
   }
   if (behaviour.enabled_ && !behaviour.enabledState_ && behaviour.gameObject()->activeInHierarchy_) Enable(behaviour);
 }
@@ -226,12 +215,12 @@ void World::Enable(Behaviour& behaviour) {
     behaviour.startQueued_ = true;
     startQueue_.emplace_back(&behaviour);
   }
-  Guarded([&] { behaviour.OnEnable(); });
+  RunIsolated([&] { behaviour.OnEnable(); });
 }
 
 void World::Disable(Behaviour& behaviour) {
   behaviour.enabledState_ = false;
-  Guarded([&] { behaviour.OnDisable(); });
+  RunIsolated([&] { behaviour.OnDisable(); });
 }
 
 void World::SetActive(GameObject& object, bool active) {
@@ -310,7 +299,7 @@ void World::RunStarts() {
     if (behaviour->started_) continue;
     if (!behaviour->enabledState_) continue;  // queued again when it is next enabled
     behaviour->started_ = true;
-    Guarded([&] { behaviour->Start(); });
+    RunIsolated([&] { behaviour->Start(); });
   }
 }
 
@@ -318,7 +307,7 @@ void World::RunUpdates() {
   size_t count = updaters_.size();  // behaviours registered during the pass start next frame
   for (size_t i = 0; i < count; ++i) {
     Behaviour* behaviour = updaters_[i];
-    if (behaviour && behaviour->started_ && behaviour->enabledState_) Guarded([behaviour] { behaviour->Update(); });
+    if (behaviour && behaviour->started_ && behaviour->enabledState_) RunIsolated([behaviour] { behaviour->Update(); });
   }
 }
 
@@ -326,7 +315,7 @@ void World::RunLateUpdates() {
   size_t count = lateUpdaters_.size();
   for (size_t i = 0; i < count; ++i) {
     Behaviour* behaviour = lateUpdaters_[i];
-    if (behaviour && behaviour->started_ && behaviour->enabledState_) Guarded([behaviour] { behaviour->LateUpdate(); });
+    if (behaviour && behaviour->started_ && behaviour->enabledState_) RunIsolated([behaviour] { behaviour->LateUpdate(); });
   }
 }
 
@@ -386,7 +375,7 @@ void World::DestroyNow(Object* object) {
 void World::RunDestroyHooks(GameObject& object) {
   for (size_t i = 0; i < object.components_.size(); ++i) {
     auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
-    if (behaviour && behaviour->awake_ && !behaviour->IsDestroyed()) Guarded([&] { behaviour->OnDestroy(); });
+    if (behaviour && behaviour->awake_ && !behaviour->IsDestroyed()) RunIsolated([&] { behaviour->OnDestroy(); });
   }
   for (size_t i = 0; i < object.children_.size(); ++i) RunDestroyHooks(*object.children_[i]);
 }
@@ -408,7 +397,7 @@ void World::DestroyComponentNow(Component& component) {
     throw std::invalid_argument("the transform of an object cannot be destroyed");
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
     if (behaviour->enabledState_) Disable(*behaviour);
-    if (behaviour->awake_) Guarded([&] { behaviour->OnDestroy(); });
+    if (behaviour->awake_) RunIsolated([&] { behaviour->OnDestroy(); });
     routines_.StopAll(behaviour);
     if (behaviour->registered_) Unregister(*behaviour);
   }

@@ -1,5 +1,8 @@
 #include "engine/io/preference_store.h"
 
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -39,6 +42,50 @@ std::string FromHex(const std::string& hex) {
   return out;
 }
 
+// The file holds {"version": 1, "values": {key: entry}, "hexKeys": {hex(key): entry}},
+// where an entry is {"int": n}, {"float": x}, {"string": "text"} or {"hex": "..."}.
+// JSON texts must be UTF-8, so keys and texts that are not go as hex; floats that JSON
+// cannot write (NaN, infinities) go as the texts "NaN", "Infinity" and "-Infinity".
+nlohmann::json WriteEntry(const std::variant<int, float, std::string>& value) {
+  if (auto* i = std::get_if<int>(&value)) return {{"int", *i}};
+  if (auto* f = std::get_if<float>(&value)) {
+    if (std::isnan(*f)) return {{"float", "NaN"}};
+    if (std::isinf(*f)) return {{"float", *f > 0 ? "Infinity" : "-Infinity"}};
+    return {{"float", *f}};
+  }
+  const std::string& text = std::get<std::string>(value);
+  if (IsUtf8(text)) return {{"string", text}};
+  return {{"hex", ToHex(text)}};
+}
+
+// Anything but what WriteEntry writes means the file is damaged.
+std::variant<int, float, std::string> ReadEntry(const nlohmann::json& entry) {
+  if (!entry.is_object() || entry.size() != 1) throw std::invalid_argument("an entry is not an object of one member");
+  const std::string& kind = entry.begin().key();
+  const nlohmann::json& value = entry.begin().value();
+  if (kind == "int") {
+    bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                : value.is_number_integer() ? value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX
+                                            : false;
+    if (!fits) throw std::invalid_argument("an int entry does not hold an int");
+    return static_cast<int>(value.get<int64_t>());
+  }
+  if (kind == "float") {
+    if (value.is_string()) {
+      const std::string& text = value.get_ref<const std::string&>();
+      if (text == "NaN") return std::numeric_limits<float>::quiet_NaN();
+      if (text == "Infinity") return std::numeric_limits<float>::infinity();
+      if (text == "-Infinity") return -std::numeric_limits<float>::infinity();
+    } else if (value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max()) {
+      return static_cast<float>(value.get<double>());
+    }
+    throw std::invalid_argument("a float entry does not hold a float");
+  }
+  if (kind == "string" && value.is_string()) return value.get<std::string>();
+  if (kind == "hex" && value.is_string()) return FromHex(value.get<std::string>());
+  throw std::invalid_argument("an entry of unknown kind");
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
@@ -48,12 +95,13 @@ void PreferenceStore::Load() {
   if (!bytes) return;
   try {
     nlohmann::json document = nlohmann::json::parse(*bytes);
+    if (!document.is_object() || !document.contains("values") || !document.at("values").is_object())
+      throw std::invalid_argument("no \"values\" object");
     std::map<std::string, Value> loaded;
-    for (auto& [key, entry] : document.at("values").items()) {
-      if (entry.contains("int")) loaded[key] = entry.at("int").get<int>();
-      else if (entry.contains("float")) loaded[key] = entry.at("float").get<float>();
-      else if (entry.contains("hex")) loaded[key] = FromHex(entry.at("hex").get<std::string>());
-      else loaded[key] = entry.at("string").get<std::string>();
+    for (auto& [key, entry] : document.at("values").items()) loaded[key] = ReadEntry(entry);
+    if (document.contains("hexKeys")) {
+      if (!document.at("hexKeys").is_object()) throw std::invalid_argument("\"hexKeys\" is not an object");
+      for (auto& [key, entry] : document.at("hexKeys").items()) loaded[FromHex(key)] = ReadEntry(entry);
     }
     values_ = std::move(loaded);
   } catch (const std::exception& e) {
@@ -115,14 +163,13 @@ std::vector<std::string> PreferenceStore::Keys() const {
 }
 
 bool PreferenceStore::Save() {
-  nlohmann::json values = nlohmann::json::object();
+  nlohmann::json values = nlohmann::json::object(), hexKeys = nlohmann::json::object();
   for (const auto& [key, value] : values_) {
-    if (auto* i = std::get_if<int>(&value)) values[key] = {{"int", *i}};
-    else if (auto* f = std::get_if<float>(&value)) values[key] = {{"float", *f}};
-    else if (IsUtf8(std::get<std::string>(value))) values[key] = {{"string", std::get<std::string>(value)}};
-    else values[key] = {{"hex", ToHex(std::get<std::string>(value))}};  // JSON texts must be UTF-8
+    if (IsUtf8(key)) values[key] = WriteEntry(value);
+    else hexKeys[ToHex(key)] = WriteEntry(value);
   }
   nlohmann::json document = {{"version", 1}, {"values", values}};
+  if (!hexKeys.empty()) document["hexKeys"] = hexKeys;
   std::string error;
   if (!files::WriteFileAtomic(file_, document.dump(1), &error)) {
     EngineLog::Error("Saving the preferences failed: " + error);

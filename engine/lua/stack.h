@@ -303,7 +303,11 @@ struct Stack<std::tuple<T...>> {
     std::apply([L](const auto&... v) { (Stack<std::remove_cvref_t<decltype(v)>>::Push(L, v), ...); }, values);
   }
   static constexpr int kCount = sizeof...(T);
-  static std::string Name() { return "(" + ((Stack<T>::Name() + ", ") + ... + std::string()) + ")"; }
+  static std::string Name() {
+    std::string names;
+    ((names += (names.empty() ? "" : ", ") + Stack<T>::Name()), ...);
+    return "(" + names + ")";
+  }
 };
 
 // ---- handle operations that need the conversions ---------------------------------

@@ -70,6 +70,42 @@ void Value::Push(lua_State* L) const {
   }
 }
 
+Value Value::Boolean(bool value) {
+  Value result;
+  result.type_ = LUA_TBOOLEAN;
+  result.boolean_ = value;
+  return result;
+}
+
+Value Value::Integer(lua_Integer value) {
+  Value result;
+  result.type_ = LUA_TNUMBER;
+  result.isInteger_ = true;
+  result.integer_ = value;
+  return result;
+}
+
+Value Value::Number(lua_Number value) {
+  Value result;
+  result.type_ = LUA_TNUMBER;
+  result.number_ = value;
+  return result;
+}
+
+Value Value::String(std::string value) {
+  Value result;
+  result.type_ = LUA_TSTRING;
+  result.string_ = std::move(value);
+  return result;
+}
+
+Value Value::LightUserdata(const void* pointer) {
+  Value result;
+  result.type_ = LUA_TLIGHTUSERDATA;
+  result.pointer_ = pointer;
+  return result;
+}
+
 std::optional<bool> Value::AsBool() const {
   if (type_ != LUA_TBOOLEAN) return std::nullopt;
   return boolean_;

@@ -23,6 +23,13 @@ class Value {
   static Value FromStack(lua_State* L, int index);
   // Pushes the value; nil when its state is gone.
   void Push(lua_State* L) const;
+  // Plain values made in C++, which need no state: keys and payloads that C++ code shares
+  // with scripts. A light userdata is a C++ address, equal only to the same address.
+  static Value Boolean(bool value);
+  static Value Integer(lua_Integer value);
+  static Value Number(lua_Number value);
+  static Value String(std::string value);
+  static Value LightUserdata(const void* pointer);
 
   int type() const { return type_; }
   bool IsNil() const { return type_ == LUA_TNIL; }

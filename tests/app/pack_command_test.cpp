@@ -153,7 +153,8 @@ TEST_F(PackTest, AssetsItCannotPackAreNamedWithTheReasonAndNothingIsWritten) {
       {"Assets/Game/Prefabs/Broken.prefab", "{", "Assets/Game/Prefabs/Broken.prefab: not a JSON document"},
       {"Assets/Game/Prefabs/Alien.prefab", R"({"template": {"components": [{"type": "No.Such"}]}})",
        "Assets/Game/Prefabs/Alien.prefab: template.components[0]: unknown type 'No.Such'"},
-      {"Assets/Game/Levels/One.scene", R"({"objects": [{"name": 3}]})", "Assets/Game/Levels/One.scene: objects[0].name"},
+      {"Assets/Game/Levels/One.scene", R"({"objects": [{"name": 3}]})",
+       "Assets/Game/Levels/One.scene: objects[0].name"},
       {"Assets/Game/Common/words.json", "{}",
        "Assets/Game/Common/words.txt: a second asset named 'words' in its folder, after words.json"},
       {"Assets/Game/Base/bundle.json", R"({"dependencies": ["Assets/Nowhere"]})",
@@ -170,8 +171,10 @@ TEST_F(PackTest, AssetsItCannotPackAreNamedWithTheReasonAndNothingIsWritten) {
     testing::TempFolder out;
     EXPECT_THAT(PackInto(out.path()), ::testing::Contains(HasSubstr(c.error))) << c.file;
     EXPECT_FALSE(fs::exists(out.path() / "AssetBundles")) << c.file;
-    if (before) game_.Write(c.file, *before);
-    else fs::remove(file);
+    if (before)
+      game_.Write(c.file, *before);
+    else
+      fs::remove(file);
   }
   EXPECT_THAT(PackInto(game_.path() / "Assets/build"), ElementsAre(HasSubstr("the output may not lie inside Assets")));
 }

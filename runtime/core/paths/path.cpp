@@ -100,7 +100,8 @@ const std::string& Path::AB::GetRootDirectoryRelativePath() {
 }
 
 const std::string& Path::AB::Persistent::GetRootDirectoryFullPath() {
-  return Remember(Cached().persistentRoot, [] { return Combine(PersistentFolder(), AB::GetRootDirectoryRelativePath()); });
+  return Remember(Cached().persistentRoot,
+                  [] { return Combine(PersistentFolder(), AB::GetRootDirectoryRelativePath()); });
 }
 std::string Path::AB::Persistent::GetFileFullPath(std::string_view formatPath) {
   return CombineInside(GetRootDirectoryFullPath(), formatPath);
@@ -176,7 +177,9 @@ std::string Path::LuaScript::GetRootDirectoryFullPath(bool isEditorTool) {
 std::string Path::Json::GetRootDirectoryRelativePath() { return "Assets/Game/Jsons"; }
 std::string Path::Json::GetRootDirectoryFullPath() { return UnderData("Game/Jsons"); }
 
-std::string Path::FileFragment::GetRootDirectoryFullPath() { return Combine(PersistentFolder(), "PersistFileFragments"); }
+std::string Path::FileFragment::GetRootDirectoryFullPath() {
+  return Combine(PersistentFolder(), "PersistFileFragments");
+}
 
 const std::string& Path::DownloadTexture::GetCacheFolderPath() {
   return Remember(Cached().textureFolder, [] { return Combine(PersistentFolder(), "Textures"); });
@@ -203,7 +206,9 @@ std::string Path::SDK::FB::Uri::GetReadmeUri() { return "https://developers.face
 std::string Path::SDK::Firebase::Uri::GetConsoleUri() { return "https://console.firebase.google.com/"; }
 std::string Path::SDK::Firebase::Uri::GetReadmeUri() { return "https://firebase.google.com/docs/unity/setup"; }
 std::string Path::SDK::MAX::Uri::GetConsoleUri() { return "https://dash.applovin.com/"; }
-std::string Path::SDK::MAX::Uri::GetReadmeUri() { return "https://developers.applovin.com/en/unity/overview/integration"; }
+std::string Path::SDK::MAX::Uri::GetReadmeUri() {
+  return "https://developers.applovin.com/en/unity/overview/integration";
+}
 std::string Path::SDK::TGA::Uri::GetConsoleUri() { return "https://www.thinkingdata.cn/"; }
 std::string Path::SDK::TGA::Uri::GetReadmeUri() { return "https://docs.thinkingdata.cn/"; }
 
@@ -211,14 +216,18 @@ std::string Path::SDK::TGA::Uri::GetReadmeUri() { return "https://docs.thinkingd
 
 std::string Path::Config::GetExcelRootDirectoryFullPath() { return UnderData("../../public/Excels/Configs"); }
 std::string Path::Config::GetExcelFileFullPath() { return UnderData("../../public/Excels/Configs/Configs.xlsx"); }
-std::string Path::Debugger::GetAABToolsLibraryConfigFileFullPath() { return UnderCurrentDirectory("Library/AABTools.dat"); }
+std::string Path::Debugger::GetAABToolsLibraryConfigFileFullPath() {
+  return UnderCurrentDirectory("Library/AABTools.dat");
+}
 std::string Path::IDEDebugger::GetLuaDebugModeLibraryConfigFileFullPath() {
   return UnderCurrentDirectory("Library/LuaDebugMode.dat");
 }
 std::string Path::Font::GetRootDirectoryRelativePath() { return "Assets/Game/Fonts"; }
 std::string Path::Font::GetRootDirectoryFullPath() { return UnderData("Game/Fonts"); }
 std::string Path::Localization::GetLuaScriptRootDirectoryFullPath() { return UnderData("LuaScripts/Localizations"); }
-std::string Path::Localization::GetExcelRootDirectoryFullPath() { return UnderData("../../public/Excels/Localizations"); }
+std::string Path::Localization::GetExcelRootDirectoryFullPath() {
+  return UnderData("../../public/Excels/Localizations");
+}
 std::string Path::Localization::GetExcelFileFullPath() {
   return UnderData("../../public/Excels/Localizations/Localizations.xlsx");
 }
@@ -264,9 +273,11 @@ void Path::BindLua(engine::lua::State& lua) {
       .Constant("AmazonPName", S(AmazonPName))
       .Constant("SamsungPName", S(SamsungPName))
       .Constant("AptoidePName", S(AptoidePName))
-      .StaticProperty("PlatformName", [] { return PlatformName(); }, [](S name) { SetPlatformName(std::move(name)); });
-  l::Class<AB>(lua, "Kestrin.Runtime.Path.AB")
-      .StaticMethod("GetRootDirectoryRelativePath", [] { return AB::GetRootDirectoryRelativePath(); });
+      .StaticProperty(
+          "PlatformName", [] { return PlatformName(); }, [](S name) { SetPlatformName(std::move(name)); });
+  l::Class<AB>(lua, "Kestrin.Runtime.Path.AB").StaticMethod("GetRootDirectoryRelativePath", [] {
+    return AB::GetRootDirectoryRelativePath();
+  });
   l::Class<AB::Persistent>(lua, "Kestrin.Runtime.Path.AB.Persistent")
       .StaticMethod("GetRootDirectoryFullPath", [] { return AB::Persistent::GetRootDirectoryFullPath(); })
       .StaticMethod("GetFileFullPath", [](const S& p) { return AB::Persistent::GetFileFullPath(p); })
@@ -302,13 +313,16 @@ void Path::BindLua(engine::lua::State& lua) {
       .StaticMethod("GetRootDirectoryFullPath", &Json::GetRootDirectoryFullPath);
   l::Class<FileFragment>(lua, "Kestrin.Runtime.Path.FileFragment")
       .StaticMethod("GetRootDirectoryFullPath", &FileFragment::GetRootDirectoryFullPath);
-  l::Class<DownloadTexture>(lua, "Kestrin.Runtime.Path.DownloadTexture")
-      .StaticMethod("GetCacheFolderPath", [] { return DownloadTexture::GetCacheFolderPath(); });
+  l::Class<DownloadTexture>(lua, "Kestrin.Runtime.Path.DownloadTexture").StaticMethod("GetCacheFolderPath", [] {
+    return DownloadTexture::GetCacheFolderPath();
+  });
   l::Class<SDK::FB::HeaderIcon>(lua, "Kestrin.Runtime.Path.SDK.FB.HeaderIcon")
       .StaticMethod("GetRootDirectoryFullPath", &SDK::FB::HeaderIcon::GetRootDirectoryFullPath)
       .StaticMethod("GetFileFullPath", [](const S& fbuid) { return SDK::FB::HeaderIcon::GetFileFullPath(fbuid); });
   auto links = [&lua]<class U>(U*, const char* name) {
-    l::Class<U>(lua, name).StaticMethod("GetConsoleUri", &U::GetConsoleUri).StaticMethod("GetReadmeUri", &U::GetReadmeUri);
+    l::Class<U>(lua, name)
+        .StaticMethod("GetConsoleUri", &U::GetConsoleUri)
+        .StaticMethod("GetReadmeUri", &U::GetReadmeUri);
   };
   links(static_cast<SDK::AF::Uri*>(nullptr), "Kestrin.Runtime.Path.SDK.AF.Uri");
   links(static_cast<SDK::FB::Uri*>(nullptr), "Kestrin.Runtime.Path.SDK.FB.Uri");

@@ -5,9 +5,13 @@
 
 namespace kestrin::runtime {
 
-std::vector<engine::Ref<KestrinComponent>>& KestrinComponentsGroup::Components() {
-  static std::vector<engine::Ref<KestrinComponent>> components;
-  std::erase_if(components, [](const auto& ref) { return ref.IsNull(); });
+KestrinLinkedList<engine::Ref<KestrinComponent>>& KestrinComponentsGroup::Components() {
+  static KestrinLinkedList<engine::Ref<KestrinComponent>> components;
+  for (auto* node = components.First(); node;) {
+    auto* next = node->Next();
+    if (node->Value().IsNull()) components.Remove(node);
+    node = next;
+  }
   return components;
 }
 
@@ -22,7 +26,7 @@ void KestrinComponentsGroup::RegisterComponent(KestrinComponent* component) {
       Log::Error("Kestrin组件类型'{0}'已经存在，不可重复注册。", component->Type().FullName());
       return;
     }
-  components.emplace_back(component);
+  components.AddLast(engine::Ref<KestrinComponent>(component));
 }
 
 KestrinComponent* KestrinComponentsGroup::Find(const engine::TypeInfo& type) {
@@ -46,9 +50,9 @@ KestrinComponent* KestrinComponentsGroup::GetComponent(const std::string& typeNa
   return nullptr;
 }
 
-void KestrinComponentsGroup::Clear() { Components().clear(); }
+void KestrinComponentsGroup::Clear() { Components().Clear(); }
 
-size_t KestrinComponentsGroup::Count() { return Components().size(); }
+size_t KestrinComponentsGroup::Count() { return Components().Count(); }
 
 void KestrinComponentsGroup::BindLua(engine::lua::State& lua) {
   engine::lua::Class<KestrinComponentsGroup>(lua, "Kestrin.Runtime.KestrinComponentsGroup")

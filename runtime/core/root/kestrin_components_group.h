@@ -3,9 +3,9 @@
 // of registration. Destroyed components read as absent and are dropped.
 
 #include <string>
-#include <vector>
 
 #include "engine/core/object.h"
+#include "runtime/core/containers/kestrin_linked_list.h"
 #include "runtime/core/root/kestrin_component.h"
 
 namespace kestrin::runtime {
@@ -36,7 +36,7 @@ class KestrinComponentsGroup {
   static void BindLua(engine::lua::State& lua);
 
  private:
-  static std::vector<engine::Ref<KestrinComponent>>& Components();
+  static KestrinLinkedList<engine::Ref<KestrinComponent>>& Components();
 };
 
 }  // namespace kestrin::runtime

@@ -10,8 +10,7 @@ constexpr std::array<char, 256> MakeSubstitution() {
   std::array<char, 256> table{};
   for (int c = 0; c < 256; ++c) table[c] = static_cast<char>(c);
   constexpr std::string_view chars = AssetBundleNameUtil::FileNameTable;
-  for (size_t i = 0; i < chars.size(); ++i)
-    table[static_cast<unsigned char>(chars[i])] = chars[chars.size() - 1 - i];
+  for (size_t i = 0; i < chars.size(); ++i) table[static_cast<unsigned char>(chars[i])] = chars[chars.size() - 1 - i];
   return table;
 }
 constexpr std::array<char, 256> kSubstitution = MakeSubstitution();
@@ -52,8 +51,10 @@ std::string AssetBundleNameUtil::FormatAbPath(const std::string& abPath) {
   if (auto it = cache.find(abPath); it != cache.end()) return it->second;
   std::string name = abPath;
   for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    else if (c == '/') c = '@';
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+    else if (c == '/')
+      c = '@';
   }
   name += BundleExtName;
   cache.emplace(abPath, name);

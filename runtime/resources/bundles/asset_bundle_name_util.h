@@ -26,8 +26,7 @@ class AssetBundleNameUtil {
   // Name prefixes of bundles that belong to a named group, in the order they are tried.
   static const std::vector<std::string>& GroupPrefixes();
   // 64 distinct characters; a character at position i stands for the one at 63 - i.
-  static constexpr std::string_view FileNameTable =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_";
+  static constexpr std::string_view FileNameTable = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_";
 
   // The bundle name of an asset folder path: ASCII letters lower-cased, every "/" made
   // "@", BundleExtName appended ("Assets/UI/Main" gives "assets@ui@main.bundle").

@@ -101,8 +101,8 @@ TEST(BundleIndexTest, RefusesDocumentsItCannotTrust) {
 }
 
 TEST(BundleManifestTest, KeepsListsAsWrittenAndRefusesUnknownDependencies) {
-  std::vector<BundleManifestEntry> bundles{{"a.bundle", {"b.bundle", "c.bundle"}}, {"b.bundle", {"c.bundle"}},
-                                           {"c.bundle", {}}};
+  std::vector<BundleManifestEntry> bundles{
+      {"a.bundle", {"b.bundle", "c.bundle"}}, {"b.bundle", {"c.bundle"}}, {"c.bundle", {}}};
   EXPECT_EQ(ReadBundleManifest(WriteBundleManifest(bundles), "m"), bundles);
   // A cycle is data, not damage: the loader decides what it means.
   auto cyclic = ReadBundleManifest(R"({"bundles": [{"name": "x", "dependencies": ["x", "y"]},
@@ -145,8 +145,8 @@ std::string Le(uint64_t value, int bytes) {
 }
 
 std::string Wave(int channels, int frequency, uint32_t dataBytes) {
-  std::string fmt = Le(1, 2) + Le(channels, 2) + Le(frequency, 4) + Le(frequency * channels * 2, 4) +
-                    Le(channels * 2, 2) + Le(16, 2);
+  std::string fmt =
+      Le(1, 2) + Le(channels, 2) + Le(frequency, 4) + Le(frequency * channels * 2, 4) + Le(channels * 2, 2) + Le(16, 2);
   return "RIFF" + Le(4 + 8 + 16 + 8 + dataBytes, 4) + "WAVE" + "fmt " + Le(16, 4) + fmt + "data" + Le(dataBytes, 4) +
          std::string(dataBytes, '\0');
 }

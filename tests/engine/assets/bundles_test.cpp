@@ -1,11 +1,12 @@
 // Opening bundles, loading their assets and scenes, closing them.
+#include "engine/assets/bundles.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/assets/bundle_assets.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/bundle_writer.h"
-#include "engine/assets/bundles.h"
 #include "engine/assets/zip_archive.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
@@ -167,8 +168,12 @@ TEST_F(BundlesTest, DamagedBundlesAndAssetsAreLoggedWithFileAndReason) {
   std::string truncated = files_.Write("cut.bundle", ReadAll(good).substr(0, 100)).generic_string();
   std::string noIndex = files_.Write("noindex.bundle", WriteZip({{"x", "y", false}})).generic_string();
   std::string badIndex = files_.Write("badindex.bundle", WriteZip({{"index.json", "{}", false}})).generic_string();
-  std::string missingEntry = files_.Write("missing.bundle", WriteZip({{"index.json",
-      R"({"name": "m", "assets": [{"name": "a", "type": "text", "entry": "gone"}]})", false}})).generic_string();
+  std::string missingEntry =
+      files_
+          .Write("missing.bundle",
+                 WriteZip({{"index.json",
+                            R"({"name": "m", "assets": [{"name": "a", "type": "text", "entry": "gone"}]})", false}}))
+          .generic_string();
   struct Case {
     std::string file;
     std::string error;
@@ -188,10 +193,10 @@ TEST_F(BundlesTest, DamagedBundlesAndAssetsAreLoggedWithFileAndReason) {
     EXPECT_TRUE(log().Contains(LogChannel::Error, c.error)) << c.error;
   }
 
-  AssetBundle* broken = bundles().LoadFromFile(WriteBundle(
-      "broken.bundle", "broken.bundle",
-      {{"Bad", AssetKind::Template, R"({"template": {"components": [{"type": "No.Such"}]}})"},
-       {"Cut", AssetKind::Data, "{"}}));
+  AssetBundle* broken = bundles().LoadFromFile(
+      WriteBundle("broken.bundle", "broken.bundle",
+                  {{"Bad", AssetKind::Template, R"({"template": {"components": [{"type": "No.Such"}]}})"},
+                   {"Cut", AssetKind::Data, "{"}}));
   ASSERT_NE(broken, nullptr);
   log().Clear();
   EXPECT_EQ(broken->LoadAsset("Bad"), nullptr);
@@ -199,6 +204,9 @@ TEST_F(BundlesTest, DamagedBundlesAndAssetsAreLoggedWithFileAndReason) {
   EXPECT_EQ(broken->LoadAsset("Cut"), nullptr);
   EXPECT_TRUE(log().Contains(LogChannel::Error, "broken.bundle: assets/Cut: not a JSON document"));
   EXPECT_TRUE(broken->LoadAllAssets().empty());
+  log().Clear();
+  EXPECT_TRUE(broken->LoadAllAssets(TextAsset::StaticType()).empty());  // nothing of that type is read
+  EXPECT_TRUE(log().Texts(LogChannel::Error).empty());
 }
 
 TEST_F(BundlesTest, ASecondBundleOfTheSameNameIsRefused) {
@@ -311,8 +319,8 @@ TEST_F(BundlesTest, ScenesLoadAdditivelyAndUnloadByName) {
 
 TEST_F(BundlesTest, ManifestIsTheManifestBundlesAsset) {
   BundleIndex index{"Android.bundle", {}, {{"AssetBundleManifest", AssetKind::Manifest, "assets/manifest.json"}}};
-  std::string file = files_.Write("m.bundle", WriteBundleArchive(index, {WriteBundleManifest({{"a.bundle", {}}})}))
-                         .generic_string();
+  std::string file =
+      files_.Write("m.bundle", WriteBundleArchive(index, {WriteBundleManifest({{"a.bundle", {}}})})).generic_string();
   AssetBundle* bundle = bundles().LoadFromFile(file);
   auto* manifest = bundle->LoadAsset<AssetBundleManifest>(AssetBundleManifest::kAssetName);
   ASSERT_NE(manifest, nullptr);

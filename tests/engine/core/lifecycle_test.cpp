@@ -168,7 +168,7 @@ TEST_F(LifecycleTest, DestroyingParentDestroysChildrenAndHandlesReadAbsent) {
   Frame();
   EXPECT_FALSE(handle);
   EXPECT_FALSE(childRef);
-  EXPECT_THROW(handle->label, DestroyedObjectError);
+  EXPECT_THROW((void)handle->label, DestroyedObjectError);
 }
 
 TEST_F(LifecycleTest, ThrowingHookIsLoggedAndOthersRun) {
@@ -246,6 +246,34 @@ TEST_F(LifecycleTest, FindsActiveObjectsByNameAndPath) {
   EXPECT_EQ(world().Find("Root/Child"), child);
   child->SetActive(false);
   EXPECT_EQ(world().Find("Child"), nullptr);
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadKeepsTheWholeTreeThroughSceneUnload) {
+  Scene& level = world().CreateScene("Level");
+  world().ActivateScene(level);
+  world().SetActiveScene(level);
+  GameObject* root = GameObject::Create("Boot");
+  GameObject* child = world().CreateObject("Child", root);
+  Add(child, "kept");
+  Ref<GameObject> other(GameObject::Create("Other"));
+  Add(other.Get(), "gone");
+  Frame();
+  journal.clear();
+
+  world().DontDestroyOnLoad(*child);  // a child takes its whole tree along
+  EXPECT_EQ(root->scene(), &world().PersistentScene());
+  EXPECT_EQ(child->scene(), &world().PersistentScene());
+  EXPECT_TRUE(journal.empty());  // moving runs no hooks
+  world().DontDestroyOnLoad(*root);  // again: nothing changes
+  EXPECT_EQ(world().PersistentScene().rootCount(), 1u);
+
+  world().UnloadScene(level);
+  EXPECT_FALSE(other);
+  EXPECT_THAT(journal, ElementsAre("gone.OnDisable", "gone.OnDestroy"));
+  journal.clear();
+  EXPECT_EQ(world().Find("Boot/Child"), child);
+  Frame();
+  EXPECT_THAT(journal, ElementsAre("kept.Update", "kept.LateUpdate"));
 }
 
 }  // namespace

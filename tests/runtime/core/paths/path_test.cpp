@@ -1,3 +1,5 @@
+#include "runtime/core/paths/path.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,12 +8,9 @@
 #include "engine/lua/lua.h"
 #include "runtime/core/config/config_component.h"
 #include "runtime/core/kestrin_exception.h"
-#include "runtime/core/paths/path.h"
-#include "runtime/core/root/kestrin_components_group.h"
 #include "runtime/core/root/launcher_component.h"
-#include "runtime/core/root/root.h"
 #include "runtime/runtime_registry.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/runtime_fixture.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -29,19 +28,13 @@ class AnnouncedServerConfig : public ServerConfigManager {
   std::string url_;
 };
 
-class PathTest : public testing::EngineTest {
+class PathTest : public testing::RuntimeTest {
  protected:
   PathTest() {
-    RegisterRuntimeTypes();
-    Root::ResetStatics();
-    KestrinComponentsGroup::Clear();
     Path::ResetCaches();
     config_ = engine::GameObject::Create("Config")->AddComponent<ConfigComponent>();
   }
-  ~PathTest() override {
-    Path::ResetCaches();
-    KestrinComponentsGroup::Clear();
-  }
+  ~PathTest() override { Path::ResetCaches(); }
 
   // A key with its development and release values; the release value is read.
   void Configure(const std::string& key, const std::string& release) {
@@ -55,8 +48,13 @@ class PathTest : public testing::EngineTest {
 
 TEST_F(PathTest, CombineInsertsOneSeparatorAndLetsRootedPartsReplace) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"a", "b", "a/b"},         {"a/", "b", "a/b"},       {"a", "/b", "/b"},   {"a\\b", "c\\d", "a/b/c/d"},
-      {"", "b", "b"},            {"a", "", "a"},           {"B", "abc.dat", "B/abc.dat"},
+      {"a", "b", "a/b"},
+      {"a/", "b", "a/b"},
+      {"a", "/b", "/b"},
+      {"a\\b", "c\\d", "a/b/c/d"},
+      {"", "b", "b"},
+      {"a", "", "a"},
+      {"B", "abc.dat", "B/abc.dat"},
       {"https://cdn.example/res/", "abc.dat", "https://cdn.example/res/abc.dat"},
   };
   for (const auto& [first, second, joined] : cases) EXPECT_EQ(Path::Combine(first, second), joined);
@@ -97,8 +95,10 @@ TEST_F(PathTest, NamesThatCouldLeaveTheBundleFoldersAreRefused) {
   EXPECT_NE(Path::AB::Persistent::GetFileFullPath("a..b/x..bundle"), "");  // ".." only as a whole element
   for (const char* id : {"../1", "a/b", "", "x y"}) {
     std::string path = Path::SDK::FB::HeaderIcon::GetFileFullPath(id);
-    if (std::string(id).empty()) EXPECT_THAT(path, EndsWith("/fbhead_.png"));
-    else EXPECT_EQ(path, "") << id;
+    if (std::string(id).empty())
+      EXPECT_THAT(path, EndsWith("/fbhead_.png"));
+    else
+      EXPECT_EQ(path, "") << id;
   }
   EXPECT_TRUE(log().Contains(engine::LogChannel::Error, "Facebook用户ID无效：../1"));
 }
@@ -143,7 +143,8 @@ TEST_F(PathTest, LuaSeesTheCatalogueNamingAndConfiguration) {
   engine::lua::State lua;
   BindRuntime(lua);
   config_->SetServerConfigManager(std::make_unique<AnnouncedServerConfig>("B"));
-  auto config = std::make_shared<AssetBundleConfig>(*AssetBundleConfig::FromJson(R"({"appVersion": "1.2", "resVersion": 3,
+  auto config =
+      std::make_shared<AssetBundleConfig>(*AssetBundleConfig::FromJson(R"({"appVersion": "1.2", "resVersion": 3,
       "allGroups": ["c"], "bundles": {"a.bundle": {"name": "a.bundle", "md5": "0123456789ABCDEF0123456789ABCDEF",
       "fileName": "_.bundle", "size": 9}}})"));
   engine::lua::Stack<std::shared_ptr<AssetBundleConfig>>::Push(lua.L(), config);

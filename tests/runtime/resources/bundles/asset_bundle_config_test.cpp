@@ -1,9 +1,10 @@
+#include "runtime/resources/bundles/asset_bundle_config.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 
 namespace kestrin::runtime {

@@ -1,7 +1,7 @@
+#include "runtime/resources/bundles/asset_bundle_name_util.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "runtime/resources/bundles/asset_bundle_name_util.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -21,9 +21,9 @@ TEST(AssetBundleNameUtilTest, EncodingIsItsOwnInverseAndKeepsLengthAndExtension)
   EXPECT_EQ(N::NameEncode("abc"), "_-9");
   EXPECT_EQ(N::BundleNameEncode("abc.bundle"), "_-9.bundle");
   EXPECT_EQ(N::BundleNameEncode("abc.txt"), "_-9.SOS");  // no bundle extension: the whole text
-  EXPECT_EQ(N::NameEncode("@.@"), "@.@");                 // outside the table: unchanged
-  for (std::string name : {"assets@ui@main.bundle", "Android.bundle", "x", "", "A-b_9.bundle.bundle",
-                           "\xE4\xB8\xAD@.bundle", "noext"}) {
+  EXPECT_EQ(N::NameEncode("@.@"), "@.@");                // outside the table: unchanged
+  for (std::string name :
+       {"assets@ui@main.bundle", "Android.bundle", "x", "", "A-b_9.bundle.bundle", "\xE4\xB8\xAD@.bundle", "noext"}) {
     std::string code = N::BundleNameEncode(name);
     EXPECT_EQ(code.size(), name.size()) << name;
     EXPECT_EQ(N::BundleNameDecode(code), name) << name;

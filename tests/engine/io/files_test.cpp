@@ -1,0 +1,64 @@
+#include "engine/io/files.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_folder.h"
+
+namespace kestrin::engine {
+namespace {
+
+class WriteFileAtomicTest : public ::testing::Test {
+ protected:
+  ~WriteFileAtomicTest() override { files::SetWriteFaultForTests(nullptr); }
+
+  // Every file name in the folder, to see that no temporary file is left behind.
+  std::vector<std::string> Names(const std::filesystem::path& folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  testing::TempFolder folder_;
+};
+
+TEST_F(WriteFileAtomicTest, CreatesMissingFoldersAndWritesEveryByte) {
+  std::filesystem::path file = folder_.path() / "a" / "b" / "data.bin";
+  const std::string bytes("zero\0byte\xff", 10);
+  std::string error = "untouched";
+  ASSERT_TRUE(files::WriteFileAtomic(file, bytes, &error));
+  EXPECT_EQ(files::ReadFile(file), bytes);
+  EXPECT_EQ(error, "untouched");
+  ASSERT_TRUE(files::WriteFileAtomic(file, "shorter"));
+  EXPECT_EQ(files::ReadFile(file), "shorter");
+  EXPECT_EQ(Names(file.parent_path()), std::vector<std::string>{"data.bin"});
+}
+
+TEST_F(WriteFileAtomicTest, InjectedFailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  std::filesystem::path file = folder_.path() / "data.txt";
+  ASSERT_TRUE(files::WriteFileAtomic(file, "old"));
+  files::SetWriteFaultForTests([&](const std::filesystem::path& target) { return target == file; });
+  std::string error;
+  EXPECT_FALSE(files::WriteFileAtomic(file, "new", &error));
+  EXPECT_EQ(error, "injected write failure for " + file.string());
+  EXPECT_EQ(files::ReadFile(file), "old");
+  EXPECT_EQ(Names(folder_.path()), std::vector<std::string>{"data.txt"});
+  // Other files are not affected by the fault.
+  EXPECT_TRUE(files::WriteFileAtomic(folder_.path() / "other.txt", "x"));
+}
+
+TEST_F(WriteFileAtomicTest, FailedRenameReportsWhyAndRemovesTheTemporaryFile) {
+  std::filesystem::path target = folder_.path() / "taken";
+  std::filesystem::create_directories(target / "inside");  // a non-empty folder cannot be replaced by a file
+  std::string error;
+  EXPECT_FALSE(files::WriteFileAtomic(target, "bytes", &error));
+  EXPECT_EQ(error.rfind("cannot replace " + target.string() + ": ", 0), 0u) << error;
+  EXPECT_EQ(Names(folder_.path()), std::vector<std::string>{"taken"});
+}
+
+TEST_F(WriteFileAtomicTest, ReadFileOfAMissingFileIsNothing) {
+  EXPECT_EQ(files::ReadFile(folder_.path() / "missing"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kestrin::engine
