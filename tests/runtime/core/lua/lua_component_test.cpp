@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         CreationCase{"NoLauncher", {"Kestrin.Runtime.LauncherComponent"}, "main", "Launcher Component 无效。"},
         CreationCase{"NoAsset", {"Kestrin.Runtime.AssetComponent"}, "main", "Asset Component 无效。"},
         CreationCase{"NoEntryName", {}, "", "Lua入口脚本名称无效。"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- the chain ----
 
@@ -95,7 +95,7 @@ TEST_P(LuaChainStopTest, ChainStopsAtTheFirstAbsentGlobal) {
 INSTANTIATE_TEST_SUITE_P(Cases, LuaChainStopTest,
                          ::testing::Values(MissingCase{"Nil", "nil"}, MissingCase{"NotAFunction", "42"},
                                            MissingCase{"Table", "{}"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LuaComponentTest, AttributionDataThatWaitedReachLuaOnceRightAfterTheirGlobal) {
   BootHost();
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LuaEntryFailureTest,
                          ::testing::Values(EntryFailure{"Raises", "\nerror('entry broke')", "main:"},
                                            EntryFailure{"DoesNotCompile", "\nlocal = 1", "main"},
                                            EntryFailure{"NoSoundHelper", "\nSoundHelper = nil", "SoundHelper 无效。"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LuaComponentTest, GlobalValuesOfAnotherTypeGiveTheEmptyValue) {
   BootHost();
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LuaFrameTest,
                          ::testing::Values(FrameCase{"NormalSpeed", true, 1, 2, 3},
                                            FrameCase{"DoubleSpeed", true, 2, 4, 6}, FrameCase{"Paused", true, 0, 0, 0},
                                            FrameCase{"NoEnvironment", false, 1, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace kestrin::runtime

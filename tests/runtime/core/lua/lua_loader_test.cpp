@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShopCase{"EmptyMD5", Patch::EmptyMD5, "base shop", "Lua补丁包未列入本地资源配置"},
                       ShopCase{"NoConfiguration", Patch::NoConfiguration, "base shop", "Lua补丁包未列入本地资源配置"},
                       ShopCase{"OtherMD5", Patch::OtherMD5, "base shop", "Lua补丁包MD5校验失败"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LuaLoaderTest, BuiltInPatchIsNeverSearched) {
   AddScripts(kLogics, {{"shop.lua.bytes", "return 'base shop'"}});
