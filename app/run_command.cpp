@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/pack_command.h"
+#include "app/startup_report.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -125,6 +126,7 @@ int RunCommand(const std::vector<std::string>& args) {
   engineOptions.dataFolder = options.data.empty() ? DefaultDataFolder(options.game) : options.data;
   engineOptions.isEditor = options.editor;
   runtime::RegisterRuntimeTypes();
+  engine::TypeRegistry::Global().Add(StartupReport::StaticType());
   engine::Engine engine(engineOptions);
   int exitCode = 0;
   engine.application().SetExitHook([](int code) {

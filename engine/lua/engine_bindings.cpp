@@ -1,5 +1,7 @@
 #include "engine/lua/engine_bindings.h"
 
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/bundle_assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/lua/binding.h"
@@ -127,6 +129,15 @@ void BindEngine(State& state) {
       .Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)
       .Field("pivot", &RectTransform::pivot);
+
+  // Assets as bundles and resources give them: scripts read their names and the bytes of
+  // text assets.
+  Class<DataAsset>(state, "Engine.DataAsset").Base<Object>().Property("name", &DataAsset::name);
+  Class<TextAsset>(state, "Engine.TextAsset")
+      .Base<DataAsset>()
+      .Property("text", [](TextAsset& t) { return t.bytes(); })
+      .Property("bytes", [](TextAsset& t) { return t.bytes(); });
+  Class<AssetBundle>(state, "Engine.AssetBundle").Base<Object>().Property("name", &AssetBundle::name);
 
   Class<Time>(state, "Engine.Time")
       .StaticProperty("time", [] { return Engine::Current().time().time(); })

@@ -63,13 +63,11 @@ class BundleFolder {
                 {});
   }
 
-  static std::string Template(const std::string& name) {
-    return R"({"template": {"name": ")" + name + R"("}})";
-  }
+  static std::string Template(const std::string& name) { return R"({"template": {"name": ")" + name + R"("}})"; }
 
  private:
-  static void WriteBundle(const std::filesystem::path& folder, const std::string& name, const std::vector<Asset>& assets,
-                          const std::vector<std::string>& depends) {
+  static void WriteBundle(const std::filesystem::path& folder, const std::string& name,
+                          const std::vector<Asset>& assets, const std::vector<std::string>& depends) {
     engine::BundleIndex index;
     index.name = name;
     index.dependencies = depends;
@@ -78,7 +76,8 @@ class BundleFolder {
       index.assets.push_back({asset.name, asset.kind, "assets/" + asset.name});
       contents.push_back(asset.bytes);
     }
-    WriteFile(folder / runtime::AssetBundleNameUtil::BundleNameEncode(name), engine::WriteBundleArchive(index, contents));
+    WriteFile(folder / runtime::AssetBundleNameUtil::BundleNameEncode(name),
+              engine::WriteBundleArchive(index, contents));
   }
 
   engine::Engine& engine_;

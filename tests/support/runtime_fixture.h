@@ -7,6 +7,7 @@
 
 #include "engine/assets/scene_file.h"
 #include "runtime/core/log/log.h"
+#include "runtime/core/paths/path.h"
 #include "runtime/core/root/dispatcher.h"
 #include "runtime/core/root/kestrin_components_group.h"
 #include "runtime/core/root/root.h"
@@ -28,6 +29,7 @@ class RuntimeTest : public EngineTest {
     runtime::KestrinComponentsGroup::Clear();
     runtime::Dispatcher::ClearPending();
     runtime::Log::SetLogLevel(runtime::Log::LogLevel::Info);
+    runtime::Path::ResetCaches();
   }
 
   // Writes "<game>/<relative>" with the JSON document.

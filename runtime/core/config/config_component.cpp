@@ -1,6 +1,7 @@
 #include "runtime/core/config/config_component.h"
 
 #include "engine/lua/lua.h"
+#include "runtime/core/paths/path.h"
 
 namespace kestrin::runtime {
 
@@ -9,7 +10,7 @@ const engine::TypeInfo& ConfigComponent::StaticType() {
   return type;
 }
 
-void ConfigComponent::LoadConfigs() {}
+void ConfigComponent::LoadConfigs() { manager_.LoadConfigs(Path::Json::GetRootDirectoryRelativePath(), "Configs"); }
 
 void ConfigComponent::ReloadConfigs() {
   manager_.RemoveAllConfigs();

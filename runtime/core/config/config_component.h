@@ -15,8 +15,10 @@ class ConfigComponent : public KestrinComponent {
   KESTRIN_OBJECT(ConfigComponent, KestrinComponent)
 
  public:
-  // Loads the "Configs" asset, appending to what is there.
+  // Loads the "Configs" asset of "Assets/Game/Jsons", appending to what is there; its
+  // failures propagate (ConfigManager::LoadConfigs).
   void LoadConfigs();
+  // Removes every entry, then loads again.
   void ReloadConfigs();
   bool HasConfig(const std::string& configName, bool onPlatform) const;
   bool RemoveConfig(const std::string& configName, bool onPlatform);

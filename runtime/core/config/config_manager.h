@@ -17,6 +17,14 @@ class ConfigManager {
     std::string StringValue;
   };
 
+  // Loads the text asset (type name "JsonAsset") through the asset facade and appends,
+  // in member order, one value per element of every member that is a JSON array; other
+  // members are ignored. The asset is released at once on every road. A missing asset or
+  // one that is not text, text that is not a JSON object, or a member with an empty name
+  // raises (KestrinException, or the JSON reader's error) and adds nothing. Without an
+  // asset facade in the registry: Fatal "Asset Component 无效。" and nothing loads.
+  void LoadConfigs(const std::string& abPath, const std::string& assetName);
+
   // Appends to the key's list, creating it when missing.
   void AddConfig(const std::string& configName, bool boolValue, int intValue, float floatValue,
                  const std::string& stringValue);

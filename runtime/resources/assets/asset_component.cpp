@@ -157,8 +157,7 @@ void AssetComponent::ForceUnloadUnusedAssets() {
   engine::Engine::Current().CollectGarbage();
 }
 
-bool AssetComponent::IsFileExist(const std::string& typeName, const std::string& abPath,
-                                 const std::string& assetName) {
+bool AssetComponent::IsFileExist(const std::string& typeName, const std::string& abPath, const std::string& assetName) {
   if (typeName.empty() || abPath.empty() || assetName.empty() || !assets_) return false;
   return assets_->IsFileExist(typeName, abPath, assetName);
 }
@@ -169,8 +168,8 @@ engine::GameObject* AssetComponent::LoadPrefabSync(const std::string& abPath, co
   return prefabs_->LoadSync(abPath, assetName, parent, luaParams);
 }
 
-void AssetComponent::LoadPrefabAsync(const std::string& abPath, const std::string& assetName,
-                                     engine::Transform* parent, const engine::lua::Table& luaParams,
+void AssetComponent::LoadPrefabAsync(const std::string& abPath, const std::string& assetName, engine::Transform* parent,
+                                     const engine::lua::Table& luaParams,
                                      PrefabLoadManager::PrefabLoadOverCallback overCallback) {
   if (!overCallback) {
     Log::Error("AssetComponent.LoadPrefabAsync overCallback 无效。");
@@ -224,7 +223,8 @@ std::map<std::string, ABLoadManager::Record> Bundles(const AssetComponent& self,
 }
 
 std::map<std::string, AssetLoadManager::Entry> Assets(const AssetComponent& self,
-                                                      const AssetLoadManager::Table& (AssetLoadManager::*table)() const) {
+                                                      const AssetLoadManager::Table& (AssetLoadManager::*table)()
+                                                          const) {
   return self.GetAssetLoadManager() ? Copy((self.GetAssetLoadManager()->*table)())
                                     : std::map<std::string, AssetLoadManager::Entry>{};
 }
@@ -256,10 +256,8 @@ void AssetComponent::BindLua(engine::lua::State& lua) {
                 self.PreLoadAssetAsync(typeName.value_or(""), abPath.value_or(""), assetName.value_or(""),
                                        Load::FromLua(callback), isWeak.value_or(true));
               })
-      .Method("UnloadAsset",
-              [](A& self, engine::Object* asset, Fn callback, bool rightNow) {
-                self.UnloadAsset(asset, Unload::FromLua(callback), rightNow);
-              })
+      .Method("UnloadAsset", [](A& self, engine::Object* asset, Fn callback,
+                                bool rightNow) { self.UnloadAsset(asset, Unload::FromLua(callback), rightNow); })
       .Method("ForceUnloadUnusedAssets", &A::ForceUnloadUnusedAssets)
       .Method("IsFileExist",
               [](A& self, Text typeName, Text abPath, Text assetName) {
@@ -277,12 +275,15 @@ void AssetComponent::BindLua(engine::lua::State& lua) {
               })
       .Method("DestroyPrefabSync",
               [](A& self, engine::GameObject* go, bool rightNow) { self.DestroyPrefabSync(go, rightNow); })
-      .Property("UnloadAssetDelayFrameNum", [](A& self) { return self.m_UnloadAssetDelayFrameNum; },
-                &A::SetUnloadAssetDelayFrameNum)
-      .Property("UnloadSceneDelayFrameNum", [](A& self) { return self.m_UnloadSceneDelayFrameNum; },
-                &A::SetUnloadSceneDelayFrameNum)
-      .Property("LoadedMaxNumToCleanMemery", [](A& self) { return self.m_LoadedMaxNumToCleanMemery; },
-                &A::SetLoadedMaxNumToCleanMemery)
+      .Property(
+          "UnloadAssetDelayFrameNum", [](A& self) { return self.m_UnloadAssetDelayFrameNum; },
+          &A::SetUnloadAssetDelayFrameNum)
+      .Property(
+          "UnloadSceneDelayFrameNum", [](A& self) { return self.m_UnloadSceneDelayFrameNum; },
+          &A::SetUnloadSceneDelayFrameNum)
+      .Property(
+          "LoadedMaxNumToCleanMemery", [](A& self) { return self.m_LoadedMaxNumToCleanMemery; },
+          &A::SetLoadedMaxNumToCleanMemery)
       .Property("StrictCheck", &A::StrictCheck, &A::SetStrictCheck)
       .Property("PrefabLoadManager", [](A& self) { return self.prefabs_; })
       .Property("AssetLoadManager", [](A& self) { return self.assets_; })
@@ -305,9 +306,8 @@ void AssetComponent::BindLua(engine::lua::State& lua) {
       .Property("LoadingABList", [](A& self) { return Bundles(self, &ABLoadManager::LoadingABList); })
       .Property("LoadedABList", [](A& self) { return Bundles(self, &ABLoadManager::LoadedABList); })
       .Property("UnloadABList", [](A& self) { return Bundles(self, &ABLoadManager::UnloadABList); })
-      .Property("Scenes", [](A& self) {
-        return self.assets_ ? self.assets_->Scenes() : std::vector<AssetLoadManager::Entry>{};
-      });
+      .Property("Scenes",
+                [](A& self) { return self.assets_ ? self.assets_->Scenes() : std::vector<AssetLoadManager::Entry>{}; });
 }
 
 }  // namespace kestrin::runtime

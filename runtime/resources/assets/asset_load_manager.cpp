@@ -79,14 +79,14 @@ AssetLoadManager::Entry AssetLoadManager::NewEntry(const std::string& typeName, 
   return entry;
 }
 
-void AssetLoadManager::AddHolder(AssetObject& entry) {
-  ++entry.RefCount;
+void AssetLoadManager::AddHolder(const Entry& entry) {
+  ++entry->RefCount;
   Watch(entry);
 }
 
-void AssetLoadManager::SetWeak(AssetObject& entry, bool weak) {
-  if (entry.IsWeak == weak) return;
-  entry.IsWeak = weak;
+void AssetLoadManager::SetWeak(const Entry& entry, bool weak) {
+  if (entry->IsWeak == weak) return;
+  entry->IsWeak = weak;
   Watch(entry);
 }
 
@@ -138,7 +138,7 @@ engine::Object* AssetLoadManager::LoadSyncImpl(const std::string& typeName, cons
   std::string key = GetKey(typeName, abPath, assetName);
   if (const Entry* loaded = loaded_.Find(key)) {
     Entry entry = *loaded;
-    AddHolder(*entry);
+    AddHolder(entry);
     return entry->Asset.Get();
   }
   std::string bundleName = ABLoadManager::ToBundleName(abPath);
@@ -167,7 +167,7 @@ engine::Object* AssetLoadManager::LoadSyncImpl(const std::string& typeName, cons
       scenes_.push_back(entry);
       MoveToLoaded(entry);
       pending_.push_back(entry);
-      AddHolder(*entry);
+      AddHolder(entry);
       return nullptr;
     }
     if (engine::Object* asset = entry->Asset.Get()) {
@@ -175,15 +175,17 @@ engine::Object* AssetLoadManager::LoadSyncImpl(const std::string& typeName, cons
       byId_[entry->InstanceID] = entry;
       MoveToLoaded(entry);
       pending_.push_back(entry);
-      AddHolder(*entry);
+      AddHolder(entry);
       return asset;
     }
     FailLoading(entry);
   } else {
     Entry entry = NewEntry(typeName, abPath, assetName);
     if (editorResourceMode_) {
-      if (entry->IsScene) editor_->LoadScene(abPath, assetName);
-      else entry->Asset = editor_->Load(key, typeName, abPath, assetName);
+      if (entry->IsScene)
+        editor_->LoadScene(abPath, assetName);
+      else
+        entry->Asset = editor_->Load(key, typeName, abPath, assetName);
     } else if (ab_ && ab_->IsABExist(abPath)) {
       engine::AssetBundle* bundle = ab_->LoadSync(abPath);
       if (!bundle) {
@@ -228,7 +230,7 @@ void AssetLoadManager::LoadAsyncImpl(const std::string& typeName, const std::str
     Entry entry = *loaded;
     entry->AssetLoadOverCallbackList.push_back(std::move(overCallback));
     pending_.push_back(entry);
-    Watch(*entry);
+    Watch(entry);
     return;
   }
   if (const Entry* loading = loading_.Find(key)) {
@@ -288,7 +290,7 @@ void AssetLoadManager::PreLoadAsync(const std::string& typeName, const std::stri
   if (!found) found = loading_.Find(key);
   if (found) {
     Entry entry = *found;
-    SetWeak(*entry, isWeak);
+    SetWeak(entry, isWeak);
     // Only a loaded entry can wait for its unload; a loading one is looked at again when
     // its holders release it.
     if (isWeak && loaded && entry->RefCount == 0 && !entry->inUnload_) AddToUnload(entry, entry->tick_);
@@ -316,8 +318,10 @@ void AssetLoadManager::AddAsset(const std::string& typeName, const std::string& 
 void AssetLoadManager::AddAssetRef(const std::string& typeName, const std::string& abPath,
                                    const std::string& assetName) {
   std::string key = GetKey(typeName, abPath, assetName);
-  if (const Entry* loaded = loaded_.Find(key)) AddHolder(**loaded);
-  else if (StrictCheck()) Log::Error("AssetLoadManager 追加引用计数错误 : {0}", key);
+  if (const Entry* loaded = loaded_.Find(key))
+    AddHolder(*loaded);
+  else if (StrictCheck())
+    Log::Error("AssetLoadManager 追加引用计数错误 : {0}", key);
 }
 
 void AssetLoadManager::RemoveCallBack(const std::string& typeName, const std::string& abPath,
@@ -327,11 +331,11 @@ void AssetLoadManager::RemoveCallBack(const std::string& typeName, const std::st
   const Entry* found = loaded_.Find(key);
   if (!found) found = loading_.Find(key);
   if (!found) return;
-  AssetObject& entry = **found;
-  auto& list = entry.AssetLoadOverCallbackList;
+  Entry entry = *found;
+  auto& list = entry->AssetLoadOverCallbackList;
   auto it = std::find(list.begin(), list.end(), overCallback);
   if (it == list.end()) return;
-  if (it - list.begin() < entry.LockCallbackCount) --entry.LockCallbackCount;
+  if (it - list.begin() < entry->LockCallbackCount) --entry->LockCallbackCount;
   list.erase(it);
   Watch(entry);
 }
@@ -348,7 +352,8 @@ void AssetLoadManager::Unload(engine::Object* asset, AssetUnloadOverCallback ove
   auto found = byId_.find(asset->GetInstanceID());
   if (found == byId_.end()) {
     auto* go = dynamic_cast<engine::GameObject*>(asset);
-    if (go && go->scene()) go->world().Destroy(go);
+    if (go && go->scene())
+      go->world().Destroy(go);
     else if (StrictCheck())
       Log::Error("AssetLoadManager Destroy 无GameObject name=" + NameOf(asset) + " type=" + asset->Type().FullName());
   } else if (Entry entry = found->second; entry->Asset.Get() != asset) {
@@ -383,8 +388,10 @@ void AssetLoadManager::UnloadImpl(const Entry& entry, int delay, AssetUnloadOver
 
 void AssetLoadManager::UnloadAssetObject(const Entry& entry) {
   if (entry->IsScene) {
-    if (editorResourceMode_) editor_->UnloadSceneAsync(entry->AssetName);
-    else engine::Engine::Current().bundles().UnloadSceneAsync(entry->AssetName);
+    if (editorResourceMode_)
+      editor_->UnloadSceneAsync(entry->AssetName);
+    else
+      engine::Engine::Current().bundles().UnloadSceneAsync(entry->AssetName);
     std::erase(scenes_, entry);
   } else {
     if (auto found = byId_.find(entry->InstanceID); found != byId_.end() && found->second == entry) byId_.erase(found);
@@ -438,52 +445,66 @@ void AssetLoadManager::AddToUnload(const Entry& entry, int tick) {
   entry->unloadSeq_ = ++unloadSeq_;
   entry->tick_ = tick;
   unload_.Set(entry->AssetPath, entry);
-  watched_.emplace(entry->unloadSeq_, entry);
+  if (!entry->watched_) {
+    entry->watched_ = true;
+    watched_.push_back(entry);
+  }
 }
 
 void AssetLoadManager::DropFromUnload(AssetObject& entry) {
   if (!entry.inUnload_) return;
-  if (const Entry* listed = unload_.Find(entry.AssetPath); listed && listed->get() == &entry)
-    unload_.Erase(entry.AssetPath);
-  if (entry.scheduled_) due_.erase({entry.dueAt_, entry.unloadSeq_});
-  else watched_.erase(entry.unloadSeq_);
+  // While it is in the table, the table lists it under its key.
+  unload_.Erase(entry.AssetPath);
+  // Left in the due and watched lists, where the next pass passes over it.
   entry.inUnload_ = false;
   entry.scheduled_ = false;
 }
 
-void AssetLoadManager::Watch(AssetObject& entry) {
-  if (!entry.inUnload_ || !entry.scheduled_) return;
-  auto found = due_.find({entry.dueAt_, entry.unloadSeq_});
-  entry.tick_ = TickOf(entry);
-  entry.scheduled_ = false;
-  watched_.emplace(entry.unloadSeq_, found->second);
-  due_.erase(found);
+void AssetLoadManager::Watch(const Entry& entry) {
+  if (!entry->inUnload_) return;
+  if (entry->scheduled_) {
+    entry->tick_ = TickOf(*entry);
+    entry->scheduled_ = false;
+  }
+  if (entry->watched_) return;
+  entry->watched_ = true;
+  watched_.push_back(entry);
 }
 
 void AssetLoadManager::Schedule(const Entry& entry, int tickAfterPass) {
-  watched_.erase(entry->unloadSeq_);
   entry->scheduled_ = true;
   entry->dueAt_ = static_cast<uint64_t>(static_cast<int64_t>(unloadPasses_) + tickAfterPass + 2);
-  due_.emplace(std::make_pair(entry->dueAt_, entry->unloadSeq_), entry);
+  due_[entry->dueAt_].push_back(entry);
 }
 
 void AssetLoadManager::ProcessUnloadList() {
-  if (unload_.empty()) return;
-  ++unloadPasses_;
-  while (!due_.empty() && due_.begin()->first.first <= unloadPasses_) {
-    Entry entry = due_.begin()->second;
-    due_.erase(due_.begin());
-    // Its countdown as this pass finds it.
-    entry->tick_ = static_cast<int>(static_cast<int64_t>(entry->dueAt_) - 1 - static_cast<int64_t>(unloadPasses_));
-    entry->scheduled_ = false;
-    watched_.emplace(entry->unloadSeq_, entry);
+  if (unload_.empty()) {
+    // Whatever the lists still name has left the table.
+    for (const Entry& entry : watched_) entry->watched_ = false;
+    watched_.clear();
+    due_.clear();
+    return;
   }
+  uint64_t pass = ++unloadPasses_;
   std::vector<Entry> visit;
   visit.swap(scratch_);
   visit.clear();
-  for (const auto& [seq, entry] : watched_) visit.push_back(entry);
+  visit.swap(watched_);
+  for (const Entry& entry : visit) entry->watched_ = false;
+  if (auto due = due_.find(pass); due != due_.end()) {
+    for (const Entry& entry : due->second) {
+      if (!entry->inUnload_ || !entry->scheduled_ || entry->dueAt_ != pass) continue;
+      // Its countdown as this pass finds it.
+      entry->tick_ = static_cast<int>(static_cast<int64_t>(entry->dueAt_) - 1 - static_cast<int64_t>(pass));
+      entry->scheduled_ = false;
+      visit.push_back(entry);
+    }
+    due_.erase(due);
+  }
+  std::sort(visit.begin(), visit.end(), [](const Entry& a, const Entry& b) { return a->unloadSeq_ < b->unloadSeq_; });
   for (const Entry& entry : visit) {
-    if (!entry->inUnload_ || entry->scheduled_) continue;
+    if (!entry->inUnload_ || entry->scheduled_ || entry->lastPass_ == pass) continue;
+    entry->lastPass_ = pass;
     bool unreferenced = entry->IsWeak && entry->RefCount <= 0;
     if (unreferenced && entry->AssetLoadOverCallbackList.empty()) {
       if (entry->tick_ < 0) {
@@ -497,8 +518,11 @@ void AssetLoadManager::ProcessUnloadList() {
       // In use again, or resident.
       entry->tick_ = 0;
       DropFromUnload(*entry);
+    } else if (!entry->watched_) {
+      // Weak and unreferenced with callbacks waiting: it stays without counting down.
+      entry->watched_ = true;
+      watched_.push_back(entry);
     }
-    // A weak, unreferenced entry with waiting callbacks stays without counting down.
   }
   visit.clear();
   scratch_.swap(visit);
@@ -522,17 +546,17 @@ void AssetLoadManager::DrainPreloadQueue() {
     PreloadAssetObject preload = std::move(preloads_.front());
     preloads_.pop_front();
     if (const Entry* loaded = loaded_.Find(preload.AssetPath)) {
-      SetWeak(**loaded, preload.IsWeak);
+      SetWeak(*loaded, preload.IsWeak);
       continue;
     }
     if (const Entry* loading = loading_.Find(preload.AssetPath)) {
-      SetWeak(**loading, preload.IsWeak);
+      SetWeak(*loading, preload.IsWeak);
       return;
     }
     LoadAsyncImpl(preload.TypeName, preload.ABPath, preload.AssetName, std::move(preload.AssetLoadOverCallback));
     const Entry* started = loading_.Find(preload.AssetPath);
     if (!started) started = loaded_.Find(preload.AssetPath);
-    if (started) SetWeak(**started, preload.IsWeak);
+    if (started) SetWeak(*started, preload.IsWeak);
     return;
   }
 }
@@ -546,11 +570,11 @@ void AssetLoadManager::InvokeLoadCallbacks(const Entry& entry) {
     list.erase(list.begin());
     --entry->LockCallbackCount;
     if (!callback) continue;
-    AddHolder(*entry);
+    AddHolder(entry);
     pass_->Run([&] { callback(entry->ABPath, entry->AssetName, entry->Asset.Get()); });
   }
   entry->LockCallbackCount = 0;
-  Watch(*entry);
+  Watch(entry);
 }
 
 void AssetLoadManager::FlushLoadedCallbacks() {
@@ -652,17 +676,17 @@ void AssetLoadManager::BindLua(engine::lua::State& lua) {
                 self.PreLoadAsync(typeName, abPath, assetName, AssetLoadOverCallback::FromLua(callback),
                                   isWeak.value_or(true));
               })
-      .Method("Unload",
-              [](M& self, engine::Object* asset, F callback, bool rightNow) {
-                self.Unload(asset, AssetUnloadOverCallback::FromLua(callback), rightNow);
-              })
+      .Method("Unload", [](M& self, engine::Object* asset, F callback,
+                           bool rightNow) { self.Unload(asset, AssetUnloadOverCallback::FromLua(callback), rightNow); })
       .Method("ForceUnloadUnusedAssets", &M::ForceUnloadUnusedAssets)
       .Method("IsFileExist", &M::IsFileExist)
       .Method("AddAsset", &M::AddAsset)
       .Method("AddAssetRef", &M::AddAssetRef)
       .Method("RemoveCallBack",
               [](M& self, const std::string& typeName, const std::string& abPath, const std::string& assetName,
-                 F callback) { self.RemoveCallBack(typeName, abPath, assetName, AssetLoadOverCallback::FromLua(callback)); })
+                 F callback) {
+                self.RemoveCallBack(typeName, abPath, assetName, AssetLoadOverCallback::FromLua(callback));
+              })
       .Method("GetAssetSuffix", &M::GetAssetSuffix)
       .Property("ABLoadManager", [](M& self) { return self.SharedABLoadManager(); })
       .Property("LoadingList", [](M& self) { return LuaTable(self.LoadingList()); })

@@ -24,7 +24,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -63,7 +62,7 @@ class AssetLoadManager {
   };
 
   struct AssetObject {
-    std::string TypeName;   // of the first request
+    std::string TypeName;  // of the first request
     std::string ABPath;
     std::string AssetName;  // for a scene, the scene name
     std::string AssetPath;  // the cache key
@@ -92,8 +91,10 @@ class AssetLoadManager {
     // count) or watched (evaluated at every pass, its countdown held in `tick_`).
     bool inUnload_ = false;
     bool scheduled_ = false;
-    uint64_t unloadSeq_ = 0;
-    uint64_t dueAt_ = 0;
+    bool watched_ = false;
+    uint64_t unloadSeq_ = 0;  // table order
+    uint64_t dueAt_ = 0;      // the pass that finds it due
+    uint64_t lastPass_ = 0;   // the last pass that visited it
     int tick_ = 0;
   };
   using Entry = std::shared_ptr<AssetObject>;
@@ -195,8 +196,8 @@ class AssetLoadManager {
   void ReleaseBundleOf(AssetObject& entry);
   void MoveToLoaded(const Entry& entry);
   void InvokeLoadCallbacks(const Entry& entry);
-  void AddHolder(AssetObject& entry);
-  void SetWeak(AssetObject& entry, bool weak);
+  void AddHolder(const Entry& entry);
+  void SetWeak(const Entry& entry, bool weak);
   void UnloadAssetObject(const Entry& entry);
 
   void DrainPreloadQueue();
@@ -207,7 +208,7 @@ class AssetLoadManager {
   // The unload table's bookkeeping.
   void AddToUnload(const Entry& entry, int tick);
   void DropFromUnload(AssetObject& entry);
-  void Watch(AssetObject& entry);
+  void Watch(const Entry& entry);
   void Schedule(const Entry& entry, int tickAfterPass);
   int TickOf(const AssetObject& entry) const;
 
@@ -230,8 +231,10 @@ class AssetLoadManager {
 
   uint64_t unloadPasses_ = 0;
   uint64_t unloadSeq_ = 0;
-  std::map<std::pair<uint64_t, uint64_t>, Entry> due_;  // (due pass, table order) of scheduled entries
-  std::map<uint64_t, Entry> watched_;                   // by table order
+  // Scheduled entries by the pass they fall due in; an entry watched since then is
+  // skipped when its pass comes.
+  std::unordered_map<uint64_t, std::vector<Entry>> due_;
+  std::vector<Entry> watched_;
   std::vector<Entry> scratch_;
 };
 

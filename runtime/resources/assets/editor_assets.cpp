@@ -57,7 +57,7 @@ std::string EditorAssets::GetAssetSuffix(const std::string& typeName) {
 }
 
 std::optional<std::filesystem::path> EditorAssets::FindSource(const std::string& typeName, const std::string& abPath,
-                                                               const std::string& assetName) const {
+                                                              const std::string& assetName) const {
   if (!StaysInside(abPath + "/" + assetName)) {
     Log::Error("资源路径无效：" + abPath + "/" + assetName);
     return std::nullopt;
@@ -103,7 +103,8 @@ engine::Object* EditorAssets::Load(const std::string& key, const std::string& ty
 }
 
 std::shared_ptr<EditorAssets::Request> EditorAssets::LoadAsync(const std::string& key, const std::string& typeName,
-                                                               const std::string& abPath, const std::string& assetName) {
+                                                               const std::string& abPath,
+                                                               const std::string& assetName) {
   auto request = std::make_shared<Request>();
   request->asset = Load(key, typeName, abPath, assetName);
   engine_.Post([request] { request->done = true; });

@@ -296,7 +296,8 @@ void PrefabLoadManager::PrefabObject::BindLua(engine::lua::State& lua) {
       .Property("AssetPath", [](O& self) { return self.AssetPath; })
       .Property("Asset", [](O& self) { return self.Asset.Get(); })
       .Property("RefCount", [](O& self) { return self.RefCount; })
-      .Property("GOInstanceIDs", [](O& self) { return std::vector<int>(self.GOInstanceIDs.begin(), self.GOInstanceIDs.end()); });
+      .Property("GOInstanceIDs",
+                [](O& self) { return std::vector<int>(self.GOInstanceIDs.begin(), self.GOInstanceIDs.end()); });
 }
 
 void PrefabLoadManager::BindLua(engine::lua::State& lua) {

@@ -64,7 +64,8 @@ void ABLoadManager::LoadManifest() {
     bundle->Unload();
     return;
   }
-  for (const engine::BundleManifestEntry& entry : manifest->entries()) bundleDepends_.Set(entry.name, entry.dependencies);
+  for (const engine::BundleManifestEntry& entry : manifest->entries())
+    bundleDepends_.Set(entry.name, entry.dependencies);
   bundle->Unload();
   CheckCycles();
   Log::Info("AB加载管理器中全局依赖资源数量：{0}", static_cast<int>(bundleDepends_.size()));
@@ -76,8 +77,7 @@ void ABLoadManager::CheckCycles() {
   for (auto& [bundle, depends] : bundleDepends_) {
     std::erase_if(depends, [&](const std::string& dependency) {
       const std::vector<std::string>* back = read.Find(dependency);
-      bool cycle = dependency == bundle ||
-                   (back && std::find(back->begin(), back->end(), bundle) != back->end());
+      bool cycle = dependency == bundle || (back && std::find(back->begin(), back->end(), bundle) != back->end());
       if (cycle) LogCycle(bundle, dependency);
       return cycle;
     });
@@ -181,8 +181,10 @@ ABLoadManager::Record ABLoadManager::CreateSync(const std::string& name, bool ch
   creating_.insert(name);
   if (const std::vector<std::string>* depends = bundleDepends_.Find(name)) {
     for (const std::string& dependency : *depends) {
-      if (Record depend = Obtain(dependency, Road::Sync)) record->Depends.push_back(depend);
-      else LogCycle(name, dependency);
+      if (Record depend = Obtain(dependency, Road::Sync))
+        record->Depends.push_back(depend);
+      else
+        LogCycle(name, dependency);
     }
   }
   creating_.erase(name);
@@ -207,8 +209,10 @@ ABLoadManager::Record ABLoadManager::CreateAsync(const std::string& name, AssetB
         continue;
       }
       record->Depends.push_back(depend);
-      if (loaded_.Contains(dependency)) OnDependencyLoaded(parent);
-      else depend->ABLoadOverCallbacksList.push_back([this, parent](engine::AssetBundle*) { OnDependencyLoaded(parent); });
+      if (loaded_.Contains(dependency))
+        OnDependencyLoaded(parent);
+      else
+        depend->ABLoadOverCallbacksList.push_back([this, parent](engine::AssetBundle*) { OnDependencyLoaded(parent); });
     }
   }
   creating_.erase(name);

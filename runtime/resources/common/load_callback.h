@@ -33,8 +33,8 @@ class LoadCallback {
   LoadCallback(std::nullptr_t) {}
   // A C++ callback, equal only to its copies. An empty function gives none.
   template <class F>
-    requires(std::is_invocable_v<F&, A...> && !std::is_same_v<std::remove_cvref_t<F>, LoadCallback>)
-  LoadCallback(F function) {
+  requires(std::is_invocable_v<F&, A...> && !std::is_same_v<std::remove_cvref_t<F>, LoadCallback>)
+      LoadCallback(F function) {
     Function f(std::move(function));
     if (f) function_ = std::make_shared<const Function>(std::move(f));
   }

@@ -8,6 +8,7 @@
 #include "runtime/presentation/ui/ui_component.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
 #include "runtime/sdk/hub/sdk_component.h"
+#include "tests/support/bundle_folder.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace kestrin::runtime {
@@ -38,6 +39,10 @@ class BootTest : public testing::RuntimeTest {
   BootTest() {
     WriteTestKeys();
     WriteGameFile("resources/Splash/UISplash.json", {{"template", {{"name", "UISplash"}}}});
+    // The packed configuration the second stage loads.
+    testing::BundleFolder bundles(engine());
+    bundles.Add("Assets/Game/Jsons", {{"Configs", engine::AssetKind::Text, R"({"Greeting": ["dev", "hello"]})"}});
+    bundles.WriteManifest();
   }
 };
 
@@ -81,6 +86,7 @@ TEST_F(BootTest, StaticsAreFilledStageByStage) {
                    Root::Touch() != nullptr, Root::Scene() != nullptr, Root::Sound() != nullptr,
                    Root::SpineGroup() != nullptr})
     EXPECT_TRUE(set);
+  EXPECT_EQ(Root::Config()->GetString("Greeting", false), "hello");
   EXPECT_TRUE(Root::Procedure()->EntryProcedureStarted());
 }
 

@@ -1,6 +1,8 @@
 // The bundle loader: counts over dependencies, the opening slots, closing a step after the
 // last release, and damaged or missing input.
 
+#include "runtime/resources/bundles/ab_load_manager.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include "engine/assets/bundle_assets.h"
 #include "engine/assets/bundles.h"
 #include "runtime/core/paths/path.h"
-#include "runtime/resources/bundles/ab_load_manager.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
 #include "tests/support/bundle_folder.h"
@@ -20,10 +21,10 @@ namespace kestrin::runtime {
 namespace {
 
 using engine::LogChannel;
+using testing::BundleFolder;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testing::BundleFolder;
 
 class ABLoadManagerTest : public testing::RuntimeTest {
  protected:
@@ -88,10 +89,18 @@ TEST_P(BundleCountTest, CountsReturnAndBundlesCloseAStepAfterTheLastRelease) {
   for (std::string op; ops >> op;) {
     std::string path = op.size() > 1 ? "Assets/" + op.substr(1) : "";
     switch (op[0]) {
-      case '+': EXPECT_NE(loader.LoadSync(path), nullptr) << op; break;
-      case '~': loader.LoadAsync(path, nullptr); break;
-      case '-': loader.Unload(path); break;
-      case '.': Step(); break;
+      case '+':
+        EXPECT_NE(loader.LoadSync(path), nullptr) << op;
+        break;
+      case '~':
+        loader.LoadAsync(path, nullptr);
+        break;
+      case '-':
+        loader.Unload(path);
+        break;
+      case '.':
+        Step();
+        break;
     }
   }
   EXPECT_EQ(Counts(), GetParam().counts);
@@ -101,22 +110,19 @@ TEST_P(BundleCountTest, CountsReturnAndBundlesCloseAStepAfterTheLastRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, BundleCountTest,
-    ::testing::Values(CountCase{"LoadA", "+A", "A1 B1 C1", "ABC"},
-                      CountCase{"LoadReleaseA", "+A -A", "A0 B0 C0", "ABC"},
-                      CountCase{"LoadReleaseAStep", "+A -A .", "A- B- C-", ""},
-                      CountCase{"BHeldAlone", "+B", "A- B1 C1", "BC"},
-                      CountCase{"BThenA", "+B +A", "A1 B2 C2", "ABC"},
-                      CountCase{"BThenAReleaseA", "+B +A -A .", "A- B1 C1", "BC"},
-                      CountCase{"AThenBReleaseA", "+A +B -A .", "A- B1 C1", "BC"},
-                      CountCase{"AThenBReleaseBoth", "+A +B -B -A .", "A- B- C-", ""},
-                      CountCase{"TwiceA", "+A +A -A .", "A1 B1 C1", "ABC"},
-                      CountCase{"AsyncA", "~A . .", "A1 B1 C1", "ABC"},
-                      CountCase{"AsyncAReleased", "~A . . -A .", "A- B- C-", ""},
-                      CountCase{"AsyncThenSyncA", "~A +A", "A2 B2 C2", "ABC"},
-                      CountCase{"AsyncBThenAsyncA", "~B ~A . .", "A1 B2 C2", "ABC"},
-                      CountCase{"ReleaseWhileOpening", "~A -A . . .", "A- B- C-", ""},
-                      CountCase{"ReleaseWhileOpeningThenReload", "~A -A ~A . . .", "A1 B1 C1", "ABC"},
-                      CountCase{"ReloadBeforeClose", "+A -A +A .", "A1 B1 C1", "ABC"}),
+    ::testing::Values(
+        CountCase{"LoadA", "+A", "A1 B1 C1", "ABC"}, CountCase{"LoadReleaseA", "+A -A", "A0 B0 C0", "ABC"},
+        CountCase{"LoadReleaseAStep", "+A -A .", "A- B- C-", ""}, CountCase{"BHeldAlone", "+B", "A- B1 C1", "BC"},
+        CountCase{"BThenA", "+B +A", "A1 B2 C2", "ABC"}, CountCase{"BThenAReleaseA", "+B +A -A .", "A- B1 C1", "BC"},
+        CountCase{"AThenBReleaseA", "+A +B -A .", "A- B1 C1", "BC"},
+        CountCase{"AThenBReleaseBoth", "+A +B -B -A .", "A- B- C-", ""},
+        CountCase{"TwiceA", "+A +A -A .", "A1 B1 C1", "ABC"}, CountCase{"AsyncA", "~A . .", "A1 B1 C1", "ABC"},
+        CountCase{"AsyncAReleased", "~A . . -A .", "A- B- C-", ""},
+        CountCase{"AsyncThenSyncA", "~A +A", "A2 B2 C2", "ABC"},
+        CountCase{"AsyncBThenAsyncA", "~B ~A . .", "A1 B2 C2", "ABC"},
+        CountCase{"ReleaseWhileOpening", "~A -A . . .", "A- B- C-", ""},
+        CountCase{"ReleaseWhileOpeningThenReload", "~A -A ~A . . .", "A1 B1 C1", "ABC"},
+        CountCase{"ReloadBeforeClose", "+A -A +A .", "A1 B1 C1", "ABC"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ABLoadManagerTest, TheEleventhAsyncOpenStartsInTheStepCompletingTheFirst) {
@@ -179,9 +185,10 @@ TEST_F(ABLoadManagerTest, ManifestTableAndCycles) {
   folder.Add("Assets/C", {});
   folder.Add("Assets/B", {});
   folder.Add("Assets/A", {});
-  folder.SetManifest({{BundleFolder::Name("Assets/A"), {BundleFolder::Name("Assets/A"), BundleFolder::Name("Assets/C")}},
-                      {BundleFolder::Name("Assets/B"), {BundleFolder::Name("Assets/C")}},
-                      {BundleFolder::Name("Assets/C"), {BundleFolder::Name("Assets/B")}}});
+  folder.SetManifest(
+      {{BundleFolder::Name("Assets/A"), {BundleFolder::Name("Assets/A"), BundleFolder::Name("Assets/C")}},
+       {BundleFolder::Name("Assets/B"), {BundleFolder::Name("Assets/C")}},
+       {BundleFolder::Name("Assets/C"), {BundleFolder::Name("Assets/B")}}});
   folder.WriteManifest();
   loader.LoadManifest();
   EXPECT_TRUE(log().Contains(LogChannel::Plain, "AB加载管理器中全局依赖资源数量：3"));
@@ -296,7 +303,8 @@ TEST_F(ABLoadManagerTest, ABundleOfAMissingGroupIsReportedAndStillOpened) {
   folder.Add("Assets/Game2/Cards", {{"x", engine::AssetKind::Text, "x"}});
   EXPECT_NE(loader.LoadSync("Assets/Game2/Cards"), nullptr);
   loader.LoadAsync("Assets/Game2/Cards", nullptr);
-  EXPECT_EQ(log().Count(LogChannel::Error, "[BundleGroup]加载bundle时bundle组未下载, 请检查逻辑! bundle:assets@game2@cards.bundle"),
+  EXPECT_EQ(log().Count(LogChannel::Error,
+                        "[BundleGroup]加载bundle时bundle组未下载, 请检查逻辑! bundle:assets@game2@cards.bundle"),
             1u);
 }
 

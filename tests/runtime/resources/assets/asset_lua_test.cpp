@@ -1,0 +1,127 @@
+// The asset facade as the scripts call it: Lua callbacks, taking them back, template
+// parameters and the debug views.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/assets/bundle_assets.h"
+#include "engine/core/type_builder.h"
+#include "engine/lua/lua.h"
+#include "runtime/resources/assets/prefab_lua_behaviour.h"
+#include "runtime/runtime_registry.h"
+#include "tests/runtime/resources/assets/asset_fixture.h"
+
+namespace kestrin::runtime {
+namespace {
+
+using engine::AssetKind;
+using engine::LogChannel;
+
+// Keeps the Lua parameter table it is handed.
+class ParamsProbe : public engine::Behaviour, public PrefabLuaBehaviour {
+  KESTRIN_OBJECT(ParamsProbe, engine::Behaviour)
+
+ public:
+  void SetLuaParams(const engine::lua::Table& luaParams) override { params = luaParams; }
+  void AwakeAppended(bool) override { ++bound; }
+  engine::lua::Table params;
+  int bound = 0;
+};
+const engine::TypeInfo& ParamsProbe::StaticType() {
+  static const engine::TypeInfo type = engine::TypeInfo::Make<ParamsProbe>("Tests.ParamsProbe");
+  return type;
+}
+
+class AssetLuaTest : public testing::AssetTest {
+ protected:
+  AssetLuaTest() {
+    engine::TypeRegistry::Global().Add(ParamsProbe::StaticType());
+    folder.Add("Assets/UI", {{"a", AssetKind::Text, "hello"},
+                             {"Panel", AssetKind::Template,
+                              R"({"template": {"name": "Panel", "components": [{"type": "Tests.ParamsProbe"}]}})"}});
+    Start(/*assetDelay=*/2);
+    BindRuntime(lua);
+    engine::lua::Stack<AssetComponent*>::Push(lua.L(), asset);
+    lua_setglobal(lua.L(), "asset");
+    engine::lua::Stack<engine::Transform*>::Push(lua.L(), world().CreateObject("Parent")->transform());
+    lua_setglobal(lua.L(), "parent");
+  }
+  ~AssetLuaTest() override { lua.DoString("calls = nil; asset = nil; parent = nil; kept = nil"); }
+
+  std::vector<engine::lua::Value> Run(const std::string& code) { return lua.DoString(code); }
+  std::string Calls() { return Run("return table.concat(calls, ' ')")[0].AsString().value_or("?"); }
+  void StepUntil(const std::string& condition) {
+    for (int i = 0; i < 10 && !Run("return " + condition)[0].AsBool().value_or(false); ++i) Step();
+  }
+
+  engine::lua::State lua;
+};
+
+TEST_F(AssetLuaTest, LuaCallbacksAreServedAndTakenBackByTheSameFunction) {
+  Run(R"(
+    calls = {}
+    local function record(abPath, name, object) calls[#calls + 1] = abPath .. "/" .. name .. "=" .. object.text end
+    local function taken() calls[#calls + 1] = "taken" end
+    asset:LoadAssetAsync("Text", "Assets/UI", "a", taken)
+    asset:LoadAssetAsync("Text", "Assets/UI", "a", record)
+    asset.AssetLoadManager:RemoveCallBack("Text", "Assets/UI", "a", taken)
+  )");
+  StepUntil("#calls > 0");
+  EXPECT_EQ(Calls(), "Assets/UI/a=hello");
+  EXPECT_EQ(Run("return asset.LoadedAssetList['Assets/UI/a'].RefCount")[0].AsInteger(), 1);
+  EXPECT_EQ(Run("return asset.LoadedABList['assets@ui.bundle'].RefCount")[0].AsInteger(), 1);
+
+  // An immediate release calls back during the call.
+  Run(R"(
+    local a = asset.LoadedAssetList['Assets/UI/a'].Asset
+    asset:UnloadAsset(a, function(abPath, name) calls[#calls + 1] = "unloaded " .. name end, true)
+    calls[#calls + 1] = "after"
+  )");
+  EXPECT_EQ(Calls(), "Assets/UI/a=hello unloaded a after");
+  EXPECT_TRUE(Run("return asset.LoadedAssetList['Assets/UI/a'] == nil")[0].AsBool().value_or(false));
+}
+
+TEST_F(AssetLuaTest, TemplatesGetTheirLuaParametersAndBadArgumentsAreReported) {
+  Run(R"(
+    calls = {}
+    local now = asset:LoadPrefabSync("Assets/UI", "Panel", parent, { id = "sync" })
+    calls[#calls + 1] = now.name .. "@" .. now.transform.parent.gameObject.name
+    asset:LoadPrefabAsync("Assets/UI", "Panel", parent, { id = "async" }, function(abPath, name, instance)
+      calls[#calls + 1] = name .. ":" .. tostring(instance ~= nil)
+      kept = instance
+    end)
+  )");
+  StepUntil("kept ~= nil");
+  EXPECT_EQ(Calls(), "Panel@Parent Panel:true");
+  auto* probe =
+      Run("return kept")[0].IsNil() ? nullptr : world().Find("Parent")->GetChild(1)->GetComponent<ParamsProbe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->params.RawGet<std::string>(std::string("id")), "async");
+  EXPECT_EQ(probe->bound, 1);
+  EXPECT_EQ(Run("return asset.LoadedPrefabList['Assets/UI/Panel'].RefCount")[0].AsInteger(), 2);
+  Run("asset:DestroyPrefabSync(kept, true); kept = nil");
+  EXPECT_EQ(Run("return asset.LoadedPrefabList['Assets/UI/Panel'].RefCount")[0].AsInteger(), 1);
+
+  log().Clear();
+  EXPECT_TRUE(Run("return asset:LoadAssetSync(nil, 'Assets/UI', 'a')")[0].IsNil());
+  Run("asset:LoadPrefabSync('Assets/UI', 'Panel', nil)");
+  EXPECT_EQ(log().Texts(LogChannel::Error),
+            (std::vector<std::string>{
+                "AssetComponent.LoadAssetSync typeName 无效。typeName :  , abPath : Assets/UI , assetName :a",
+                "AssetComponent.LoadPrefabSync parent 无效。abPath : Assets/UI,assetName : Panel"}));
+}
+
+TEST_F(AssetLuaTest, AFailingLuaCallbackReachesTheFrameAfterTheOthersRan) {
+  Run(R"(
+    calls = {}
+    asset:LoadAssetAsync("Text", "Assets/UI", "a", function() error("script failure") end)
+    asset:LoadAssetAsync("Text", "Assets/UI", "a", function() calls[#calls + 1] = "second" end)
+  )");
+  StepUntil("#calls > 0");
+  EXPECT_EQ(Calls(), "second");
+  EXPECT_TRUE(log().Contains(LogChannel::Error, "script failure"));
+  EXPECT_EQ(Run("return asset.LoadedAssetList['Assets/UI/a'].RefCount")[0].AsInteger(), 2);
+}
+
+}  // namespace
+}  // namespace kestrin::runtime
