@@ -1,13 +1,16 @@
 // The demo game packed and booted as `kestrin run` boots it: its entry script runs, binds
-// the framework's callbacks, and its template's Lua class logs its life.
+// the framework's callbacks, and its template's Lua class logs its life, fires an event
+// and greets after its timer.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/pack_command.h"
+#include "app/startup_report.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/type_builder.h"
 #include "runtime/core/crypto/cipher_helper.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/lua/lua_component.h"
@@ -43,6 +46,7 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   engine::LogCapture log;
   {
     runtime::RegisterRuntimeTypes();
+    engine::TypeRegistry::Global().Add(StartupReport::StaticType());
     engine::EngineOptions options;
     options.gameFolder = KESTRIN_DEMO_FOLDER;
     options.dataFolder = data.path();
@@ -61,6 +65,7 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   EXPECT_THAT(plain, Contains("demo: launch number 1"));
   EXPECT_THAT(plain, Contains("DemoPanel.Awake: Welcome on Title, launch 1"));
   EXPECT_THAT(plain, Contains("DemoPanel.Start: greeting in 500 ms"));
+  EXPECT_THAT(plain, Contains("demo: event from DemoPanel: Welcome"));
   EXPECT_THAT(plain, Contains("DemoPanel: Hello from the demo's Lua scripts!"));
   EXPECT_THAT(log.Texts(LogChannel::Error), ::testing::IsEmpty());
   ResetFramework();

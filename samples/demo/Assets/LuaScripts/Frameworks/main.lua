@@ -72,6 +72,11 @@ Root.Persist:SetInt(PlayerPrefs, "CommonInfos", Settings.launchCountKey, launche
 Root.Persist:Save(PlayerPrefs)
 Log.Info("demo: launch number {0}", launches)
 
+-- The event bus hands queued events over at the next frame step.
+Root.Event:Subscribe(Settings.panelStartedEvent, nil, function(sender, userData, e)
+  Log.Info("demo: event from {0}: {1}", sender.gameObject.name, e.Objects.greeting)
+end)
+
 -- Lua behaviours need the class-creation callback, which is bound after this script has
 -- run: the panel opens at the first timer step.
 Timer.StartTimerFrame(1, 1, nil, function()

@@ -4,4 +4,6 @@ return {
   launchCountKey = "DemoLaunchCount",
   -- The canvas the demo panel opens on.
   panelCanvas = "Kestrin/UI/ScreenUICanvas3",
+  -- The demo's own event command, fired on the event bus when the panel has started.
+  panelStartedEvent = 1001,
 }
