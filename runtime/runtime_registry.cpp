@@ -31,6 +31,7 @@
 #include "runtime/core/root/launcher_component.h"
 #include "runtime/core/root/root.h"
 #include "runtime/core/root/routine_helper.h"
+#include "runtime/core/types/assembly.h"
 #include "runtime/core/time/date_time.h"
 #include "runtime/core/time/id_generater.h"
 #include "runtime/core/time/local_time.h"
@@ -49,7 +50,12 @@
 #include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
+#include "runtime/resources/network/http_data.h"
+#include "runtime/resources/network/http_request.h"
 #include "runtime/resources/network/network_component.h"
+#include "runtime/resources/network/network_helper.h"
+#include "runtime/resources/server_config/server_config.h"
+#include "runtime/resources/server_config/server_config_manager.h"
 #include "runtime/sdk/ads/max_helper.h"
 #include "runtime/sdk/ads/topon_helper.h"
 #include "runtime/sdk/analytics/tga_helper.h"
@@ -139,6 +145,8 @@ void BindRuntime(engine::lua::State& lua) {
   EventParams::BindLua(lua);
   EventManager::BindLua(lua);
   EventComponent::BindLua(lua);
+  ServerConfig::BindLua(lua);
+  ServerConfigManager::BindLua(lua);
   ConfigComponent::BindLua(lua);
   FileFragmentItemGroup::BindLua(lua);
   FileFragmentManager::BindLua(lua);
@@ -157,6 +165,9 @@ void BindRuntime(engine::lua::State& lua) {
   AssetComponent::BindLua(lua);
   PrefabInstanceGOBehaviour::BindLua(lua);
   HotfixComponent::BindLua(lua);
+  HttpData::BindLua(lua);
+  IHttpRequest::BindLua(lua);
+  NetworkHelper::BindLua(lua);
   NetworkComponent::BindLua(lua);
   // presentation
   BindUITypes(lua);

@@ -3,6 +3,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -76,6 +77,16 @@ HttpPeer::HttpPeer(const TestCertificates& certificates)
       https_(true) {}
 
 void HttpPeer::Start() {
+  // An idle kept-alive connection holds the peer's stop for the whole time-out, and the
+  // engine's client outlives most peers: close idle connections at once unless a test
+  // (a keep-alive benchmark, say) asks for more.
+  if (!keepAliveSet_) server_->set_keep_alive_timeout(0);
+  // Headers and body leave in separate writes; Nagle's algorithm would hold the second.
+  server_->set_tcp_nodelay(true);
+  server_->set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    std::lock_guard lock(mutex_);
+    received_.push_back({req.method, req.target, req.path, req.headers, req.body});
+  });
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the test peer cannot bind 127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -85,6 +96,39 @@ void HttpPeer::Start() {
 HttpPeer::~HttpPeer() {
   server_->stop();
   if (thread_.joinable()) thread_.join();
+}
+
+void HttpPeer::Serve(const std::string& path, PeerReply reply) {
+  auto handler = [reply](const httplib::Request&, httplib::Response& res) {
+    if (reply.stall.count() > 0) std::this_thread::sleep_for(reply.stall);
+    res.status = reply.status;
+    for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+    if (reply.resetAfter) {
+      std::string body = reply.body;
+      size_t cut = std::min(*reply.resetAfter, body.size());
+      res.set_content_provider(body.size(), "application/octet-stream",
+                               [body, cut](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset < cut) sink.write(body.data() + offset, cut - offset);
+                                 return false;  // the peer drops the connection mid-body
+                               });
+      return;
+    }
+    if (!reply.body.empty()) res.set_content(reply.body, "application/octet-stream");
+  };
+  server_->Get(path, handler);
+  server_->Post(path, handler);
+  server_->Put(path, handler);
+}
+
+void HttpPeer::SetKeepAlive(int seconds, size_t maxRequests) {
+  server_->set_keep_alive_timeout(seconds);
+  server_->set_keep_alive_max_count(maxRequests);
+  keepAliveSet_ = true;
+}
+
+std::vector<ReceivedRequest> HttpPeer::Received() const {
+  std::lock_guard lock(mutex_);
+  return received_;
 }
 
 std::string HttpPeer::Url(const std::string& path, const std::string& host) const {

@@ -6,10 +6,15 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 
@@ -36,6 +41,30 @@ class TestCertificates {
   X509* serverCert_ = nullptr;
 };
 
+// A canned answer: the status, headers and body, optionally late or cut short.
+struct PeerReply {
+  int status = 200;
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
+  // Waits this long before answering.
+  std::chrono::milliseconds stall{0};
+  // Announces the whole body, sends this many bytes of it and drops the connection.
+  std::optional<size_t> resetAfter;
+};
+
+// One request as the peer received it.
+struct ReceivedRequest {
+  std::string method;
+  std::string target;  // path and query as sent, escapes untouched
+  std::string path;
+  httplib::Headers headers;
+  std::string body;
+  std::string Header(const std::string& name) const {
+    auto it = headers.find(name);
+    return it == headers.end() ? std::string() : it->second;
+  }
+};
+
 class HttpPeer {
  public:
   // Plain HTTP.
@@ -53,11 +82,22 @@ class HttpPeer {
   // Starts answering; call after the handlers are set.
   void Start();
 
+  // Answers GET, POST and PUT of `path` with `reply`.
+  void Serve(const std::string& path, PeerReply reply);
+  // Keeps idle connections open `seconds` and serves up to `maxRequests` on each; by
+  // default an idle connection is closed at once. Call before Start().
+  void SetKeepAlive(int seconds, size_t maxRequests);
+  // Every request received so far, in order (also those no handler took).
+  std::vector<ReceivedRequest> Received() const;
+
  private:
   std::unique_ptr<httplib::Server> server_;
   bool https_ = false;
   int port_ = 0;
   std::thread thread_;
+  bool keepAliveSet_ = false;
+  mutable std::mutex mutex_;
+  std::vector<ReceivedRequest> received_;
 };
 
 }  // namespace kestrin::testing

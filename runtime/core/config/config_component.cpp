@@ -2,12 +2,20 @@
 
 #include "engine/lua/lua.h"
 #include "runtime/core/paths/path.h"
+#include "runtime/core/time/time_helper.h"
+#include "runtime/resources/server_config/server_config_manager.h"
 
 namespace kestrin::runtime {
 
 const engine::TypeInfo& ConfigComponent::StaticType() {
   static const engine::TypeInfo type = engine::TypeInfo::Make<ConfigComponent>("Kestrin.Runtime.ConfigComponent");
   return type;
+}
+
+void ConfigComponent::OnCreate() {
+  serverConfigManager_ = std::make_shared<ServerConfigManager>(*this);
+  // Developer time mode follows the tester white list of the server configuration.
+  TimeHelper::SetTesterWhitelist(serverConfigManager_);
 }
 
 void ConfigComponent::LoadConfigs() { manager_.LoadConfigs(Path::Json::GetRootDirectoryRelativePath(), "Configs"); }
@@ -47,6 +55,7 @@ void ConfigComponent::BindLua(engine::lua::State& lua) {
       .Method("GetInt", &ConfigComponent::GetInt)
       .Method("GetFloat", &ConfigComponent::GetFloat)
       .Method("GetString", &ConfigComponent::GetString)
+      .Property("ServerConfigManager", [](ConfigComponent& self) { return self.GetServerConfigManager(); })
       .StaticMethod("GetCurBuildPlatformName", &ConfigComponent::GetCurBuildPlatformName);
 }
 

@@ -7,9 +7,10 @@
 
 #include "runtime/core/config/config_manager.h"
 #include "runtime/core/root/kestrin_component.h"
-#include "runtime/resources/server/server_config_manager.h"
 
 namespace kestrin::runtime {
+
+class ServerConfigManager;
 
 class ConfigComponent : public KestrinComponent {
   KESTRIN_OBJECT(ConfigComponent, KestrinComponent)
@@ -29,14 +30,13 @@ class ConfigComponent : public KestrinComponent {
   static std::string GetCurBuildPlatformName() { return "Android"; }
 
   ConfigManager& Manager() { return manager_; }
-  // The results of the global server configuration.
-  ServerConfigManager& GetServerConfigManager() { return *serverConfigManager_; }
-  // Replaced by the server-configuration request, and by tests.
-  void SetServerConfigManager(std::unique_ptr<ServerConfigManager> manager) {
-    serverConfigManager_ = std::move(manager);
-  }
+  // The global server configuration's results; made when the component is created.
+  const std::shared_ptr<ServerConfigManager>& GetServerConfigManager() const { return serverConfigManager_; }
 
   static void BindLua(engine::lua::State& lua);
+
+ protected:
+  void OnCreate() override;
 
  private:
   static std::string Key(const std::string& configName, bool onPlatform) {
@@ -44,7 +44,7 @@ class ConfigComponent : public KestrinComponent {
   }
 
   ConfigManager manager_;
-  std::unique_ptr<ServerConfigManager> serverConfigManager_ = std::make_unique<ServerConfigManager>();
+  std::shared_ptr<ServerConfigManager> serverConfigManager_;
 };
 
 }  // namespace kestrin::runtime

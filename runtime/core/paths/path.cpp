@@ -7,6 +7,7 @@
 #include "engine/io/folders.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/config/config_component.h"
+#include "runtime/resources/server_config/server_config_manager.h"
 #include "runtime/core/kestrin_exception.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/root/kestrin_components_group.h"
@@ -130,8 +131,8 @@ std::string Path::AB::Streaming::GetVersionFileFullPath() {
 std::string Path::AB::Uri::GetHotfixBaseUri() {
   ConfigComponent* config = Configuration();
   if (!config) return "";
-  std::string announced = config->GetServerConfigManager().HotfixUrl();
-  if (!announced.empty()) return announced;
+  if (const auto& manager = config->GetServerConfigManager())
+    if (const auto& announced = manager->HotfixUrl(); announced && !announced->empty()) return *announced;
   return config->GetString(StoreKey("HotfixUrl", "Android"), false);
 }
 

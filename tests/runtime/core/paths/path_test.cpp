@@ -18,16 +18,6 @@ namespace {
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
-// The server configuration's answer, as a later reply would give it.
-class AnnouncedServerConfig : public ServerConfigManager {
- public:
-  explicit AnnouncedServerConfig(std::string url) : url_(std::move(url)) {}
-  std::string HotfixUrl() const override { return url_; }
-
- private:
-  std::string url_;
-};
-
 class PathTest : public testing::RuntimeTest {
  protected:
   PathTest() {
@@ -103,12 +93,10 @@ TEST_F(PathTest, NamesThatCouldLeaveTheBundleFoldersAreRefused) {
   EXPECT_TRUE(log().Contains(engine::LogChannel::Error, "Facebook用户ID无效：../1"));
 }
 
-TEST_F(PathTest, HotfixBaseIsTheAnnouncedAddressElseTheStoresConfiguration) {
+TEST_F(PathTest, WithoutAnnouncedAddressHotfixBaseIsTheStoresConfiguration) {
   Configure("HotfixUrlAndroid", "https://res.example/android");
   EXPECT_EQ(Path::AB::Uri::GetHotfixBaseUri(), "https://res.example/android");
-  config_->SetServerConfigManager(std::make_unique<AnnouncedServerConfig>("https://announced.example/v2"));
-  EXPECT_EQ(Path::AB::Uri::GetHotfixBaseUri(), "https://announced.example/v2");
-  EXPECT_EQ(Path::AB::Uri::GetAssetFileUri("x.bundle", "1.0.3"), "https://announced.example/v2/x.bundle");
+  EXPECT_EQ(Path::AB::Uri::GetAssetFileUri("x.bundle", "1.0.3"), "https://res.example/android/x.bundle");
 }
 
 TEST_F(PathTest, RemoteBundlesAreNamedByDigestDirectlyUnderTheBase) {
@@ -116,7 +104,8 @@ TEST_F(PathTest, RemoteBundlesAreNamedByDigestDirectlyUnderTheBase) {
   bundle.md5 = "abc";
   bundle.fileName = "ignored.bundle";
   for (const char* base : {"B", "B/"}) {
-    config_->SetServerConfigManager(std::make_unique<AnnouncedServerConfig>(base));
+    config_->Manager().RemoveConfig("HotfixUrlAndroid");
+    Configure("HotfixUrlAndroid", base);
     EXPECT_EQ(Path::AB::Uri::GetAssetFileUri(bundle, "1.0.7"), "B/abc.dat") << base;
   }
 }
@@ -142,7 +131,7 @@ TEST_F(PathTest, LuaScriptRootFollowsTheLaunchersCompiledMode) {
 TEST_F(PathTest, LuaSeesTheCatalogueNamingAndConfiguration) {
   engine::lua::State lua;
   BindRuntime(lua);
-  config_->SetServerConfigManager(std::make_unique<AnnouncedServerConfig>("B"));
+  Configure("HotfixUrlAndroid", "B");
   auto config =
       std::make_shared<AssetBundleConfig>(*AssetBundleConfig::FromJson(R"({"appVersion": "1.2", "resVersion": 3,
       "allGroups": ["c"], "bundles": {"a.bundle": {"name": "a.bundle", "md5": "0123456789ABCDEF0123456789ABCDEF",

@@ -1,0 +1,168 @@
+#include "runtime/resources/network/client_http_request.h"
+
+#include "engine/core/engine.h"
+#include "runtime/core/log/log.h"
+#include "runtime/core/log/txt.h"
+#include "runtime/resources/network/network_helper.h"
+#include "runtime/resources/network/reachability.h"
+#include "runtime/resources/network/url_text.h"
+
+namespace kestrin::runtime {
+namespace {
+
+double RealTime() { return engine::Engine::Current().time().realtimeSinceStartup(); }
+
+// A connect-to entry for every host and port of this request: connect to `address`,
+// keeping the port.
+std::string ConnectToEntry(const std::string& address) {
+  bool ipv6 = address.find(':') != std::string::npos && !address.starts_with('[');
+  return "::" + (ipv6 ? "[" + address + "]" : address) + ":";
+}
+
+}  // namespace
+
+ClientHttpRequest::ClientHttpRequest(std::string url, std::string method, double requestTimeout, double connectTimeout,
+                                     std::shared_ptr<HostResolver> resolver)
+    : url_(std::move(url)), resolver_(resolver ? std::move(resolver) : HostResolver::Instance()) {
+  request_.emplace();
+  request_->url = url_;
+  request_->method = method == "POST" ? "POST" : "GET";
+  request_->timeoutSeconds = requestTimeout > 0 ? requestTimeout : 60;
+  request_->connectTimeoutSeconds = connectTimeout > 0 ? connectTimeout : 20;
+  request_->keepAlive = true;
+}
+
+void ClientHttpRequest::AddRequestHeader(const std::string& key, const std::string& value) {
+  if (request_) request_->headers.Add(key, value);
+}
+
+std::optional<std::string> ClientHttpRequest::GetResponseHeader(const std::string& key) {
+  if (!request_ || !response_) return std::string();
+  const std::string* value = response_->headers.Find(key);
+  return value ? *value : std::string();
+}
+
+void ClientHttpRequest::SetRequestRawData(std::string bytes) {
+  if (request_) request_->body = std::move(bytes);
+}
+
+std::optional<std::string> ClientHttpRequest::GetResponseData() {
+  if (!request_ || !response_ || response_->outcome != engine::net::HttpOutcome::Finished) return std::nullopt;
+  return response_->body;
+}
+
+void ClientHttpRequest::Send(HttpCallback callback) {
+  if (!request_ || sent_) return;
+  sent_ = true;
+  sendTime_ = RealTime();
+  if (std::optional<std::vector<std::string>> addresses = resolver_->GetIPAddresses(NetworkHelper::GetHostName(url_));
+      addresses && !addresses->empty())
+    request_->connectTo = {ConnectToEntry(addresses->front())};
+  client_ = &engine::Engine::Current().http();
+  // The client runs no callback after Abort, and Dispose aborts, so the request is alive
+  // whenever the handler runs; the handler keeps it alive until then.
+  id_ = client_->Start(*request_,
+                       [self = shared_from_this(), callback = std::move(callback)](engine::net::HttpResponse response) {
+                         self->OnFinished(std::move(response), callback);
+                       });
+}
+
+void ClientHttpRequest::Send(HttpCallback callback, bool dohMode) {
+  if (!dohMode) {
+    Send(std::move(callback));
+    return;
+  }
+  if (!request_ || sent_) return;
+  // One deadline for the whole wait, whatever the resolver's own time-outs; the check runs
+  // once per frame on the main thread until the lookup ends or the deadline passes.
+  struct Wait {
+    std::shared_ptr<ClientHttpRequest> self;
+    HttpCallback callback;
+    double deadline = 0;
+    bool done = false;
+    void Proceed() {
+      if (done) return;
+      done = true;
+      self->Send(std::move(callback));
+      self.reset();
+    }
+  };
+  auto wait = std::make_shared<Wait>();
+  wait->self = shared_from_this();
+  wait->callback = std::move(callback);
+  wait->deadline = RealTime() + kDoHWaitMilliseconds / 1000.0;
+  engine::Task<> lookup = resolver_->QueryAsync(url_, kDoHWaitMilliseconds);
+  lookup.OnCompleted([wait] { wait->Proceed(); });
+  auto check = std::make_shared<std::function<void()>>();
+  *check = [wait, weakCheck = std::weak_ptr<std::function<void()>>(check)] {
+    if (wait->done) return;
+    if (RealTime() >= wait->deadline) {
+      wait->Proceed();
+      return;
+    }
+    if (auto next = weakCheck.lock()) engine::Engine::Current().Post([next] { (*next)(); });
+  };
+  engine::Engine::Current().Post([check] { (*check)(); });
+}
+
+void ClientHttpRequest::Dispose() {
+  if (!request_) return;
+  if (sent_ && !finished_ && client_) client_->Abort(id_);
+  finished_ = true;
+  request_.reset();
+  response_.reset();
+}
+
+void ClientHttpRequest::OnFinished(engine::net::HttpResponse response, const HttpCallback& callback) {
+  if (!request_) return;
+  finished_ = true;
+  response_ = std::move(response);
+  struct DisposeAfter {
+    ClientHttpRequest* self;
+    ~DisposeAfter() { self->Dispose(); }
+  } disposeAfter{this};
+  std::shared_ptr<HttpData> data = BuildHttpData();
+  if (callback) callback(data);
+  Log::Info("resp callback : {0}", UrlWithoutQuery(url_));
+}
+
+std::shared_ptr<HttpData> ClientHttpRequest::BuildHttpData() {
+  auto data = std::make_shared<HttpData>();
+  bool success = response_ && response_->outcome == engine::net::HttpOutcome::Finished &&
+                 ((response_->status >= 200 && response_->status <= 299) || response_->status == 304);
+  data->IsSuccess = success;
+  data->IsError = !success;
+  if (!success) {
+    LogRequestError();
+    return data;
+  }
+  NetworkHelper::GetResponseData(*this, *data);
+  return data;
+}
+
+void ClientHttpRequest::LogRequestError() const {
+  std::string text;
+  switch (response_->outcome) {
+    case engine::net::HttpOutcome::Finished:
+      text = "Request finished Successfully, but the server sent an error. Status Code: " +
+             Txt::Format("{0}-{1}", static_cast<int>(response_->status), response_->statusMessage) +
+             " Message: " + response_->body;
+      break;
+    case engine::net::HttpOutcome::Error:
+      text = "Request Finished with Error! " +
+             (response_->error.empty() ? std::string("No Exception") : response_->error + "\n");
+      break;
+    case engine::net::HttpOutcome::ConnectionTimedOut:
+      text = "Connection Timed Out!";
+      break;
+    case engine::net::HttpOutcome::TimedOut:
+      text = "Processing the request Timed Out!";
+      break;
+  }
+  float seconds = static_cast<float>(RealTime() - sendTime_);
+  Log::Error(text + "\n" + Txt::Format("url:{0}\ntime:{1}\n", UrlWithoutQuery(url_), seconds) +
+             Txt::Format("net reachable:{0}\n", AnyNetworkReachable()) +
+             Txt::Format("request data size:{0}", static_cast<int64_t>(request_ ? request_->body.size() : 0)));
+}
+
+}  // namespace kestrin::runtime
