@@ -7,16 +7,21 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <span>
 
 #include "engine/assets/asset_builder.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/bundle_writer.h"
+#include "engine/assets/resources.h"
 #include "engine/assets/source_assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/io/files.h"
+#include "runtime/core/crypto/cipher_helper.h"
+#include "runtime/core/lua/lua_script_index.h"
 #include "runtime/core/paths/path.h"
+#include "runtime/core/root/aes_passward.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/runtime_registry.h"
@@ -29,6 +34,9 @@ using runtime::AssetBundleConfig;
 using runtime::AssetBundleNameUtil;
 
 constexpr const char* kFolderSettings = "bundle.json";
+// Lua sources, one folder per script bundle, packed as the compiled-script bundles.
+constexpr const char* kScriptSources = "LuaScripts";
+constexpr const char* kScriptEnding = ".lua";
 constexpr const char* kDefaultAppVersion = "1.0.0";
 
 std::string Hex(std::string_view bytes, bool upper) {
@@ -174,6 +182,8 @@ class Packer {
       std::string fileName = path.filename().string();
       if (entry.is_symlink(ec) && entry.is_directory(ec)) {
         Error(path, "links to folders are not followed");
+      } else if (entry.is_directory(ec) && relative == "Assets" && fileName == kScriptSources) {
+        CollectScriptRoots(path);
       } else if (entry.is_directory(ec)) {
         subfolders.push_back(path);
       } else if (!entry.is_regular_file(ec)) {
@@ -198,6 +208,85 @@ class Packer {
       Error(bundle.settings, "the folder holds no assets");
     }
     for (const fs::path& sub : subfolders) Collect(sub);
+  }
+
+  // Each folder of GAME/Assets/LuaScripts is one script bundle of the compiled-script root
+  // ("LuaScripts/Logics" gives "Assets/LuacScripts/Logics"), holding every ".lua" file below
+  // it: asset name its path in the folder, lower-cased, with ".bytes" appended; bytes
+  // scrambled under the Lua key of the game's key record.
+  void CollectScriptRoots(const fs::path& sources) {
+    // Module keys are one namespace over the base script bundles; the patch shadows them.
+    std::map<std::string, std::string> baseKeys;
+    for (const auto& entry : SortedEntries(sources)) {
+      std::error_code ec;
+      if (!entry.is_directory(ec) || entry.is_symlink(ec)) {
+        Error(entry.path(), "script sources go into a folder per script bundle");
+        continue;
+      }
+      SourceBundle bundle;
+      bundle.abPath = std::string(runtime::Path::LuaScript::LuacSpriptsPath) + "/" + entry.path().filename().string();
+      std::map<std::string, std::string> patchKeys;
+      bool patch = entry.path().filename() == "Patch";
+      CollectScripts(entry.path(), entry.path(), bundle, patch ? patchKeys : baseKeys);
+      if (bundle.index.assets.empty()) continue;
+      bundle.name = AssetBundleNameUtil::FormatAbPath(bundle.abPath);
+      if (byName_.count(bundle.name)) {
+        Error(entry.path(), "gives the bundle name '" + bundle.name + "' twice");
+        continue;
+      }
+      byName_.emplace(bundle.name, bundles_.size());
+      byPath_.emplace(bundle.abPath, bundles_.size());
+      bundles_.push_back(std::move(bundle));
+    }
+  }
+
+  void CollectScripts(const fs::path& root, const fs::path& folder, SourceBundle& bundle,
+                      std::map<std::string, std::string>& keys) {
+    for (const auto& entry : SortedEntries(folder)) {
+      std::error_code ec;
+      const fs::path& path = entry.path();
+      if (entry.is_symlink(ec) && entry.is_directory(ec)) {
+        Error(path, "links to folders are not followed");
+      } else if (entry.is_directory(ec)) {
+        CollectScripts(root, path, bundle, keys);
+      } else if (!entry.is_regular_file(ec) || !path.filename().string().ends_with(kScriptEnding)) {
+        Error(path, "only .lua files belong among the script sources");
+      } else if (std::string relative = fs::relative(path, root).generic_string(); !IsUtf8(relative)) {
+        Error(path, "a file name must be UTF-8");
+      } else {
+        AddScript(bundle, path, runtime::LowerScriptName(relative) + ".bytes", keys);
+      }
+    }
+  }
+
+  void AddScript(SourceBundle& bundle, const fs::path& file, const std::string& assetName,
+                 std::map<std::string, std::string>& keys) {
+    // The client finds scripts by their key alone: two of one key would hide one another.
+    std::string key = *runtime::ScriptKeyOf(assetName);
+    if (auto [first, added] = keys.emplace(key, Shown(file)); !added)
+      return Error(file, "the module '" + key + "' is also " + first->second);
+    std::optional<std::string> bytes = engine::files::ReadFile(file);
+    if (!bytes) return Error(file, "cannot be read");
+    if (!LoadLuaKey()) return;
+    runtime::CipherHelper::EncryptLuaCodes(
+        std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes->data()), bytes->size()));
+    bundle.index.assets.push_back({assetName, engine::AssetKind::Text, "assets/" + assetName});
+    bundle.contents.push_back(std::move(*bytes));
+  }
+
+  // The key record "Aes" of the game's built-in resources, whose Lua key scrambles scripts.
+  bool LoadLuaKey() {
+    if (luaKeyLoaded_) return true;
+    if (luaKeyMissing_) return false;
+    auto* keys = validation_->engine().resources().Load<runtime::AesPassward>("Aes");
+    if (!keys) {
+      luaKeyMissing_ = true;
+      Error(options_.source / "resources" / "Aes.json", "no key record to scramble the scripts with");
+      return false;
+    }
+    runtime::CipherHelper::Init(*keys);
+    luaKeyLoaded_ = true;
+    return true;
   }
 
   void AddAsset(SourceBundle& bundle, const fs::path& file, std::map<std::string, std::string>& names) {
@@ -373,6 +462,7 @@ class Packer {
   const PackOptions& options_;
   std::vector<std::string>& errors_;
   ValidationEngine* validation_ = nullptr;
+  bool luaKeyLoaded_ = false, luaKeyMissing_ = false;
   std::string appVersion_;
   std::vector<SourceBundle> bundles_;
   std::map<std::string, size_t> byName_, byPath_;

@@ -9,6 +9,12 @@
 //     hidden files and folders are left out;
 //   - an optional "bundle.json" in a folder, {"dependencies": ["Assets/Game/Common"]},
 //     names the bundles it depends on by their folder paths;
+//   - SRC/Assets/LuaScripts holds the Lua sources, one folder per script bundle of the
+//     compiled-script root: "LuaScripts/Logics" gives "Assets/LuacScripts/Logics" with every
+//     ".lua" file below it as a text asset named by its lower-cased path plus ".bytes"
+//     ("ui/shop.lua.bytes"), scrambled with CipherHelper::EncryptLuaCodes under the Lua key
+//     of SRC/resources/Aes.json; a module key given twice among the base script bundles
+//     (the folder "Patch" apart) is refused;
 //   - the manifest bundle (PlatformName + BundleExtName) lists every bundle with all of
 //     its dependencies; "version.txt" lists every bundle, the manifest bundle included.
 // The output is OUT/AssetBundles/<PlatformName>, replaced whole; equal input gives equal

@@ -14,13 +14,17 @@
 #include "runtime/core/events/event_component.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
+#include "runtime/core/lua/lua_behaviour.h"
+#include "runtime/core/lua/lua_binding_tools.h"
 #include "runtime/core/events/event_manager.h"
 #include "runtime/core/events/event_params.h"
 #include "runtime/core/lua/lua_component.h"
+#include "runtime/core/lua/lua_injection.h"
 #include "runtime/core/paths/path.h"
 #include "runtime/core/persist/persist_component.h"
 #include "runtime/core/procedures/procedure_component.h"
 #include "runtime/core/root/aes_passward.h"
+#include "runtime/core/root/constants.h"
 #include "runtime/core/root/dispatcher.h"
 #include "runtime/core/root/kestrin_component.h"
 #include "runtime/core/root/kestrin_components_group.h"
@@ -40,6 +44,7 @@
 #include "runtime/presentation/spine/runtime_spine_group_component.h"
 #include "runtime/presentation/touch/touch_component.h"
 #include "runtime/presentation/ui/ui_component.h"
+#include "runtime/presentation/ui/ui_types.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/assets/prefab_instance_go_behaviour.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
@@ -79,6 +84,7 @@ void RegisterRuntimeTypes() {
            &Dispatcher::StaticType(),
            &AesPassward::StaticType(),
            &LuaComponent::StaticType(),
+           &LuaBehaviour::StaticType(),
            &EventComponent::StaticType(),
            &ConfigComponent::StaticType(),
            &PersistComponent::StaticType(),
@@ -125,12 +131,16 @@ void BindRuntime(engine::lua::State& lua) {
   Converter::BindLua(lua);
   MD5Helper::BindLua(lua);
   ByteHelper::BindLua(lua);
+  Constants::BindLua(lua);
   KestrinComponent::BindLua(lua);
   KestrinComponentsGroup::BindLua(lua);
   LauncherComponent::BindLua(lua);
   Dispatcher::BindLua(lua);
   RoutineHelper::BindLua(lua);
   LuaComponent::BindLua(lua);
+  LuaInjection::BindLua(lua);
+  LuaBehaviour::BindLua(lua);
+  LuaBindingTools::BindLua(lua);
   BindEventCmd(lua);
   EventParams::BindLua(lua);
   EventManager::BindLua(lua);
@@ -160,6 +170,7 @@ void BindRuntime(engine::lua::State& lua) {
   NetworkHelper::BindLua(lua);
   NetworkComponent::BindLua(lua);
   // presentation
+  BindUITypes(lua);
   UIComponent::BindLua(lua);
   LocalizationComponent::BindLua(lua);
   TouchComponent::BindLua(lua);

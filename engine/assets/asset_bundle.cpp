@@ -166,6 +166,12 @@ std::vector<Object*> AssetBundle::LoadAllAssets(const TypeInfo& type) {
   return assets;
 }
 
+void AssetBundle::UnloadAsset(std::string_view assetName) {
+  // Sprites refer to their textures: they go first.
+  if (auto it = sprites_.find(assetName); it != sprites_.end()) sprites_.erase(it);
+  if (auto it = loaded_.find(assetName); it != loaded_.end()) loaded_.erase(it);
+}
+
 void AssetBundle::Unload() { bundles_.Close(*this); }
 
 // ---- AssetRequest ------------------------------------------------------------------

@@ -53,6 +53,10 @@ class AssetBundle final : public Object {
   // Every asset whose object is of `type`, in index order; damaged ones are logged and
   // left out.
   std::vector<Object*> LoadAllAssets(const TypeInfo& type = Object::StaticType());
+  // Destroys the object loaded for the asset (and its sprite), so that a caller that took
+  // what it needed does not keep it in memory: handles to it read as absent, and a later
+  // load builds it again from the archive. Nothing for an asset that is not loaded.
+  void UnloadAsset(std::string_view assetName);
 
   // Closes the bundle and destroys every asset loaded from it: every handle to them and
   // to the bundle reads as absent afterwards. Pending asset requests answer null.

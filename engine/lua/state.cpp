@@ -132,6 +132,11 @@ void State::SetSearchers(std::vector<Searcher> searchers) {
 
 void State::CollectGarbage() const { lua_gc(core_->L, LUA_GCCOLLECT); }
 
+void State::Tick() {
+  lua_gc(core_->L, LUA_GCSTEP, 0);
+  ++ticks_;
+}
+
 size_t State::MemoryBytes() const {
   return static_cast<size_t>(lua_gc(core_->L, LUA_GCCOUNT)) * 1024 + static_cast<size_t>(lua_gc(core_->L, LUA_GCCOUNTB));
 }

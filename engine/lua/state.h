@@ -2,6 +2,7 @@
 // A Lua 5.4 state with the standard libraries, the framework's handles and the binding
 // registry. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,11 @@ class State {
 
   // A full garbage collection.
   void CollectGarbage() const;
+  // The host's periodic housekeeping: one step of the incremental collector, so that the
+  // garbage of a long run is reclaimed a little at a time. Counted, so that the host's
+  // pacing of it can be observed.
+  void Tick();
+  uint64_t TickCount() const { return ticks_; }
   size_t MemoryBytes() const;
 
   // The reference of every class bound so far, in binding order.
@@ -60,6 +66,7 @@ class State {
  private:
   std::shared_ptr<Core> core_;
   std::vector<std::unique_ptr<Searcher>> searchers_;
+  uint64_t ticks_ = 0;
 };
 
 }  // namespace kestrin::engine::lua

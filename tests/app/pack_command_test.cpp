@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/io/files.h"
 #include "engine/io/folders.h"
+#include "runtime/core/crypto/cipher_helper.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/runtime_registry.h"
@@ -192,6 +193,63 @@ TEST_F(PackTest, OutputIsStaleWhenMissingOrOlderThanASource) {
   fs::remove(game_.path() / "Assets/Game2/Cards/deck.json");  // a removal touches its folder
   fs::last_write_time(game_.path() / "Assets/Game2/Cards", later + std::chrono::seconds(10));
   EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
+}
+
+class ScriptPackTest : public PackTest {
+ protected:
+  ScriptPackTest() {
+    game_.Write("resources/Aes.json", R"({"type": "Kestrin.Runtime.AesPassward", "fields": {
+        "ArchiveKey": "TEST-ONLY-archive-key-0123456789", "HttpKey": "TEST-ONLY-http-key-0123456789abc",
+        "NormalKey": "TEST-ONLY-normal-key-0123456789a", "NormalIv": "TEST-ONLY-iv-012", "LuaKey": "TEST-ONLY-lua-key"}})");
+    game_.Write("Assets/LuaScripts/Logics/UI/Shop.lua", "return 'shop, scrambled on the way'");
+    game_.Write("Assets/LuaScripts/Frameworks/main.lua", "require 'Shop'");
+  }
+  ~ScriptPackTest() override { runtime::CipherHelper::ResetForTests(); }
+};
+
+TEST_F(ScriptPackTest, ScriptFoldersBecomeScrambledCompiledScriptBundles) {
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  testing::TempFolder data;
+  engine::EngineOptions options;
+  options.gameFolder = game_.path();
+  options.dataFolder = data.path();
+  options.builtInFolder = out_.path();
+  engine::Engine engine(options);
+  engine::AssetBundle* logics = engine.bundles().LoadFromFile(
+      (Folder(out_.path()) / AssetBundleNameUtil::BundleNameEncode("assets@luacscripts@logics.bundle")).string());
+  ASSERT_TRUE(logics);
+  EXPECT_THAT(logics->GetAllAssetNames(), ElementsAre("ui/shop.lua.bytes"));
+  std::string bytes = logics->LoadAsset<engine::TextAsset>("ui/shop.lua.bytes")->bytes();
+  EXPECT_NE(bytes, "return 'shop, scrambled on the way'");
+  runtime::CipherHelper::DecryptLuaCodes(std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+  EXPECT_EQ(bytes, "return 'shop, scrambled on the way'");
+  EXPECT_TRUE(engine.bundles().LoadFromFile(
+      (Folder(out_.path()) / AssetBundleNameUtil::BundleNameEncode("assets@luacscripts@frameworks.bundle")).string()));
+  EXPECT_FALSE(fs::exists(Folder(out_.path()) / AssetBundleNameUtil::BundleNameEncode("assets@luascripts.bundle")));
+}
+
+TEST_F(ScriptPackTest, ScriptSourcesItCannotPackAreNamed) {
+  struct Case {
+    const char* file;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Assets/LuaScripts/Logics/notes.txt", "Assets/LuaScripts/Logics/notes.txt: only .lua files"},
+      {"Assets/LuaScripts/loose.lua", "Assets/LuaScripts/loose.lua: script sources go into a folder per script bundle"},
+      {"Assets/LuaScripts/Tables/deep/shop.lua", "Assets/LuaScripts/Tables/deep/shop.lua: the module 'shop' is also"},
+      {"Assets/LuaScripts/Logics/ui/SHOP.lua", "the module 'shop' is also"},
+  };
+  for (const Case& c : cases) {
+    game_.Write(c.file, "return 1");
+    testing::TempFolder out;
+    EXPECT_THAT(PackInto(out.path()), ::testing::Contains(HasSubstr(c.error))) << c.file;
+    fs::remove(game_.path() / c.file);
+  }
+  // The patch may shadow a base script; that is what it is for.
+  game_.Write("Assets/LuaScripts/Patch/shop.lua", "return 'patched'");
+  EXPECT_THAT(PackInto(out_.path()), ElementsAre());
+  fs::remove(game_.path() / "resources/Aes.json");
+  EXPECT_THAT(PackInto(out_.path()), ElementsAre(HasSubstr("resources/Aes.json: no key record")));
 }
 
 TEST_F(PackTest, CommandLineReportsEachError) {

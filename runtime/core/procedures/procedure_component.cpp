@@ -1,6 +1,9 @@
 #include "runtime/core/procedures/procedure_component.h"
 
+#include "engine/core/log.h"
 #include "engine/lua/lua.h"
+#include "runtime/core/lua/lua_component.h"
+#include "runtime/core/root/root.h"
 
 namespace kestrin::runtime {
 
@@ -11,7 +14,18 @@ const engine::TypeInfo& ProcedureComponent::StaticType() {
 
 void ProcedureComponent::Start() {}
 
-void ProcedureComponent::StartEntryProcedure() { entryStarted_ = true; }
+void ProcedureComponent::StartEntryProcedure() {
+  entryStarted_ = true;
+  // Until the start-up procedures exist, the entry script runs where the first of them
+  // will start: the login procedure runs it on its first entry.
+  if (LuaComponent* lua = Root::Lua()) {
+    try {
+      lua->InitLuaLaunchings();
+    } catch (const std::exception& e) {
+      engine::EngineLog::Exception(e);
+    }
+  }
+}
 
 void ProcedureComponent::BindLua(engine::lua::State& lua) {
   engine::lua::Class<ProcedureComponent>(lua, "Kestrin.Runtime.ProcedureComponent").Base<KestrinComponent>();

@@ -9,7 +9,9 @@ class ProcedureComponent : public KestrinComponent {
   KESTRIN_OBJECT(ProcedureComponent, KestrinComponent)
 
  public:
-  // Enters the first procedure.
+  // Enters the first procedure. Until the procedures exist it runs the Lua entry script and
+  // binds the Lua callbacks (LuaComponent::InitLuaLaunchings), as the login procedure will
+  // on its first entry; a failure of the scripts is written to the engine's error log.
   void StartEntryProcedure();
   bool EntryProcedureStarted() const { return entryStarted_; }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Framework-wide constant values.
 
+#include "engine/lua/fwd.h"
+
 namespace kestrin::runtime {
 
 struct Constants {
@@ -14,6 +16,8 @@ struct Constants {
   static constexpr int FloatWordsUIZOrder = 32765;
   static constexpr int WaitingUIZOrder = 32766;
   static constexpr int ProcedureTransitionUIZOrder = 32767;
+
+  static void BindLua(engine::lua::State& lua);
 };
 
 }  // namespace kestrin::runtime

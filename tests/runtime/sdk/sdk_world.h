@@ -59,10 +59,12 @@ class SdkWorldTest : public EngineTest {
     config->Manager().AddConfig(key, false, 0, 0, value);
   }
 
-  // A Lua component with its environment made.
+  // A Lua component with its environment made. Its own set-up stops at the missing
+  // launcher; what it logged for that is not the bridges' and is cleared.
   runtime::LuaComponent* AddLua() {
     auto* lua = Add<runtime::LuaComponent>();
     lua->CreateEnvironment();
+    log().Clear();
     return lua;
   }
 

@@ -1,0 +1,4 @@
+-- The demo's texts, by key.
+return {
+  demo_greeting = "Hello from the demo's Lua scripts!",
+}

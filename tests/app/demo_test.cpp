@@ -1,0 +1,76 @@
+// The demo game packed and booted as `kestrin run` boots it: its entry script runs, binds
+// the framework's callbacks, and its template's Lua class logs its life, fires an event
+// and greets after its timer.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/pack_command.h"
+#include "app/startup_report.h"
+#include "engine/assets/scene_file.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/type_builder.h"
+#include "runtime/core/crypto/cipher_helper.h"
+#include "runtime/core/log/log.h"
+#include "runtime/core/lua/lua_component.h"
+#include "runtime/core/paths/path.h"
+#include "runtime/core/root/dispatcher.h"
+#include "runtime/core/root/kestrin_components_group.h"
+#include "runtime/core/root/root.h"
+#include "runtime/core/time/timer.h"
+#include "runtime/runtime_registry.h"
+#include "tests/support/temp_folder.h"
+
+namespace kestrin::app {
+namespace {
+
+using engine::LogChannel;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+void ResetFramework() {
+  runtime::Root::ResetStatics();
+  runtime::KestrinComponentsGroup::Clear();
+  runtime::Dispatcher::ClearPending();
+  runtime::Timer::ResetStatics();
+  runtime::Path::ResetCaches();
+  runtime::Log::SetLogLevel(runtime::Log::LogLevel::Info);
+}
+
+TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
+  ResetFramework();
+  testing::TempFolder built, data;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Pack(PackOptions{KESTRIN_DEMO_FOLDER, built.path()}, errors)) << ::testing::PrintToString(errors);
+  engine::LogCapture log;
+  {
+    runtime::RegisterRuntimeTypes();
+    engine::TypeRegistry::Global().Add(StartupReport::StaticType());
+    engine::EngineOptions options;
+    options.gameFolder = KESTRIN_DEMO_FOLDER;
+    options.dataFolder = data.path();
+    options.builtInFolder = built.path();
+    options.clock = std::make_shared<engine::ManualClock>();
+    engine::Engine engine(options);
+    engine::LoadSceneFile(engine, std::filesystem::path(KESTRIN_DEMO_FOLDER) / "boot.json", "boot.json");
+    engine.StepFrames(60);
+    auto* lua = runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>();
+    ASSERT_TRUE(lua && lua->Env());
+    EXPECT_TRUE(lua->GetLocalizationCSEventDelegate.IsValid());  // the whole chain is bound
+    EXPECT_TRUE(lua->SoundPlayLuaFunction.IsValid());
+  }
+  std::vector<std::string> plain = log.Texts(LogChannel::Plain);
+  EXPECT_THAT(plain, Contains("demo: entry script running"));
+  EXPECT_THAT(plain, Contains("demo: launch number 1"));
+  EXPECT_THAT(plain, Contains("DemoPanel.Awake: Welcome on Title, launch 1"));
+  EXPECT_THAT(plain, Contains("DemoPanel.Start: greeting in 500 ms"));
+  EXPECT_THAT(plain, Contains("demo: event from DemoPanel: Welcome"));
+  EXPECT_THAT(plain, Contains("DemoPanel: Hello from the demo's Lua scripts!"));
+  EXPECT_THAT(log.Texts(LogChannel::Error), ::testing::IsEmpty());
+  ResetFramework();
+  runtime::CipherHelper::ResetForTests();
+}
+
+}  // namespace
+}  // namespace kestrin::app
