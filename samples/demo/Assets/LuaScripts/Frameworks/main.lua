@@ -83,3 +83,15 @@ Timer.StartTimerFrame(1, 1, nil, function()
   local canvas = Engine.GameObject.Find(Settings.panelCanvas)
   Root.Asset:LoadPrefabSync("Assets/Game/Prefabs", "DemoPanel", canvas.transform, { launches = launches })
 end)
+
+-- The global server configuration: the demo's Configs name a local server
+-- (samples/demo/server/serve.sh starts one); without it the packaged settings stay.
+local servers = Root.Config.ServerConfigManager
+servers:RequestConfigAsync(function(answered)
+  if answered then
+    Log.Info("demo: server configuration: app update {0}, resource update {1} (server resource version {2})",
+      servers.AppUpdateResult, servers.HasResUpdate, servers.RemoteResVersion)
+  else
+    Log.Info("demo: no server configuration; the packaged settings stay")
+  end
+end)
