@@ -13,6 +13,7 @@
 #include "engine/io/preference_store.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/crypto/cipher_helper.h"
+#include "runtime/core/json/json_text.h"
 #include "runtime/core/kestrin_exception.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/persist/results_table.h"
@@ -282,7 +283,7 @@ bool PlayerPrefsManager::TryRestoreFromBackup(const std::string& classifyName) {
     std::optional<std::string> text = engine::files::ReadFile(path);
     if (!text) throw std::runtime_error("cannot read " + path);
     if (isEncrypt_) text = CipherHelper::DecryptArchive(*text);
-    nlohmann::ordered_json document = nlohmann::ordered_json::parse(*text);
+    nlohmann::ordered_json document = ParseJsonText(*text);
     if (!document.is_object()) throw std::runtime_error("the backup of '" + classifyName + "' is not a JSON object");
     std::vector<std::pair<std::string, std::string>> members;
     for (const auto& [name, value] : document.items()) {

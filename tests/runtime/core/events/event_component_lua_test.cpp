@@ -87,6 +87,9 @@ TEST_F(EventComponentLuaTest, FireNowDispatchesAnEventMadeInLuaAndHandlerErrorsR
   Run("events:Subscribe(Cmd.HotfixError, 'other', function() error('handler broke') end)");
   EXPECT_THAT(Text("select(2, pcall(events.FireNow, events, nil, e))"), ::testing::HasSubstr("handler broke"));
   EXPECT_THROW(Run("e.JsonData = '{not json'"), LuaError);
+  EXPECT_THROW(Run("e.JsonData = '{\"m\":' .. string.rep('[', 300000) .. string.rep(']', 300000) .. '}'"), LuaError);
+  EXPECT_EQ(Text("e:GetInt('code')"), "404");
+  EXPECT_EQ(Text("e.JsonData"), R"({"code":"404","retry":true})");
 }
 
 }  // namespace

@@ -213,6 +213,8 @@ TEST_F(PlayerPrefsManagerTest, BadBackupsAreRefusedAndTheGroupIsKept) {
       {"empty object", CipherHelper::EncryptArchive("{}")},
       {"comma in a member name", CipherHelper::EncryptArchive(R"({"a,b":1})")},
       {"plain text", R"({"x":"1"})"},
+      {"nested 300,000 deep",
+       CipherHelper::EncryptArchive("{\"x\":" + std::string(300000, '[') + std::string(300000, ']') + "}")},
   };
   prefs.SetInt("Save", "keep", 1);
   for (const Case& c : cases) {
@@ -222,6 +224,15 @@ TEST_F(PlayerPrefsManagerTest, BadBackupsAreRefusedAndTheGroupIsKept) {
     EXPECT_EQ(prefs.GetInt("Save", "keep"), 1);
     EXPECT_THAT(*prefs.GetAllItemNames("Save"), ElementsAre("keep"));
   }
+}
+
+TEST_F(PlayerPrefsManagerTest, AStoredValueNestedTooDeepIsBackedUpButNotRestored) {
+  const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+  prefs.SetString("Save", "x", deep);
+  prefs.Backup("Save");
+  EXPECT_FALSE(prefs.TryRestoreFromBackup("Save"));
+  EXPECT_TRUE(log().Contains(LogChannel::Error, "JSON nesting deeper than 256 levels"));
+  EXPECT_EQ(prefs.GetString("Save", "x"), deep);
 }
 
 TEST_F(PlayerPrefsManagerTest, BackupNamesMustStayInTheDataFolder) {
