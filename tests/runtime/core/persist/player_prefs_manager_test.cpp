@@ -239,7 +239,8 @@ TEST_F(PlayerPrefsManagerTest, BackupNamesMustStayInTheDataFolder) {
   prefs.SetInt("G", "a", 1);
   store().SetInt("foreign", 1);
   testing::WriteFile(dataFolder().parent_path() / "outside.dat", "x");
-  for (const std::string name : {"", ".", "..", "../outside", "a/b", "a\\b"}) {
+  for (const std::string& name :
+       std::initializer_list<std::string>{"", ".", "..", "../outside", "a/b", "a\\b", std::string(201, 'n')}) {
     SCOPED_TRACE(name);
     EXPECT_THROW(prefs.Backup(name), KestrinException);
     EXPECT_EQ(prefs.GetBackupContent(name), "");
