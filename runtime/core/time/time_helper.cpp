@@ -205,7 +205,7 @@ void TimeHelper::ResetServerTimeOffset() {
 
 void TimeHelper::SaveServerTimeOffset() {
   TrustedTimeState& s = S();
-  if (!(s.serverAnchor > 0 || s.bRealCorrectClientTime)) return;
+  if (!(HasServerTime() || s.bRealCorrectClientTime)) return;
   StoreStamp(kServerTimeStamp, Time());
   StoreStamp(kLastUpdateRealTime, GetTimeSinceDeviceRestart());
   Store().Save();
