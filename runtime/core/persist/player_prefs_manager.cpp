@@ -249,10 +249,12 @@ void PlayerPrefsManager::Backup(const std::string& classifyName) {
   CheckBackupName(classifyName);
   auto it = itemNameGroups_.find(classifyName);
   if (it == itemNameGroups_.end()) return;
-  // Values are meant to be JSON texts themselves and are written as they are.
+  // Values are meant to be JSON texts themselves and are written as they are. Names are
+  // written as JSON strings, so that a name holding a quote or an escape reads back as
+  // itself; an ordinary name is written as it is.
   std::string text = "{";
   for (size_t i = 0; i < it->second.size(); ++i)
-    text += (i ? ",\"" : "\"") + it->second[i] + "\":" + GetString(classifyName, it->second[i]);
+    text += (i ? "," : "") + nlohmann::json(it->second[i]).dump() + ":" + GetString(classifyName, it->second[i]);
   text += "}";
   if (isEncrypt_) text = CipherHelper::EncryptArchive(text);
   std::string error;

@@ -183,6 +183,35 @@ TEST_F(PlayerPrefsManagerTest, BackupAndRestoreRoundTrip) {
   EXPECT_FALSE(prefs.TryRestoreFromBackup("Save"));
 }
 
+TEST_F(PlayerPrefsManagerTest, ItemNamesComeBackAsTheyWereBackedUp) {
+  struct Case {
+    const char* name;
+    std::string item;
+  };
+  const Case cases[] = {
+      {"an escape", "x\\u0041"}, {"a quote", "say \"hi\""}, {"a backslash", "a\\b"},
+      {"a tab", "a\tb"},         {"unicode", "中文"},       {"ordinary", "plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs.RemoveAllItems("Save");
+    prefs.SetString("Save", c.item, "1");
+    prefs.Backup("Save");
+    ASSERT_TRUE(prefs.TryRestoreFromBackup("Save"));
+    EXPECT_THAT(*prefs.GetAllItemNames("Save"), ElementsAre(c.item));
+    EXPECT_EQ(prefs.GetString("Save", c.item), "1");
+  }
+}
+
+TEST_F(PlayerPrefsManagerTest, AnItemNameThatIsNotUtf8IsNotBackedUp) {
+  prefs.SetString("Save", "x", "1");
+  prefs.Backup("Save");
+  std::string before = *Read(BackupFile("Save"));
+  prefs.SetString("Save", "\xff", "2");
+  EXPECT_THROW(prefs.Backup("Save"), nlohmann::json::type_error);
+  EXPECT_EQ(Read(BackupFile("Save")), before);
+}
+
 TEST_F(PlayerPrefsManagerTest, ABackupWithAnIntItemDoesNotRestore) {
   prefs.SetString("Save", "x", "1");
   prefs.SetInt("Save", "n", 5);
