@@ -14,6 +14,23 @@ struct Constants {
   static constexpr int FloatWordsUIZOrder = 32765;
   static constexpr int WaitingUIZOrder = 32766;
   static constexpr int ProcedureTransitionUIZOrder = 32767;
+
+  // Names in the stored settings.
+  struct Persist {
+    // The preference-store group of the framework's own settings, and its items.
+    struct Common {
+      static constexpr const char* ClassifyName = "CommonInfos";
+      static constexpr const char* Version = "Version";
+      static constexpr const char* Language = "Language";
+      static constexpr const char* IsMusicOff = "IsMusicOff";
+      static constexpr const char* IsSoundOff = "IsSoundOff";
+      static constexpr const char* ServerTimeStamp = "ServerTimeStamp";
+      static constexpr const char* LastUpdateRealTime = "LastUpdateRealTime";
+      static constexpr const char* UID = "UID";
+      static constexpr const char* ArchiveVersion = "ArchiveVersion";
+      static constexpr const char* AssistGmClientOffsetTime = "AssistGmClientOffsetTime";
+    };
+  };
 };
 
 }  // namespace kestrin::runtime
