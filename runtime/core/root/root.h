@@ -104,7 +104,12 @@ class Root : public engine::Behaviour {
   static void CreateSplashPanel();
   static void DestroySplashPanel();
   // Runs a routine on the root behaviour, for code without a behaviour of its own.
+  // Throws std::logic_error before the root exists.
   static engine::RoutineHandle StartRoutine(engine::Routine routine);
+  // Stops the routine that `handle` names; nothing when it has ended or there is no root.
+  // There is no form that takes the routine itself: StartRoutine takes the routine over,
+  // so the caller keeps nothing to name it by but the handle (in Lua too, where one
+  // function may run as several routines at once).
   static void StopRoutine(const engine::RoutineHandle& handle);
   // "Game_Launch_Start" (true) or "Game_Launch_Finish" (false), each once per run.
   static void TrackGameLaunchEvent(bool isStart);

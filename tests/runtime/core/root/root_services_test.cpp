@@ -112,5 +112,27 @@ TEST_F(RootServicesTest, LuaRoutinesWaitForYieldedWaits) {
   EXPECT_EQ(results[0].AsString(), "0,1,waited,4");
 }
 
+// One function may run as several routines; only the handle names one of them.
+TEST_F(RootServicesTest, LuaStopsARoutineByItsHandleOnly) {
+  engine::lua::State lua;
+  BindRuntime(lua);
+  lua.DoString(R"(
+    ticks = { a = 0, b = 0 }
+    function count(name) return function() while true do ticks[name] = ticks[name] + 1 coroutine.yield() end end end
+    local R = Kestrin.Runtime.Root
+    a = R.StartRoutine(count("a"))
+    b = R.StartRoutine(count("b"))
+  )");
+  Frame(2);
+  lua.DoString("Kestrin.Runtime.Root.StopRoutine(a)");
+  Frame(2);
+  auto results = lua.DoString(R"(
+    return ticks.a, ticks.b, select(2, pcall(Kestrin.Runtime.Root.StopRoutine, count))
+  )");
+  EXPECT_EQ(results[0].AsInteger(), 3);
+  EXPECT_EQ(results[1].AsInteger(), 5);
+  EXPECT_THAT(*results[2].AsString(), ::testing::HasSubstr("bad argument #1 to 'Kestrin.Runtime.Root.StopRoutine'"));
+}
+
 }  // namespace
 }  // namespace kestrin::runtime
