@@ -3,6 +3,7 @@
 
 #include <unordered_set>
 
+#include "engine/assets/data_asset.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "tests/support/engine_fixture.h"
@@ -46,6 +47,19 @@ int Counter::s_total = 0;
 
 const TypeInfo& Counter::StaticType() {
   static const TypeInfo type = TypeInfo::Make<Counter>("Tests.Counter");
+  return type;
+}
+
+// A data record that scripts make for themselves.
+class Record : public DataAsset {
+  KESTRIN_OBJECT(Record, DataAsset)
+
+ public:
+  std::string text;
+};
+
+const TypeInfo& Record::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<Record>("Tests.Record");
   return type;
 }
 
@@ -164,6 +178,34 @@ TEST_F(LuaBindingTest, ProtectedCallFromCppTurnsErrorIntoExceptionWithTraceback)
     EXPECT_THAT(e.what(), ::testing::HasSubstr("attempt to index"));
     EXPECT_THAT(e.traceback(), ::testing::HasSubstr("stack traceback"));
   }
+}
+
+TEST_F(LuaBindingTest, AnObjectMadeForAScriptLivesWhileLuaHoldsIt) {
+  Ref<Record> seen;
+  lua::Class<Record>(state, "Tests.Record")
+      .Base<Object>()
+      .Field("text", &Record::text)
+      .StaticMethod("New", [] { return std::make_shared<Record>(); })
+      .StaticMethod("Read", [&seen](Record* record) -> std::string {
+        seen = record;
+        return record->text;
+      });
+  auto results = Run(R"(
+    kept = Tests.Record.New()
+    kept.text = "kept"
+    local dropped = Tests.Record.New()
+    collectgarbage()
+    return Tests.Record.Read(kept), kept == kept, kept ~= dropped
+  )");
+  EXPECT_EQ(results[0].AsString(), "kept");
+  EXPECT_EQ(results[1].AsBool(), true);
+  EXPECT_EQ(results[2].AsBool(), true);
+  state.CollectGarbage();
+  EXPECT_FALSE(seen.IsNull());
+  Run("kept = nil");
+  results.clear();
+  state.CollectGarbage();
+  EXPECT_TRUE(seen.IsNull());
 }
 
 TEST_F(LuaBindingTest, HandlesOfSameValueCompareEqualAndHashAlike) {
