@@ -21,6 +21,7 @@
 #include "runtime/core/persist/persist_component.h"
 #include "runtime/core/procedures/procedure_component.h"
 #include "runtime/core/root/aes_passward.h"
+#include "runtime/core/root/constants.h"
 #include "runtime/core/root/dispatcher.h"
 #include "runtime/core/root/kestrin_component.h"
 #include "runtime/core/root/kestrin_components_group.h"
@@ -118,6 +119,8 @@ void BindRuntime(engine::lua::State& lua) {
   Txt::BindLua(lua);
   Definitions::BindLua(lua);
   Assembly::BindLua(lua);
+  Constants::BindLua(lua);
+  AesPassward::BindLua(lua);
   CipherHelper::BindLua(lua);
   Encryption::BindLua(lua);
   Converter::BindLua(lua);

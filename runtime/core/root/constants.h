@@ -1,6 +1,8 @@
 #pragma once
 // Framework-wide constant values.
 
+#include "engine/lua/fwd.h"
+
 namespace kestrin::runtime {
 
 struct Constants {
@@ -31,6 +33,9 @@ struct Constants {
       static constexpr const char* AssistGmClientOffsetTime = "AssistGmClientOffsetTime";
     };
   };
+
+  // Kestrin.Runtime.Constants, with Persist.Common as nested tables.
+  static void BindLua(engine::lua::State& lua);
 };
 
 }  // namespace kestrin::runtime

@@ -93,6 +93,11 @@ class Root : public engine::Behaviour {
   static Root* Instance() { return s_.instance.Get(); }
   static engine::GameObject* UiSplash() { return s_.splash.Get(); }
   static const engine::CultureInfo& NativeCurrentCulture() { return s_.nativeCulture; }
+  // Unscaled seconds since start-up at which "Game_Launch_Start" was sent (0 before), and
+  // whether each launch event has been sent in this run.
+  static double LaunchStartTime() { return s_.launchStartTime; }
+  static bool LaunchStartTracked() { return s_.launchStartTracked; }
+  static bool LaunchFinishTracked() { return s_.launchFinishTracked; }
   // The versions of the local bundle configuration ("" and 0 before it exists).
   static std::string Version();
   static std::string AppVersion();

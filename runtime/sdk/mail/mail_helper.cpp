@@ -75,7 +75,8 @@ void MailHelper::SendSystemMail(const std::string& mailAddress, const std::strin
 void MailHelper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<MailHelper>(lua, "Kestrin.Runtime.MailHelper")
       .StaticMethod("SendFeedBackMail",
-                    [](std::optional<std::string> customTitle) { SendFeedBackMail(customTitle.value_or("")); });
+                    [](std::optional<std::string> customTitle) { SendFeedBackMail(customTitle.value_or("")); })
+      .StaticMethod("SendSystemMail", &MailHelper::SendSystemMail);
 }
 
 }  // namespace kestrin::runtime
