@@ -77,6 +77,7 @@ class LuaBindingTest : public testing::EngineTest {
         .Property("Doubled", [](Counter& c) { return c.value * 2; })
         .StaticProperty("Total", [] { return Counter::s_total; }, [](int v) { Counter::s_total = v; })
         .StaticMethod("Sum", [](int a, int b) { return a + b; })
+        .StaticMethod("ThrowInt", [] { throw 42; })
         .StaticMethod("CallBack",
                       [](Function f) {
                         Guard guard;
@@ -155,6 +156,27 @@ TEST_F(LuaBindingTest, CppExceptionBecomesLuaErrorAfterCppObjectsAreGone) {
   )");
   EXPECT_EQ(results[0].AsBool(), false);
   EXPECT_THAT(*results[1].AsString(), ::testing::HasSubstr("counter failed"));
+  EXPECT_EQ(g_liveGuards, 0);
+}
+
+TEST_F(LuaBindingTest, ErrorsNameTheFunctionOnceAndScriptErrorsPassAsTheyAre) {
+  struct Case {
+    const char* call;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"counter:Fail()", "Tests.Counter:Fail: counter failed"},
+      {"Tests.Counter.ThrowInt()", "Tests.Counter.ThrowInt: unknown C++ exception"},
+      {"Tests.Counter.Sum(1, 'x')", "bad argument #2 to 'Tests.Counter.Sum' (integer expected, got string)"},
+      {"counter:Describe({})",
+       "no form of 'Tests.Counter:Describe' takes these arguments; its forms are: (self, string) -> string (self, "
+       "string, integer) -> string"},
+      {"Tests.Counter.CallBack(function() error('inner', 0) end)", "inner"},
+  };
+  for (const Case& c : cases) {
+    auto results = Run("return select(2, pcall(function() " + std::string(c.call) + " end))");
+    EXPECT_EQ(results[0].AsString(), c.message) << c.call;
+  }
   EXPECT_EQ(g_liveGuards, 0);
 }
 
