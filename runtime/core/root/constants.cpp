@@ -16,7 +16,6 @@ void Constants::BindLua(engine::lua::State& lua) {
       .Constant("FloatWordsUIZOrder", C::FloatWordsUIZOrder)
       .Constant("WaitingUIZOrder", C::WaitingUIZOrder)
       .Constant("ProcedureTransitionUIZOrder", C::ProcedureTransitionUIZOrder);
-  engine::lua::Class<C::Persist>(lua, "Kestrin.Runtime.Constants.Persist");
   using Common = C::Persist::Common;
   engine::lua::Class<Common>(lua, "Kestrin.Runtime.Constants.Persist.Common")
       .Constant("ClassifyName", Common::ClassifyName)
