@@ -126,12 +126,13 @@ void BindRuntime(engine::lua::State& lua) {
   Txt::BindLua(lua);
   Definitions::BindLua(lua);
   Assembly::BindLua(lua);
+  Constants::BindLua(lua);
+  AesPassward::BindLua(lua);
   CipherHelper::BindLua(lua);
   Encryption::BindLua(lua);
   Converter::BindLua(lua);
   MD5Helper::BindLua(lua);
   ByteHelper::BindLua(lua);
-  Constants::BindLua(lua);
   KestrinComponent::BindLua(lua);
   KestrinComponentsGroup::BindLua(lua);
   LauncherComponent::BindLua(lua);

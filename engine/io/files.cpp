@@ -36,6 +36,12 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
   return bytes;
 }
 
+int SyncAndClose(int fd) {
+  int failure = ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  return failure;
+}
+
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
@@ -60,10 +66,9 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, 
     data += written;
     left -= static_cast<size_t>(written);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    std::string why = std::strerror(errno);
+  if (int failure = SyncAndClose(fd); failure != 0) {
     std::filesystem::remove(temp, ec);
-    return fail("cannot flush " + temp.string() + ": " + why);
+    return fail("cannot flush " + temp.string() + ": " + std::strerror(failure));
   }
   if (Faulted(file)) {
     std::filesystem::remove(temp, ec);

@@ -17,6 +17,10 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file);
 // `error` (when given) says why, and the result is false. Creates missing folders.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
 
+// Flushes the open file `fd` to the disk and then closes it, also when the flush failed.
+// Returns the errno of the first failure, or 0.
+int SyncAndClose(int fd);
+
 // Tests make writes fail: while set, a write whose target the predicate accepts fails
 // after the temporary file was written, before the rename.
 void SetWriteFaultForTests(std::function<bool(const std::filesystem::path&)> fault);

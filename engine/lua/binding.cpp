@@ -27,16 +27,40 @@ void PushHolder(lua_State* L, std::unique_ptr<FunctionRecord> record) {
   lua_setmetatable(L, -2);
 }
 
+// The message of an exception that escapes `record`, naming the function unless it does
+// so already (bad arguments, a bad or destroyed self, no matching form).
+std::string NamedMessage(const FunctionRecord& record, const std::string& message) {
+  if (message.starts_with("bad argument") || message.starts_with("bad self") ||
+      message.find(record.name) != std::string::npos)
+    return message;
+  return record.name + ": " + message;
+}
+
+// Runs a record so that its errors name it. A script's own error, raised by a Lua function
+// the record called, passes as it is: the script named the place itself.
+int Invoke(lua_State* L, FunctionRecord& record) {
+  try {
+    return record.invoke(L, record);
+  } catch (const LuaError& e) {
+    if (!e.traceback().empty()) throw;
+    throw LuaError(NamedMessage(record, e.what()));
+  } catch (const std::exception& e) {
+    throw LuaError(NamedMessage(record, e.what()));
+  } catch (...) {
+    throw LuaError(NamedMessage(record, "unknown C++ exception"));
+  }
+}
+
 int CallOne(lua_State* L) {
   auto* holder = static_cast<RecordHolder*>(lua_touserdata(L, lua_upvalueindex(1)));
-  return holder->record->invoke(L, *holder->record);
+  return Invoke(L, *holder->record);
 }
 
 int CallOverloads(lua_State* L) {
   int count = static_cast<int>(lua_tointeger(L, lua_upvalueindex(1)));
   for (int i = 0; i < count; ++i) {
     auto* holder = static_cast<RecordHolder*>(lua_touserdata(L, lua_upvalueindex(i + 2)));
-    if (holder->record->matches(L, *holder->record)) return holder->record->invoke(L, *holder->record);
+    if (holder->record->matches(L, *holder->record)) return Invoke(L, *holder->record);
   }
   auto* first = static_cast<RecordHolder*>(lua_touserdata(L, lua_upvalueindex(2)));
   std::string message = "no form of '" + first->record->name + "' takes these arguments; its forms are:";

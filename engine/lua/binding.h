@@ -12,7 +12,9 @@
 // Static members are reached with ".", instance members with ":", properties and fields
 // as fields. Binding the same name twice makes an overload set, chosen at call time by
 // the number and kinds of the arguments. Every bound function follows the error rule of
-// core.h: a bad argument or a C++ exception becomes a Lua error naming the function.
+// core.h: a bad argument or a C++ exception becomes a Lua error naming the function
+// ("bad argument #2 to 'Tests.Counter.Sum' (...)", "Tests.Counter:Fail: counter failed").
+// An error of a Lua function that the bound function called passes unchanged.
 
 #include <memory>
 #include <string>

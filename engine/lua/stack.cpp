@@ -71,6 +71,11 @@ void PushObject(lua_State* L, Object* object) {
   lua_remove(L, -2);
 }
 
+void PushOwnedObject(lua_State* L, std::shared_ptr<Object> object) {
+  PushObject(L, object.get());
+  if (Box* box = ToBox(L, -1)) box->owner = std::move(object);
+}
+
 void PushShared(lua_State* L, std::shared_ptr<void> owner, void* pointer, const ClassInfo* cls) {
   PushCache(L);
   if (lua_rawgetp(L, -1, pointer) == LUA_TUSERDATA) {

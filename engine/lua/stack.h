@@ -54,6 +54,9 @@ void* CastBox(const Box* box, const ClassInfo* target);
 void PushObject(lua_State* L, Object* object);
 // Pushes a shared object of a bound class.
 void PushShared(lua_State* L, std::shared_ptr<void> owner, void* pointer, const ClassInfo* cls);
+// Pushes an engine object that nothing else owns (a data record a script makes): Lua
+// keeps it alive while it holds it. It reads back as T* like any engine object.
+void PushOwnedObject(lua_State* L, std::shared_ptr<Object> object);
 // The engine object at `index`: null for nil; TypeMismatch for anything else that is not
 // a live engine object.
 Object* GetObject(lua_State* L, int index, const char* expected);
@@ -75,6 +78,14 @@ struct Stack<T*> {
     return box && box->token && box->token->object && dynamic_cast<T*>(box->token->object);
   }
   static std::string Name() { return T::StaticType().FullName(); }
+};
+
+// Results only: an engine object made for a script, owned by Lua from then on.
+template <class T>
+  requires std::derived_from<T, Object>
+struct Stack<std::shared_ptr<T>> {
+  static void Push(lua_State* L, const std::shared_ptr<T>& value) { PushOwnedObject(L, value); }
+  static std::string Name() { return Stack<T*>::Name(); }
 };
 
 template <class T>

@@ -16,10 +16,12 @@
 #include "runtime/core/root/kestrin_components_group.h"
 #include "runtime/core/root/root.h"
 #include "runtime/runtime_registry.h"
+#include "tests/support/demo_log.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrin::app {
 namespace {
+
 
 namespace fs = std::filesystem;
 using ::testing::Contains;
@@ -63,7 +65,7 @@ class DemoBootTest : public ::testing::TestWithParam<bool> {
     std::vector<std::string> lines;
     for (const std::string& line : log.Texts(engine::LogChannel::Plain))
       if (line.rfind("[startup] ", 0) == 0) lines.push_back(line.substr(10));
-    EXPECT_THAT(log.Texts(engine::LogChannel::Error), ::testing::IsEmpty());
+    EXPECT_THAT(testing::ErrorsBesidesTheConfigServer(log), ::testing::IsEmpty());
     return lines;
   }
 

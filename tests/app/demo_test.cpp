@@ -20,10 +20,12 @@
 #include "runtime/core/root/root.h"
 #include "runtime/core/time/timer.h"
 #include "runtime/runtime_registry.h"
+#include "tests/support/demo_log.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrin::app {
 namespace {
+
 
 using engine::LogChannel;
 using ::testing::Contains;
@@ -67,7 +69,7 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   EXPECT_THAT(plain, Contains("DemoPanel.Start: greeting in 500 ms"));
   EXPECT_THAT(plain, Contains("demo: event from DemoPanel: Welcome"));
   EXPECT_THAT(plain, Contains("DemoPanel: Hello from the demo's Lua scripts!"));
-  EXPECT_THAT(log.Texts(LogChannel::Error), ::testing::IsEmpty());
+  EXPECT_THAT(testing::ErrorsBesidesTheConfigServer(log), ::testing::IsEmpty());
   ResetFramework();
   runtime::CipherHelper::ResetForTests();
 }

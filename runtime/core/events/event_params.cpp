@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/lua/lua.h"
+#include "runtime/core/json/json_text.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -55,6 +56,13 @@ std::optional<N> ParseNumber(std::string_view text) {
 }  // namespace
 
 EventParams::EventParams(EventCmd cmd, std::optional<EventObjects> objects) : cmd_(cmd), objects_(std::move(objects)) {}
+
+void EventParams::SetJsonData(nlohmann::json data) {
+  if (!IsWithinJsonDepth(data))
+    throw std::invalid_argument("EventParams: JsonData nested deeper than " + std::to_string(kMaxJsonDepth) +
+                                " levels");
+  jsonData_ = std::move(data);
+}
 
 void EventParams::Clear() {
   cmd_ = EventCmd::None;
@@ -109,7 +117,7 @@ void EventParams::BindLua(engine::lua::State& lua) {
             return e.JsonData().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
           },
           [](EventParams& e, std::optional<std::string> text) {
-            e.SetJsonData(text ? nlohmann::json::parse(*text) : nlohmann::json());
+            e.SetJsonData(text ? ParseJsonText<nlohmann::json>(*text) : nlohmann::json());
           })
       .Property(
           "Objects",

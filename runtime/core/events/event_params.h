@@ -25,9 +25,10 @@ class EventParams {
   // Dispatch looks the handlers up by it.
   EventCmd Cmd() const { return cmd_; }
   void SetCmd(EventCmd cmd) { cmd_ = cmd; }
-  // A JSON null when there is none. The framework never sets it.
+  // A JSON null when there is none. The framework never sets it. Data nested deeper than
+  // kMaxJsonDepth (json_text.h) raise std::invalid_argument and the old data stay.
   const nlohmann::json& JsonData() const { return jsonData_; }
-  void SetJsonData(nlohmann::json data) { jsonData_ = std::move(data); }
+  void SetJsonData(nlohmann::json data);
   // Empty (null) when the event carries no payload.
   const std::optional<EventObjects>& Objects() const { return objects_; }
   std::optional<EventObjects>& Objects() { return objects_; }

@@ -13,6 +13,7 @@
 #include "engine/io/preference_store.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/crypto/cipher_helper.h"
+#include "runtime/core/json/json_text.h"
 #include "runtime/core/kestrin_exception.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/persist/results_table.h"
@@ -248,10 +249,12 @@ void PlayerPrefsManager::Backup(const std::string& classifyName) {
   CheckBackupName(classifyName);
   auto it = itemNameGroups_.find(classifyName);
   if (it == itemNameGroups_.end()) return;
-  // Values are meant to be JSON texts themselves and are written as they are.
+  // Values are meant to be JSON texts themselves and are written as they are. Names are
+  // written as JSON strings, so that a name holding a quote or an escape reads back as
+  // itself; an ordinary name is written as it is.
   std::string text = "{";
   for (size_t i = 0; i < it->second.size(); ++i)
-    text += (i ? ",\"" : "\"") + it->second[i] + "\":" + GetString(classifyName, it->second[i]);
+    text += (i ? "," : "") + nlohmann::json(it->second[i]).dump() + ":" + GetString(classifyName, it->second[i]);
   text += "}";
   if (isEncrypt_) text = CipherHelper::EncryptArchive(text);
   std::string error;
@@ -282,7 +285,7 @@ bool PlayerPrefsManager::TryRestoreFromBackup(const std::string& classifyName) {
     std::optional<std::string> text = engine::files::ReadFile(path);
     if (!text) throw std::runtime_error("cannot read " + path);
     if (isEncrypt_) text = CipherHelper::DecryptArchive(*text);
-    nlohmann::ordered_json document = nlohmann::ordered_json::parse(*text);
+    nlohmann::ordered_json document = ParseJsonText(*text);
     if (!document.is_object()) throw std::runtime_error("the backup of '" + classifyName + "' is not a JSON object");
     std::vector<std::pair<std::string, std::string>> members;
     for (const auto& [name, value] : document.items()) {

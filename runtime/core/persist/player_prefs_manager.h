@@ -70,8 +70,9 @@ class PlayerPrefsManager {
 
   // Writes the group's backup file (replacing it atomically): a JSON object of the
   // indexed items' texts, enciphered. A group that is not indexed writes nothing. A name
-  // that is not one path component throws KestrinException; a failed write throws
-  // std::runtime_error and keeps the old file.
+  // that is not one path component throws KestrinException; an item name that is not
+  // UTF-8 throws nlohmann::json::type_error (no JSON reader would take it back); a failed
+  // write throws std::runtime_error. Each keeps the old file.
   void Backup(const std::string& classifyName);
   // The backup's deciphered text; empty when there is none or on any error (written to
   // the engine's error log).

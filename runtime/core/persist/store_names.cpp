@@ -68,7 +68,7 @@ bool NameLess::operator()(std::string_view a, std::string_view b) const {
 }
 
 bool IsFileNameComponent(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  if (name.empty() || name.size() > kMaxFileNameComponentBytes || name == "." || name == "..") return false;
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 

@@ -16,8 +16,13 @@ struct NameLess {
   bool operator()(std::string_view a, std::string_view b) const;
 };
 
-// True when `name` is one non-empty path component: no "/", "\" or NUL, and neither "."
-// nor "..". Names that become file names must pass.
+// The longest name that may become a file name, in bytes. The file systems allow 255;
+// the rest is kept for the extension and the suffix of the temporary file that replaces
+// it ("Save1.dat.tmp<pid>_<n>").
+inline constexpr size_t kMaxFileNameComponentBytes = 200;
+
+// True when `name` is one non-empty path component of at most kMaxFileNameComponentBytes:
+// no "/", "\" or NUL, and neither "." nor "..". Names that become file names must pass.
 bool IsFileNameComponent(std::string_view name);
 
 }  // namespace kestrin::runtime

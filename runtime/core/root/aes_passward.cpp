@@ -1,5 +1,9 @@
 #include "runtime/core/root/aes_passward.h"
 
+#include <memory>
+
+#include "engine/lua/lua.h"
+
 namespace kestrin::runtime {
 
 const engine::TypeInfo& AesPassward::StaticType() {
@@ -12,6 +16,17 @@ const engine::TypeInfo& AesPassward::StaticType() {
             .Field("LuaKey", &AesPassward::LuaKey);
       });
   return type;
+}
+
+void AesPassward::BindLua(engine::lua::State& lua) {
+  engine::lua::Class<AesPassward>(lua, "Kestrin.Runtime.AesPassward")
+      .Base<engine::Object>()
+      .StaticMethod("New", [] { return std::make_shared<AesPassward>(); })
+      .Field("ArchiveKey", &AesPassward::ArchiveKey)
+      .Field("HttpKey", &AesPassward::HttpKey)
+      .Field("NormalKey", &AesPassward::NormalKey)
+      .Field("NormalIv", &AesPassward::NormalIv)
+      .Field("LuaKey", &AesPassward::LuaKey);
 }
 
 }  // namespace kestrin::runtime

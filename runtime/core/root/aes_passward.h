@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/data_asset.h"
+#include "engine/lua/fwd.h"
 
 namespace kestrin::runtime {
 
@@ -17,6 +18,10 @@ class AesPassward : public engine::DataAsset {
   std::string NormalKey;
   std::string NormalIv;
   std::string LuaKey;
+
+  // Kestrin.Runtime.AesPassward: the five fields, read and written, and New() for a record
+  // that a script fills itself (for CipherHelper.Init).
+  static void BindLua(engine::lua::State& lua);
 };
 
 }  // namespace kestrin::runtime

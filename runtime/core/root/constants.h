@@ -17,6 +17,24 @@ struct Constants {
   static constexpr int WaitingUIZOrder = 32766;
   static constexpr int ProcedureTransitionUIZOrder = 32767;
 
+  // Names in the stored settings.
+  struct Persist {
+    // The preference-store group of the framework's own settings, and its items.
+    struct Common {
+      static constexpr const char* ClassifyName = "CommonInfos";
+      static constexpr const char* Version = "Version";
+      static constexpr const char* Language = "Language";
+      static constexpr const char* IsMusicOff = "IsMusicOff";
+      static constexpr const char* IsSoundOff = "IsSoundOff";
+      static constexpr const char* ServerTimeStamp = "ServerTimeStamp";
+      static constexpr const char* LastUpdateRealTime = "LastUpdateRealTime";
+      static constexpr const char* UID = "UID";
+      static constexpr const char* ArchiveVersion = "ArchiveVersion";
+      static constexpr const char* AssistGmClientOffsetTime = "AssistGmClientOffsetTime";
+    };
+  };
+
+  // Kestrin.Runtime.Constants, with Persist.Common as nested tables.
   static void BindLua(engine::lua::State& lua);
 };
 

@@ -1,6 +1,7 @@
 #include "runtime/core/root/dispatcher.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/isolated.h"
 #include "engine/core/log.h"
 #include "engine/lua/lua.h"
 
@@ -52,12 +53,10 @@ void Dispatcher::Update() {
   }
   // Outside the lock, so that an action may post further actions.
   for (size_t i = 0; i < runningActions_.size(); ++i) {
-    try {
+    engine::RunIsolated([&] {
       if (!runningActions_[i]) throw std::invalid_argument("Dispatcher: the action is null.");
       runningActions_[i]();
-    } catch (const std::exception& e) {
-      engine::EngineLog::Exception(e);
-    }
+    });
   }
 }
 

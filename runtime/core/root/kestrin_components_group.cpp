@@ -56,6 +56,7 @@ size_t KestrinComponentsGroup::Count() { return Components().Count(); }
 
 void KestrinComponentsGroup::BindLua(engine::lua::State& lua) {
   engine::lua::Class<KestrinComponentsGroup>(lua, "Kestrin.Runtime.KestrinComponentsGroup")
+      .StaticMethod("RegisterComponent", &KestrinComponentsGroup::RegisterComponent)
       .StaticMethod("GetComponent", [](const std::string& typeName) { return GetComponent(typeName); })
       .StaticMethod("Clear", &KestrinComponentsGroup::Clear);
 }

@@ -93,6 +93,11 @@ class Root : public engine::Behaviour {
   static Root* Instance() { return s_.instance.Get(); }
   static engine::GameObject* UiSplash() { return s_.splash.Get(); }
   static const engine::CultureInfo& NativeCurrentCulture() { return s_.nativeCulture; }
+  // Unscaled seconds since start-up at which "Game_Launch_Start" was sent (0 before), and
+  // whether each launch event has been sent in this run.
+  static double LaunchStartTime() { return s_.launchStartTime; }
+  static bool LaunchStartTracked() { return s_.launchStartTracked; }
+  static bool LaunchFinishTracked() { return s_.launchFinishTracked; }
   // The versions of the local bundle configuration ("" and 0 before it exists).
   static std::string Version();
   static std::string AppVersion();
@@ -104,7 +109,12 @@ class Root : public engine::Behaviour {
   static void CreateSplashPanel();
   static void DestroySplashPanel();
   // Runs a routine on the root behaviour, for code without a behaviour of its own.
+  // Throws std::logic_error before the root exists.
   static engine::RoutineHandle StartRoutine(engine::Routine routine);
+  // Stops the routine that `handle` names; nothing when it has ended or there is no root.
+  // There is no form that takes the routine itself: StartRoutine takes the routine over,
+  // so the caller keeps nothing to name it by but the handle (in Lua too, where one
+  // function may run as several routines at once).
   static void StopRoutine(const engine::RoutineHandle& handle);
   // "Game_Launch_Start" (true) or "Game_Launch_Finish" (false), each once per run.
   static void TrackGameLaunchEvent(bool isStart);

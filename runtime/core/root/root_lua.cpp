@@ -1,3 +1,6 @@
+#include <optional>
+#include <string>
+
 #include "engine/lua/lua.h"
 #include "engine/lua/lua_routine.h"
 #include "runtime/core/config/config_component.h"
@@ -46,6 +49,17 @@ void Root::BindLua(engine::lua::State& lua) {
       .StaticProperty("Version", &Root::Version)
       .StaticProperty("AppVersion", &Root::AppVersion)
       .StaticProperty("ResVersion", &Root::ResVersion)
+      // Cultures cross as their names ("" is the invariant culture); nil before the first change.
+      .StaticProperty("NativeCurrentCulture",
+                      []() -> std::optional<std::string> {
+                        if (!s_.nativeCultureTaken) return std::nullopt;
+                        return s_.nativeCulture.name;
+                      })
+      .Method("SetCultureInfo",
+              [](Root& root, const std::string& culture) { root.SetCultureInfo(engine::CultureInfo{culture}); })
+      .StaticProperty("LaunchStartTime", &Root::LaunchStartTime)
+      .StaticProperty("LaunchStartTracked", &Root::LaunchStartTracked)
+      .StaticProperty("LaunchFinishTracked", &Root::LaunchFinishTracked)
       .StaticMethod("CreateSplashPanel", &Root::CreateSplashPanel)
       .StaticMethod("DestroySplashPanel", &Root::DestroySplashPanel)
       // A Lua function runs as a routine: coroutine.yield(wait) waits, nil waits a frame.

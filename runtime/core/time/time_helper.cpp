@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/log/log.h"
+#include "runtime/core/root/constants.h"
 #include "runtime/core/root/launcher_component.h"
 #include "runtime/core/time/tester_whitelist.h"
 #include "runtime/core/time/trusted_time_store.h"
@@ -18,9 +19,9 @@
 namespace kestrin::runtime {
 namespace {
 
-constexpr std::string_view kServerTimeStamp = "ServerTimeStamp";
-constexpr std::string_view kLastUpdateRealTime = "LastUpdateRealTime";
-constexpr std::string_view kAssistGmClientOffsetTime = "AssistGmClientOffsetTime";
+constexpr std::string_view kServerTimeStamp = Constants::Persist::Common::ServerTimeStamp;
+constexpr std::string_view kLastUpdateRealTime = Constants::Persist::Common::LastUpdateRealTime;
+constexpr std::string_view kAssistGmClientOffsetTime = Constants::Persist::Common::AssistGmClientOffsetTime;
 // The largest difference between the device clock and the saved server time carried
 // forward by the uptime that still counts as the same clock.
 constexpr uint64_t kMaxDriftMs = 120000;
@@ -205,7 +206,7 @@ void TimeHelper::ResetServerTimeOffset() {
 
 void TimeHelper::SaveServerTimeOffset() {
   TrustedTimeState& s = S();
-  if (!(s.serverAnchor > 0 || s.bRealCorrectClientTime)) return;
+  if (!(HasServerTime() || s.bRealCorrectClientTime)) return;
   StoreStamp(kServerTimeStamp, Time());
   StoreStamp(kLastUpdateRealTime, GetTimeSinceDeviceRestart());
   Store().Save();

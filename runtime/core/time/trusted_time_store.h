@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/root/constants.h"
+
 namespace kestrin::runtime {
 
 class TrustedTimeStore {
@@ -28,7 +30,7 @@ class TrustedTimeStore {
 // and answers as if nothing were stored.
 class PersistTrustedTimeStore final : public TrustedTimeStore {
  public:
-  static constexpr std::string_view kGroup = "CommonInfos";
+  static constexpr std::string_view kGroup = Constants::Persist::Common::ClassifyName;
 
   bool Has(std::string_view item) const override;
   std::optional<std::string> Load(std::string_view item, std::string_view defaultValue) const override;

@@ -16,6 +16,7 @@
 #include "runtime/core/crypto/byte_view.h"
 #include "runtime/core/crypto/cipher_helper.h"
 #include "runtime/core/crypto/converter.h"
+#include "runtime/core/json/json_text.h"
 #include "runtime/core/kestrin_exception.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/root/kestrin_components_group.h"

@@ -5,6 +5,7 @@
 
 #include "engine/lua/lua.h"
 #include "runtime/core/config/config_component.h"
+#include "runtime/core/json/json_text.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/lua/lua_component.h"
 #include "runtime/core/root/kestrin_components_group.h"

@@ -90,14 +90,4 @@ TgaValue ConvertJsonData(const nlohmann::ordered_json& jsonData) {
   return TgaValue();
 }
 
-nlohmann::ordered_json ParseJsonText(const std::string& text) {
-  auto limitDepth = [](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
-    if (depth > kMaxJsonDepth)
-      throw nlohmann::ordered_json::parse_error::create(
-          101, 0, "JSON nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels", nullptr);
-    return true;
-  };
-  return nlohmann::ordered_json::parse(text, limitDepth);
-}
-
 }  // namespace kestrin::runtime

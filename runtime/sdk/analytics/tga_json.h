@@ -21,9 +21,4 @@ std::string ToJsonText(const nlohmann::ordered_json& json);
 // string, any other number to double, null to null.
 TgaValue ConvertJsonData(const nlohmann::ordered_json& jsonData);
 
-// Parses a JSON text as the reader does. Throws nlohmann::json::parse_error on a bad
-// text, and on nesting deeper than kMaxJsonDepth (which would exhaust the stack later).
-nlohmann::ordered_json ParseJsonText(const std::string& text);
-inline constexpr int kMaxJsonDepth = 256;
-
 }  // namespace kestrin::runtime

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/lua/lua.h"
+#include "runtime/core/json/json_text.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
 #include "runtime/core/lua/lua_component.h"
@@ -105,11 +106,13 @@ void AFHelper::Init() {}
 
 void AFHelper::SetConversionDatas(std::optional<AFDatas> datas) {
   if (datas && !datas->is_object()) throw std::invalid_argument("AFHelper: conversion data must be a JSON object");
+  if (datas && !IsWithinJsonDepth(*datas)) throw std::invalid_argument("AFHelper: conversion data nested too deep");
   m_ConversionDatas = std::move(datas);
 }
 
 void AFHelper::SetDeepLinkDatas(std::optional<AFDatas> datas) {
   if (datas && !datas->is_object()) throw std::invalid_argument("AFHelper: deep-link data must be a JSON object");
+  if (datas && !IsWithinJsonDepth(*datas)) throw std::invalid_argument("AFHelper: deep-link data nested too deep");
   m_DeepLinkDatas = std::move(datas);
 }
 

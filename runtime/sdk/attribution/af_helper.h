@@ -41,8 +41,9 @@ class AFHelper : public KestrinComponent {
   // The last data received; nullopt before any.
   const std::optional<AFDatas>& ConversionDatas() const { return m_ConversionDatas; }
   const std::optional<AFDatas>& DeepLinkDatas() const { return m_DeepLinkDatas; }
-  // Stores what the SDK delivered; anything but an object or nullopt raises
-  // std::invalid_argument.
+  // Stores what the SDK delivered; anything but an object or nullopt, or an object nested
+  // deeper than kMaxJsonDepth (json_text.h), raises std::invalid_argument and the old
+  // data stay.
   void SetConversionDatas(std::optional<AFDatas> datas);
   void SetDeepLinkDatas(std::optional<AFDatas> datas);
 

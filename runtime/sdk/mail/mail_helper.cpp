@@ -5,6 +5,7 @@
 #include "runtime/core/config/config_component.h"
 #include "runtime/core/log/txt.h"
 #include "runtime/core/persist/persist_component.h"
+#include "runtime/core/root/constants.h"
 #include "runtime/core/root/kestrin_components_group.h"
 
 namespace kestrin::runtime {
@@ -19,7 +20,9 @@ std::string FeedBackMailAddress() {
 
 int StoredUid() {
   auto* persist = KestrinComponentsGroup::Find<PersistComponent>();
-  return persist ? persist->GetInt(PersistWayType::PlayerPrefs, "CommonInfos", "UID", 0) : 0;
+  return persist ? persist->GetInt(PersistWayType::PlayerPrefs, Constants::Persist::Common::ClassifyName,
+                                   Constants::Persist::Common::UID, 0)
+                 : 0;
 }
 
 }  // namespace
@@ -72,7 +75,8 @@ void MailHelper::SendSystemMail(const std::string& mailAddress, const std::strin
 void MailHelper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<MailHelper>(lua, "Kestrin.Runtime.MailHelper")
       .StaticMethod("SendFeedBackMail",
-                    [](std::optional<std::string> customTitle) { SendFeedBackMail(customTitle.value_or("")); });
+                    [](std::optional<std::string> customTitle) { SendFeedBackMail(customTitle.value_or("")); })
+      .StaticMethod("SendSystemMail", &MailHelper::SendSystemMail);
 }
 
 }  // namespace kestrin::runtime

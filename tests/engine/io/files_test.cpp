@@ -1,6 +1,10 @@
 #include "engine/io/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "tests/support/temp_folder.h"
 
@@ -54,6 +58,27 @@ TEST_F(WriteFileAtomicTest, FailedRenameReportsWhyAndRemovesTheTemporaryFile) {
   EXPECT_FALSE(files::WriteFileAtomic(target, "bytes", &error));
   EXPECT_EQ(error.rfind("cannot replace " + target.string() + ": ", 0), 0u) << error;
   EXPECT_EQ(Names(folder_.path()), std::vector<std::string>{"taken"});
+}
+
+// A pipe cannot be flushed to a disk; a file can. Either way the descriptor is closed.
+TEST(SyncAndCloseTest, ClosesAlsoWhenTheFlushFailsAndReportsTheFirstError) {
+  testing::TempFolder folder;
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  int file = ::open((folder.path() / "f").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(file, 0);
+  struct Case {
+    const char* name;
+    int fd;
+    int failure;
+  };
+  const Case cases[] = {{"a pipe", pipeEnds[1], EINVAL}, {"a file", file, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(files::SyncAndClose(c.fd), c.failure);
+    EXPECT_EQ(::fcntl(c.fd, F_GETFD), -1);  // closed
+  }
+  ::close(pipeEnds[0]);
 }
 
 TEST_F(WriteFileAtomicTest, ReadFileOfAMissingFileIsNothing) {

@@ -3,6 +3,7 @@
 
 #include <unordered_set>
 
+#include "engine/assets/data_asset.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "tests/support/engine_fixture.h"
@@ -49,6 +50,19 @@ const TypeInfo& Counter::StaticType() {
   return type;
 }
 
+// A data record that scripts make for themselves.
+class Record : public DataAsset {
+  KESTRIN_OBJECT(Record, DataAsset)
+
+ public:
+  std::string text;
+};
+
+const TypeInfo& Record::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<Record>("Tests.Record");
+  return type;
+}
+
 class LuaBindingTest : public testing::EngineTest {
  protected:
   LuaBindingTest() {
@@ -63,6 +77,7 @@ class LuaBindingTest : public testing::EngineTest {
         .Property("Doubled", [](Counter& c) { return c.value * 2; })
         .StaticProperty("Total", [] { return Counter::s_total; }, [](int v) { Counter::s_total = v; })
         .StaticMethod("Sum", [](int a, int b) { return a + b; })
+        .StaticMethod("ThrowInt", [] { throw 42; })
         .StaticMethod("CallBack",
                       [](Function f) {
                         Guard guard;
@@ -144,6 +159,27 @@ TEST_F(LuaBindingTest, CppExceptionBecomesLuaErrorAfterCppObjectsAreGone) {
   EXPECT_EQ(g_liveGuards, 0);
 }
 
+TEST_F(LuaBindingTest, ErrorsNameTheFunctionOnceAndScriptErrorsPassAsTheyAre) {
+  struct Case {
+    const char* call;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"counter:Fail()", "Tests.Counter:Fail: counter failed"},
+      {"Tests.Counter.ThrowInt()", "Tests.Counter.ThrowInt: unknown C++ exception"},
+      {"Tests.Counter.Sum(1, 'x')", "bad argument #2 to 'Tests.Counter.Sum' (integer expected, got string)"},
+      {"counter:Describe({})",
+       "no form of 'Tests.Counter:Describe' takes these arguments; its forms are: (self, string) -> string (self, "
+       "string, integer) -> string"},
+      {"Tests.Counter.CallBack(function() error('inner', 0) end)", "inner"},
+  };
+  for (const Case& c : cases) {
+    auto results = Run("return select(2, pcall(function() " + std::string(c.call) + " end))");
+    EXPECT_EQ(results[0].AsString(), c.message) << c.call;
+  }
+  EXPECT_EQ(g_liveGuards, 0);
+}
+
 TEST_F(LuaBindingTest, LuaErrorInsideCallbackCrossesCppFramesSafely) {
   auto results = Run(R"(
     local ok, message = pcall(Tests.Counter.CallBack, function(x) error("inner " .. x) end)
@@ -164,6 +200,34 @@ TEST_F(LuaBindingTest, ProtectedCallFromCppTurnsErrorIntoExceptionWithTraceback)
     EXPECT_THAT(e.what(), ::testing::HasSubstr("attempt to index"));
     EXPECT_THAT(e.traceback(), ::testing::HasSubstr("stack traceback"));
   }
+}
+
+TEST_F(LuaBindingTest, AnObjectMadeForAScriptLivesWhileLuaHoldsIt) {
+  Ref<Record> seen;
+  lua::Class<Record>(state, "Tests.Record")
+      .Base<Object>()
+      .Field("text", &Record::text)
+      .StaticMethod("New", [] { return std::make_shared<Record>(); })
+      .StaticMethod("Read", [&seen](Record* record) -> std::string {
+        seen = record;
+        return record->text;
+      });
+  auto results = Run(R"(
+    kept = Tests.Record.New()
+    kept.text = "kept"
+    local dropped = Tests.Record.New()
+    collectgarbage()
+    return Tests.Record.Read(kept), kept == kept, kept ~= dropped
+  )");
+  EXPECT_EQ(results[0].AsString(), "kept");
+  EXPECT_EQ(results[1].AsBool(), true);
+  EXPECT_EQ(results[2].AsBool(), true);
+  state.CollectGarbage();
+  EXPECT_FALSE(seen.IsNull());
+  Run("kept = nil");
+  results.clear();
+  state.CollectGarbage();
+  EXPECT_TRUE(seen.IsNull());
 }
 
 TEST_F(LuaBindingTest, HandlesOfSameValueCompareEqualAndHashAlike) {

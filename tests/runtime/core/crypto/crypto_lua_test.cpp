@@ -81,6 +81,19 @@ TEST_F(CryptoLua, InitTakesTheKeyRecord) {
   EXPECT_EQ(ToByteString(CipherHelper::HttpKey()), "0123456789abcdef");
 }
 
+TEST_F(CryptoLua, ScriptsMakeTheirOwnKeyRecord) {
+  CipherHelper::ResetForTests();
+  EXPECT_EQ(Eval(R"(
+    local keys = Kestrin.Runtime.AesPassward.New()
+    keys.ArchiveKey, keys.HttpKey, keys.NormalKey = "0123456789abcdef", "http-key-0123456", "0123456789abcdef"
+    keys.NormalIv, keys.LuaKey = "fedcba9876543210", "k"
+    Kestrin.Runtime.CipherHelper.Init(keys)
+    return keys.HttpKey .. "|" .. keys.LuaKey
+  )"),
+            "http-key-0123456|k");
+  EXPECT_EQ(ToByteString(CipherHelper::HttpKey()), "http-key-0123456");
+}
+
 TEST_F(CryptoLua, ScriptScramblingReturnsACopy) {
   for (int size : {25, 7, 0}) {
     std::string original;

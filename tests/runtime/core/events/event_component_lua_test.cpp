@@ -64,11 +64,13 @@ TEST_F(EventComponentLuaTest, SubscribeAndUnsubscribeWithTheSameFunctionAndUserD
 TEST_F(EventComponentLuaTest, DuplicateSubscribeAndNilHandlerRaiseTheirMessages) {
   Run("function h() end; events:Subscribe(Cmd.GDPROver, nil, h)");
   EXPECT_EQ(Text("select(2, pcall(events.Subscribe, events, Cmd.GDPROver, nil, h))"),
-            "不允许事件 'GDPROver' 有重复处理函数。");
-  EXPECT_EQ(Text("select(2, pcall(events.Subscribe, events, Cmd.GDPROver, 1, nil))"), "事件处理函数无效。");
-  EXPECT_EQ(Text("select(2, pcall(events.FireNow, events, nil, nil))"), "事件参数无效。");
+            "Kestrin.Runtime.EventComponent:Subscribe: 不允许事件 'GDPROver' 有重复处理函数。");
+  EXPECT_EQ(Text("select(2, pcall(events.Subscribe, events, Cmd.GDPROver, 1, nil))"),
+            "Kestrin.Runtime.EventComponent:Subscribe: 事件处理函数无效。");
+  EXPECT_EQ(Text("select(2, pcall(events.FireNow, events, nil, nil))"),
+            "Kestrin.Runtime.EventComponent:FireNow: 事件参数无效。");
   EXPECT_EQ(Text("select(2, pcall(events.Fire, events, nil, Cmd.GDPROver, { [1] = 'x' }))"),
-            "event objects are named by strings, got a number");
+            "Kestrin.Runtime.EventComponent:Fire: event objects are named by strings, got a number");
 }
 
 TEST_F(EventComponentLuaTest, FireNowDispatchesAnEventMadeInLuaAndHandlerErrorsReachTheCaller) {
@@ -87,6 +89,9 @@ TEST_F(EventComponentLuaTest, FireNowDispatchesAnEventMadeInLuaAndHandlerErrorsR
   Run("events:Subscribe(Cmd.HotfixError, 'other', function() error('handler broke') end)");
   EXPECT_THAT(Text("select(2, pcall(events.FireNow, events, nil, e))"), ::testing::HasSubstr("handler broke"));
   EXPECT_THROW(Run("e.JsonData = '{not json'"), LuaError);
+  EXPECT_THROW(Run("e.JsonData = '{\"m\":' .. string.rep('[', 300000) .. string.rep(']', 300000) .. '}'"), LuaError);
+  EXPECT_EQ(Text("e:GetInt('code')"), "404");
+  EXPECT_EQ(Text("e.JsonData"), R"({"code":"404","retry":true})");
 }
 
 }  // namespace

@@ -57,6 +57,29 @@ TEST(EventParamsTest, MembersAreReadThroughTheirText) {
   EXPECT_EQ(notAnObject.GetInt("0"), 0);
 }
 
+TEST(EventParamsTest, DataNestedDeeperThanTheLimitAreRefusedAndTheOldDataStay) {
+  struct Case {
+    const char* name;
+    int depth;  // arrays in the member "m"
+    bool accepted;
+  };
+  const Case cases[] = {{"255 levels", 255, true}, {"256 levels", 256, false}, {"300,000 levels", 300000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventParams e;
+    e.SetJsonData(json::object({{"m", 1}}));
+    // Parsed without a limit, as C++ code could build it.
+    json deep = json::parse(R"({"m":)" + std::string(c.depth, '[') + std::string(c.depth, ']') + "}");
+    if (c.accepted) {
+      e.SetJsonData(std::move(deep));
+      EXPECT_EQ(e.GetString("m").size(), 2u * c.depth);
+    } else {
+      EXPECT_THROW(e.SetJsonData(std::move(deep)), std::invalid_argument);
+      EXPECT_EQ(e.GetInt("m"), 1);
+    }
+  }
+}
+
 TEST(EventParamsTest, ClearResetsCommandAndDataButKeepsObjects) {
   EventParams e(EventCmd::GDPROver, EventObjects{{"a", engine::lua::Value::Integer(1)}});
   e.SetJsonData(json::object({{"x", 1}}));

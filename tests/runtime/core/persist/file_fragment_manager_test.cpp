@@ -137,7 +137,10 @@ TEST_F(FileFragmentManagerTest, RemoveAllItemsWithAnEmptyNameEmptiesTheRootFolde
 
 TEST_F(FileFragmentManagerTest, NamesThatAreNotOnePathComponentAreRefused) {
   auto manager = Open();
-  for (const std::string name : {"", ".", "..", "../up", "a/b", "a\\b", "/abs"}) {
+  // A name too long for a file name would make every later Save() fail.
+  const std::string tooLong(201, 'n');
+  for (const std::string& name :
+       std::initializer_list<std::string>{"", ".", "..", "../up", "a/b", "a\\b", "/abs", tooLong}) {
     try {
       manager->SetInt(name, "a", 1);
       ADD_FAILURE() << name;
@@ -149,6 +152,12 @@ TEST_F(FileFragmentManagerTest, NamesThatAreNotOnePathComponentAreRefused) {
   EXPECT_THROW(manager->SetBool(std::string("a\0b", 3), "a", true), KestrinException);
   EXPECT_TRUE(manager->FileFragmentNames().empty());
   EXPECT_TRUE(manager->Save());
+  manager->SetInt(std::string(200, 'n'), "a", 1);
+  manager->SetInt("later", "a", 1);
+  EXPECT_TRUE(manager->Save());
+  EXPECT_TRUE(std::filesystem::exists(FragmentFile("later")));
+  std::filesystem::remove(FragmentFile(std::string(200, 'n')));
+  std::filesystem::remove(FragmentFile("later"));
   EXPECT_FALSE(std::filesystem::exists(dataFolder() / "up.dat"));
   EXPECT_TRUE(std::filesystem::is_empty(FragmentRoot()));
 }

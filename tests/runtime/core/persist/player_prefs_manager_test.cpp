@@ -183,6 +183,35 @@ TEST_F(PlayerPrefsManagerTest, BackupAndRestoreRoundTrip) {
   EXPECT_FALSE(prefs.TryRestoreFromBackup("Save"));
 }
 
+TEST_F(PlayerPrefsManagerTest, ItemNamesComeBackAsTheyWereBackedUp) {
+  struct Case {
+    const char* name;
+    std::string item;
+  };
+  const Case cases[] = {
+      {"an escape", "x\\u0041"}, {"a quote", "say \"hi\""}, {"a backslash", "a\\b"},
+      {"a tab", "a\tb"},         {"unicode", "中文"},       {"ordinary", "plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs.RemoveAllItems("Save");
+    prefs.SetString("Save", c.item, "1");
+    prefs.Backup("Save");
+    ASSERT_TRUE(prefs.TryRestoreFromBackup("Save"));
+    EXPECT_THAT(*prefs.GetAllItemNames("Save"), ElementsAre(c.item));
+    EXPECT_EQ(prefs.GetString("Save", c.item), "1");
+  }
+}
+
+TEST_F(PlayerPrefsManagerTest, AnItemNameThatIsNotUtf8IsNotBackedUp) {
+  prefs.SetString("Save", "x", "1");
+  prefs.Backup("Save");
+  std::string before = *Read(BackupFile("Save"));
+  prefs.SetString("Save", "\xff", "2");
+  EXPECT_THROW(prefs.Backup("Save"), nlohmann::json::type_error);
+  EXPECT_EQ(Read(BackupFile("Save")), before);
+}
+
 TEST_F(PlayerPrefsManagerTest, ABackupWithAnIntItemDoesNotRestore) {
   prefs.SetString("Save", "x", "1");
   prefs.SetInt("Save", "n", 5);
@@ -213,6 +242,8 @@ TEST_F(PlayerPrefsManagerTest, BadBackupsAreRefusedAndTheGroupIsKept) {
       {"empty object", CipherHelper::EncryptArchive("{}")},
       {"comma in a member name", CipherHelper::EncryptArchive(R"({"a,b":1})")},
       {"plain text", R"({"x":"1"})"},
+      {"nested 300,000 deep",
+       CipherHelper::EncryptArchive("{\"x\":" + std::string(300000, '[') + std::string(300000, ']') + "}")},
   };
   prefs.SetInt("Save", "keep", 1);
   for (const Case& c : cases) {
@@ -224,11 +255,21 @@ TEST_F(PlayerPrefsManagerTest, BadBackupsAreRefusedAndTheGroupIsKept) {
   }
 }
 
+TEST_F(PlayerPrefsManagerTest, AStoredValueNestedTooDeepIsBackedUpButNotRestored) {
+  const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+  prefs.SetString("Save", "x", deep);
+  prefs.Backup("Save");
+  EXPECT_FALSE(prefs.TryRestoreFromBackup("Save"));
+  EXPECT_TRUE(log().Contains(LogChannel::Error, "JSON nesting deeper than 256 levels"));
+  EXPECT_EQ(prefs.GetString("Save", "x"), deep);
+}
+
 TEST_F(PlayerPrefsManagerTest, BackupNamesMustStayInTheDataFolder) {
   prefs.SetInt("G", "a", 1);
   store().SetInt("foreign", 1);
   testing::WriteFile(dataFolder().parent_path() / "outside.dat", "x");
-  for (const std::string name : {"", ".", "..", "../outside", "a/b", "a\\b"}) {
+  for (const std::string& name :
+       std::initializer_list<std::string>{"", ".", "..", "../outside", "a/b", "a\\b", std::string(201, 'n')}) {
     SCOPED_TRACE(name);
     EXPECT_THROW(prefs.Backup(name), KestrinException);
     EXPECT_EQ(prefs.GetBackupContent(name), "");

@@ -41,5 +41,18 @@ TEST(IsFileNameComponentTest, AcceptsOnlyOneNonEmptyPathComponent) {
   for (const Case& c : cases) EXPECT_EQ(IsFileNameComponent(c.name), c.accepted) << c.name;
 }
 
+// With ".dat" and the suffix of the temporary file, a longer name would pass the 255 bytes
+// of a file name, and every save of it would fail.
+TEST(IsFileNameComponentTest, RefusesNamesLongerThan200Bytes) {
+  struct Case {
+    std::string name;
+    bool accepted;
+  };
+  std::string chinese67;  // 67 three-byte characters: 201 bytes
+  for (int i = 0; i < 67; ++i) chinese67 += "中";
+  const Case cases[] = {{std::string(200, 'n'), true}, {std::string(201, 'n'), false}, {chinese67, false}};
+  for (const Case& c : cases) EXPECT_EQ(IsFileNameComponent(c.name), c.accepted) << c.name.size();
+}
+
 }  // namespace
 }  // namespace kestrin::runtime

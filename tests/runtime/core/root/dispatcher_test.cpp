@@ -31,6 +31,7 @@ TEST_F(DispatcherTest, WorkerPostsRunInOrderAtNextPassAndFailuresAreIsolated) {
     Dispatcher::RunOnMainThread([&] { ran.push_back(1); });
     Dispatcher::RunOnMainThread([] { throw std::runtime_error("action failed"); });
     Dispatcher::RunOnMainThread(nullptr);
+    Dispatcher::RunOnMainThread([] { throw 42; });  // not a std::exception
     Dispatcher::RunOnMainThread([&] {
       ran.push_back(2);
       Dispatcher::RunOnMainThread([&] { ran.push_back(3); });  // waits one frame
@@ -42,6 +43,7 @@ TEST_F(DispatcherTest, WorkerPostsRunInOrderAtNextPassAndFailuresAreIsolated) {
   EXPECT_THAT(ran, ElementsAre(1, 2));
   EXPECT_TRUE(log().Contains(LogChannel::Error, "action failed"));
   EXPECT_TRUE(log().Contains(LogChannel::Error, "the action is null"));
+  EXPECT_TRUE(log().Contains(LogChannel::Error, "unknown exception"));
   Frame();
   EXPECT_THAT(ran, ElementsAre(1, 2, 3));
 }

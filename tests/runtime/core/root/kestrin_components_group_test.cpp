@@ -4,6 +4,7 @@
 
 #include "runtime/core/events/event_component.h"
 #include "runtime/core/lua/lua_component.h"
+#include "runtime/runtime_registry.h"
 #include "tests/support/engine_fixture.h"
 
 namespace kestrin::runtime {
@@ -32,6 +33,26 @@ TEST_F(KestrinComponentsGroupTest, OnePerTypeAndDestroyedOnesAreDropped) {
   EXPECT_EQ(KestrinComponentsGroup::Find<EventComponent>(), nullptr);
   EXPECT_EQ(KestrinComponentsGroup::GetComponent("EventComponent"), nullptr);
   EXPECT_TRUE(log().Contains(engine::LogChannel::Error, "EventComponent 无效。"));
+}
+
+TEST_F(KestrinComponentsGroupTest, ScriptsRegisterComponentsByTheSameRules) {
+  auto* events = engine::GameObject::Create("Root")->AddComponent<EventComponent>();
+  engine::lua::State lua;
+  BindRuntime(lua);
+  engine::lua::Stack<EventComponent*>::Push(lua.L(), events);
+  lua_setglobal(lua.L(), "events");
+  auto results = lua.DoString(R"(
+    local Group = Kestrin.Runtime.KestrinComponentsGroup
+    Group.Clear()
+    Group.RegisterComponent(events)
+    Group.RegisterComponent(events)
+    Group.RegisterComponent(nil)
+    return Group.GetComponent("EventComponent") == events
+  )");
+  EXPECT_EQ(results[0].AsBool(), true);
+  EXPECT_EQ(KestrinComponentsGroup::Count(), 1u);
+  EXPECT_TRUE(log().Contains(engine::LogChannel::Error, "已经存在，不可重复注册。"));
+  EXPECT_TRUE(log().Contains(engine::LogChannel::Error, "Kestrin组件无效。"));
 }
 
 }  // namespace

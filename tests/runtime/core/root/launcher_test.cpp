@@ -1,9 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
+#include "engine/sdk/analytics_sdk.h"
 #include "runtime/core/lua/lua_component.h"
 #include "runtime/core/root/launcher_component.h"
+#include "runtime/core/time/time_helper.h"
+#include "runtime/core/time/trusted_time_store.h"
 #include "runtime/presentation/touch/touch_component.h"
+#include "runtime/sdk/analytics/tga_helper.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace kestrin::runtime {
@@ -87,7 +94,7 @@ TEST_F(LauncherTest, SubclassOfRegisteredTypeIsRegisteredToo) {
   EXPECT_FALSE(log().Contains(LogChannel::Error, "已经存在"));
 }
 
-// The pause, resume and quit hooks, observed through one journal.
+// The hooks with a Lua component, its callbacks and a touch component.
 class ApplicationHooksTest : public LauncherTest {
  protected:
   void SetUp() override {
@@ -101,38 +108,14 @@ class ApplicationHooksTest : public LauncherTest {
     Boot(scene);
     lua = KestrinComponentsGroup::Find<LuaComponent>();
     lua->CreateEnvironment();
-    lua->Env()->DoString("journal = {}");
-    lua->LuaApplicationPauseFromCSEventDelegate = engine::lua::Function(
-        lua->Env()->DoString("return function(pause) journal[#journal + 1] = 'lua pause ' .. tostring(pause) end")[0]);
+    lua->LuaApplicationPauseFromCSEventDelegate =
+        engine::lua::Function(lua->Env()->DoString("return function() end")[0]);
     lua->LuaApplicationQuitFromCSEventDelegate =
-        engine::lua::Function(lua->Env()->DoString("return function() journal[#journal + 1] = 'lua quit' end")[0]);
+        engine::lua::Function(lua->Env()->DoString("return function() end")[0]);
     log().Clear();
-  }
-  std::vector<std::string> LuaJournal() {
-    std::vector<std::string> out;
-    engine::lua::Table journal(lua->Env()->Globals().RawGet(std::string("journal")));
-    for (size_t i = 1; i <= journal.Length(); ++i) out.push_back(journal.RawGet<std::string>(static_cast<int>(i)));
-    return out;
   }
   LuaComponent* lua = nullptr;
 };
-
-TEST_F(ApplicationHooksTest, PauseCallsLuaThenCancelsGesturesResumeDoesNotCancel) {
-  auto* touch = KestrinComponentsGroup::Find<TouchComponent>();
-  engine().application().RaisePause(true);
-  EXPECT_TRUE(log().Contains(LogChannel::Plain, "APP挂起。"));
-  EXPECT_EQ(touch->m_Gestures2D.CancelCount(), 1);
-  engine().application().RaisePause(false);
-  EXPECT_TRUE(log().Contains(LogChannel::Plain, "APP恢复。"));
-  EXPECT_EQ(touch->m_Gestures2D.CancelCount(), 1);
-  EXPECT_THAT(LuaJournal(), ::testing::ElementsAre("lua pause true", "lua pause false"));
-}
-
-TEST_F(ApplicationHooksTest, QuitCallsLuaThenLogs) {
-  engine().application().RaiseQuit();
-  EXPECT_THAT(LuaJournal(), ::testing::ElementsAre("lua quit"));
-  EXPECT_TRUE(log().Contains(LogChannel::Plain, "APP退出。"));
-}
 
 TEST_F(ApplicationHooksTest, HooksRunWithoutLuaCallbacksOrTouchComponent) {
   lua->LuaApplicationPauseFromCSEventDelegate = {};
@@ -153,6 +136,147 @@ TEST_F(ApplicationHooksTest, LowMemoryIsLoggedAndDestroyedLauncherUnsubscribes) 
   engine().application().RaiseLowMemory();
   EXPECT_FALSE(log().Contains(LogChannel::Plain, "内存即将不足"));
 }
+
+// ---- the order of the pause, resume and quit steps ----
+
+// Every step of a hook writes itself here as it happens. The gesture handler only counts
+// its cancels, so a cancel is noted at the next entry (or at Take) after it happened.
+struct Journal {
+  std::vector<std::string> entries;
+  const Gestures2D* gestures = nullptr;
+  int cancelsSeen = 0;
+
+  void Record(std::string entry) {
+    NoteCancels();
+    entries.push_back(std::move(entry));
+  }
+  std::vector<std::string> Take() {
+    NoteCancels();
+    return std::exchange(entries, {});
+  }
+  void NoteCancels() {
+    for (; gestures && cancelsSeen < gestures->CancelCount(); ++cancelsSeen) entries.push_back("gestures cancelled");
+  }
+};
+
+// The analytics SDK behind the bridge: "event <name> <properties>".
+class JournalSdk final : public engine::sdk::AnalyticsSdkStandIn {
+ public:
+  explicit JournalSdk(Journal& journal) : journal_(journal) {}
+  void Track(const std::string& eventName, const engine::sdk::AnalyticsProperties& properties) override {
+    journal_.Record("event " + eventName + " " + properties.dump());
+    AnalyticsSdkStandIn::Track(eventName, properties);
+  }
+
+ private:
+  Journal& journal_;
+};
+
+// The trusted-time stamps: "stamps saved".
+class JournalTimeStore final : public TrustedTimeStore {
+ public:
+  explicit JournalTimeStore(Journal& journal) : journal_(journal) {}
+  bool Has(std::string_view item) const override { return items_.contains(std::string(item)); }
+  std::optional<std::string> Load(std::string_view item, std::string_view defaultValue) const override {
+    auto it = items_.find(std::string(item));
+    return it == items_.end() ? std::string(defaultValue) : it->second;
+  }
+  void Store(std::string_view item, std::string_view value) override { items_[std::string(item)] = value; }
+  void Save() override { journal_.Record("stamps saved"); }
+
+ private:
+  Journal& journal_;
+  std::map<std::string, std::string> items_;
+};
+
+// The scripts' callbacks write through this class: "lua pause true", "lua quit".
+struct ScriptJournal {};
+
+// With or without the analytics bridge, the Lua callbacks and the touch component.
+using HookParts = std::tuple<bool, bool, bool>;
+
+class HookOrderTest : public LauncherTest, public ::testing::WithParamInterface<HookParts> {
+ protected:
+  void SetUp() override {
+    auto [withBridge, withLuaCallbacks, withTouch] = GetParam();
+    bridge = withBridge, luaCallbacks = withLuaCallbacks, touch = withTouch;
+    WriteTestKeys();
+    json components = {{{"type", "Kestrin.Runtime.LauncherComponent"}}, {{"type", "Kestrin.Runtime.LuaComponent"}}};
+    if (touch) components.push_back({{"type", "Kestrin.Runtime.TouchComponent"}});
+    if (bridge) {
+      components.push_back({{"type", "Kestrin.Runtime.TGAHelper"}, {"id", "tga"}});
+      components.push_back({{"type", "Kestrin.Runtime.SDKComponent"}, {"fields", {{"m_TGAHelper", {{"ref", "tga"}}}}}});
+    } else {
+      components.push_back({{"type", "Kestrin.Runtime.SDKComponent"}});
+    }
+    Boot({{"objects", {{{"name", "Kestrin"}, {"components", components}}}}});
+    if (auto* tga = KestrinComponentsGroup::Find<TGAHelper>()) tga->SetSdk(std::make_shared<JournalSdk>(journal));
+    if (auto* touchComponent = KestrinComponentsGroup::Find<TouchComponent>())
+      journal.gestures = &touchComponent->m_Gestures2D;
+
+    auto* lua = KestrinComponentsGroup::Find<LuaComponent>();
+    lua->CreateEnvironment();
+    engine::lua::Class<ScriptJournal>(*lua->Env(), "Tests.Journal")
+        .StaticMethod("Record", [this](const std::string& entry) { journal.Record(entry); });
+    if (luaCallbacks) {
+      lua->LuaApplicationPauseFromCSEventDelegate = engine::lua::Function(
+          lua->Env()->DoString("return function(pause) Tests.Journal.Record('lua pause ' .. tostring(pause)) end")[0]);
+      lua->LuaApplicationQuitFromCSEventDelegate =
+          engine::lua::Function(lua->Env()->DoString("return function() Tests.Journal.Record('lua quit') end")[0]);
+    }
+
+    // A known server time: the stamps are saved from now on.
+    TimeHelper::ResetStatics();
+    TimeHelper::SetStore(std::make_shared<JournalTimeStore>(journal));
+    TimeHelper::SetupServerTime(1'700'000'000'000);
+    sinkId = engine::EngineLog::AddSink(
+        [this](engine::LogChannel, std::string_view text) { journal.Record("log " + std::string(text)); });
+    journal.Take();
+  }
+  void TearDown() override {
+    engine::EngineLog::RemoveSink(sinkId);
+    TimeHelper::ResetStatics();
+  }
+
+  // The steps in their order; a step whose part is missing drops out.
+  static std::vector<std::string> Steps(std::initializer_list<std::pair<bool, const char*>> steps) {
+    std::vector<std::string> kept;
+    for (const auto& [present, step] : steps)
+      if (present) kept.push_back(step);
+    return kept;
+  }
+
+  Journal journal;
+  int sinkId = 0;
+  bool bridge = false, luaCallbacks = false, touch = false;
+};
+
+TEST_P(HookOrderTest, PauseResumeAndQuitRunTheirStepsInOrder) {
+  engine().application().RaisePause(true);
+  EXPECT_EQ(journal.Take(), Steps({{true, "log APP挂起。"},
+                                   {bridge, R"(event OnApplicationPause {"pause":true})"},
+                                   {true, "stamps saved"},
+                                   {luaCallbacks, "lua pause true"},
+                                   {touch, "gestures cancelled"}}));
+
+  // A resume saves nothing and cancels nothing.
+  engine().application().RaisePause(false);
+  EXPECT_EQ(journal.Take(), Steps({{true, "log APP恢复。"},
+                                   {bridge, R"(event OnApplicationPause {"pause":false})"},
+                                   {luaCallbacks, "lua pause false"}}));
+
+  engine().application().RaiseQuit();
+  EXPECT_EQ(journal.Take(), Steps({{true, "stamps saved"}, {luaCallbacks, "lua quit"}, {true, "log APP退出。"}}));
+}
+
+std::string HookPartsName(const ::testing::TestParamInfo<HookParts>& info) {
+  const auto& [bridge, lua, touch] = info.param;
+  return std::string(bridge ? "Bridge" : "NoBridge") + (lua ? "LuaCallbacks" : "NoLuaCallbacks") +
+         (touch ? "Touch" : "NoTouch");
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, HookOrderTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool(), ::testing::Bool()), HookPartsName);
 
 }  // namespace
 }  // namespace kestrin::runtime

@@ -112,5 +112,68 @@ TEST_F(RootServicesTest, LuaRoutinesWaitForYieldedWaits) {
   EXPECT_EQ(results[0].AsString(), "0,1,waited,4");
 }
 
+TEST_F(RootServicesTest, LuaReadsTheConstantsIncludingTheStoredSettingNames) {
+  engine::lua::State lua;
+  BindRuntime(lua);
+  auto results = lua.DoString(R"(
+    local C = Kestrin.Runtime.Constants
+    local Common = C.Persist.Common
+    return C.KestrinVersion, C.MinGameVersion, C.SplashUIZOrder, C.ProcedureTransitionUIZOrder,
+           table.concat({Common.ClassifyName, Common.Version, Common.Language, Common.IsMusicOff, Common.IsSoundOff,
+                         Common.ServerTimeStamp, Common.LastUpdateRealTime, Common.UID, Common.ArchiveVersion,
+                         Common.AssistGmClientOffsetTime}, ",")
+  )");
+  EXPECT_EQ(results[0].AsString(), "1.0.0");
+  EXPECT_EQ(results[1].AsString(), "0.0.1");
+  EXPECT_EQ(results[2].AsInteger(), 32761);
+  EXPECT_EQ(results[3].AsInteger(), 32767);
+  EXPECT_EQ(results[4].AsString(),
+            "CommonInfos,Version,Language,IsMusicOff,IsSoundOff,ServerTimeStamp,LastUpdateRealTime,UID,ArchiveVersion,"
+            "AssistGmClientOffsetTime");
+}
+
+TEST_F(RootServicesTest, LuaSetsTheCultureAndReadsTheLaunchState) {
+  engine::lua::State lua;
+  BindRuntime(lua);
+  Frame(30);
+  auto results = lua.DoString(R"(
+    local Root = Kestrin.Runtime.Root
+    local before = { Root.NativeCurrentCulture, Root.LaunchStartTracked, Root.LaunchFinishTracked, Root.LaunchStartTime }
+    Root.Instance:SetCultureInfo("fr-FR")
+    Root.TrackGameLaunchEvent(true)
+    return table.concat({tostring(before[1]), tostring(before[2]), tostring(before[3]), before[4]}, ","),
+           Root.NativeCurrentCulture, Root.LaunchStartTracked, Root.LaunchFinishTracked, Root.LaunchStartTime
+  )");
+  EXPECT_EQ(results[0].AsString(), "en-US,false,false,0.0");
+  EXPECT_EQ(results[1].AsString(), "en-US");  // remembered at the first change, during start-up
+  EXPECT_EQ(engine().application().cultures().current.name, "fr-FR");
+  EXPECT_EQ(engine().application().cultures().defaultThreadCurrentUI.name, "fr-FR");
+  EXPECT_EQ(results[2].AsBool(), true);
+  EXPECT_EQ(results[3].AsBool(), false);
+  EXPECT_NEAR(*results[4].AsNumber(), 0.5, 1e-6);
+}
+
+// One function may run as several routines; only the handle names one of them.
+TEST_F(RootServicesTest, LuaStopsARoutineByItsHandleOnly) {
+  engine::lua::State lua;
+  BindRuntime(lua);
+  lua.DoString(R"(
+    ticks = { a = 0, b = 0 }
+    function count(name) return function() while true do ticks[name] = ticks[name] + 1 coroutine.yield() end end end
+    local R = Kestrin.Runtime.Root
+    a = R.StartRoutine(count("a"))
+    b = R.StartRoutine(count("b"))
+  )");
+  Frame(2);
+  lua.DoString("Kestrin.Runtime.Root.StopRoutine(a)");
+  Frame(2);
+  auto results = lua.DoString(R"(
+    return ticks.a, ticks.b, select(2, pcall(Kestrin.Runtime.Root.StopRoutine, count))
+  )");
+  EXPECT_EQ(results[0].AsInteger(), 3);
+  EXPECT_EQ(results[1].AsInteger(), 5);
+  EXPECT_THAT(*results[2].AsString(), ::testing::HasSubstr("bad argument #1 to 'Kestrin.Runtime.Root.StopRoutine'"));
+}
+
 }  // namespace
 }  // namespace kestrin::runtime

@@ -112,6 +112,22 @@ TEST_F(TimeHelperTest, ServerTimeRunsOnRealTimeAndIsSaved) {
   EXPECT_EQ(store->saves, 3);
 }
 
+// A server time that arrives before the first frame still counts as known.
+TEST_F(TimeHelperTest, ServerTimeIsSavedOnPauseWhateverTheRealTimeItArrivedAt) {
+  for (int64_t arrival : {0, 1000}) {
+    SCOPED_TRACE(arrival);
+    ResetStatics();
+    TimeHelper::SetStore(store);
+    store->saves = 0;
+    StepTo(arrival);
+    TimeHelper::SetupServerTime(kStamp);
+    StepTo(arrival + 500);
+    TimeHelper::OnApplicationPause(true);
+    EXPECT_EQ(store->items["ServerTimeStamp"], "1700000000500");
+    EXPECT_EQ(store->saves, 2);
+  }
+}
+
 TEST_F(TimeHelperTest, NonPositiveServerTimesAreIgnored) {
   StepTo(1000);
   TimeHelper::SetupServerTime(0);

@@ -178,6 +178,41 @@ TEST_F(AFHelperTest, StoredDataMustBeObjects) {
   EXPECT_FALSE(af->ConversionDatas().has_value());
 }
 
+// Values nested deeper than the JSON limit would exhaust the stack when turned into text.
+TEST_F(AFHelperTest, DataNestedTooDeepAreRefusedAndTheOldDataStay) {
+  struct Case {
+    const char* name;
+    int depth;  // arrays in the value of "custom_x"
+    bool accepted;
+  };
+  const Case cases[] = {{"255 levels", 255, true}, {"256 levels", 256, false}, {"300,000 levels", 300000, false}};
+  BindCallbacks();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    af->SetConversionDatas(json::parse(R"({"a":"b"})"));
+    af->SetDeepLinkDatas(json::parse(R"({"custom_x":"1"})"));
+    std::string text = R"({"custom_x":)" + std::string(c.depth, '[') + std::string(c.depth, ']') + "}";
+    if (c.accepted) {
+      af->SetConversionDatas(json::parse(text));
+      af->SetDeepLinkDatas(json::parse(text));
+    } else {
+      EXPECT_THROW(af->SetConversionDatas(json::parse(text)), std::invalid_argument);
+      EXPECT_THROW(af->SetDeepLinkDatas(json::parse(text)), std::invalid_argument);
+    }
+    af->DoOnGetConversionDatas();
+    af->DoOnGetDeepLinkDatas(false);
+  }
+  std::vector<Received> conversions = Calls("conversions"), deeplinks = Calls("deeplinks");
+  ASSERT_EQ(conversions.size(), 3u);
+  ASSERT_EQ(deeplinks.size(), 3u);
+  EXPECT_EQ(conversions[0].at("custom_x").size(), 2u * 255);
+  EXPECT_EQ(deeplinks[0].at("custom_x").size(), 2u * 255);
+  for (size_t i : {1u, 2u}) {
+    EXPECT_EQ(conversions[i], (Received{{"a", "b"}}));
+    EXPECT_EQ(deeplinks[i].at("custom_x"), "1");
+  }
+}
+
 // ---- Lua surface ----
 
 TEST_F(AFHelperTest, ScriptsReadTheDataAsTablesAndTheFlags) {

@@ -136,5 +136,16 @@ TEST_F(MailHelperTest, ScriptsSendWithAnOptionalTitle) {
   EXPECT_THAT(opened[1], HasSubstr("subject=Bug&"));
 }
 
+TEST_F(MailHelperTest, ScriptsSendSystemMailWithTextOrNoContent) {
+  AddLua();
+  RunLua(R"(
+    Kestrin.Runtime.MailHelper.SendSystemMail("a@b.example", "t", "hello")
+    Kestrin.Runtime.MailHelper.SendSystemMail("a@b.example", "t", nil)
+  )");
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], "mailto:a@b.example?subject=t&body=%0D%0A%0D%0A%0D%0A%0D%0Ahello");
+  EXPECT_EQ(opened[1], "mailto:a@b.example?subject=t&body=%0D%0A%0D%0A%0D%0A%0D%0A");
+}
+
 }  // namespace
 }  // namespace kestrin::runtime
