@@ -58,7 +58,7 @@ Engine::~Engine() {
     std::lock_guard lock(postedMutex_);
     posted_.clear();
   }
-  detail::DestroyTaskFrames();
+  detail::DestroyTaskFrames(this);
   // After the posted work, which may still name open bundles.
   bundles_.reset();
   resources_.reset();

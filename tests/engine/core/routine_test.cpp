@@ -201,6 +201,31 @@ TEST_F(RoutineTest, DetachedTaskFailureGoesToErrorLog) {
   EXPECT_TRUE(log().Contains(LogChannel::Error, "second stage failed"));
 }
 
+TEST_F(RoutineTest, SecondCompletionOfAPromiseIsIgnored) {
+  Promise<int> promise;
+  promise.SetResult(1);
+  EXPECT_NO_THROW(promise.SetResult(2));
+  EXPECT_NO_THROW(promise.SetException(std::make_exception_ptr(std::runtime_error("late"))));
+  EXPECT_EQ(promise.GetTask().Result(), 1);
+
+  Promise<> failed;
+  failed.SetException(std::make_exception_ptr(std::runtime_error("first")));
+  std::thread([&] { failed.SetResult(); }).join();  // on a worker, a throw would end the process
+  EXPECT_THROW(failed.GetTask().Result(), std::runtime_error);
+}
+
+TEST_F(RoutineTest, AnotherEngineShuttingDownLeavesThisEnginesTasks) {
+  Promise<int> promise;
+  int got = 0;
+  auto waiter = [](Promise<int>& p, int& out) -> Task<> { out = co_await p.GetTask(); };
+  Task<> task = waiter(promise, got);
+  { Engine other; }  // current while it lives; its shutdown destroys its own task frames only
+  promise.SetResult(7);
+  Frame();
+  EXPECT_EQ(got, 7);
+  EXPECT_TRUE(task.IsCompleted());
+}
+
 TEST_F(RoutineTest, TaskNeverCompletedIsReclaimedAtShutdown) {
   // Under the sanitizer build this would report a leak if the frame were not destroyed.
   static Promise<int> never;
