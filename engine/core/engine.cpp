@@ -86,7 +86,7 @@ Engine* Engine::TryCurrent() { return g_current.load(); }
 
 void Engine::Step(double unscaledDelta) {
   time_.BeginFrame(unscaledDelta);
-  RunPendingActivations();
+  world_->RunPendingActivations();
   world_->RunStarts();
   world_->RunUpdates();
   routines_->ResumeFrameWaits();
@@ -115,14 +115,6 @@ void Engine::RunPosted() {
     ready.swap(posted_);
   }
   for (auto& work : ready) RunIsolated(work);
-}
-
-void Engine::QueueSceneActivation(Scene& scene) { pendingActivations_.push_back(&scene); }
-
-void Engine::RunPendingActivations() {
-  std::vector<Scene*> pending = std::move(pendingActivations_);
-  pendingActivations_.clear();
-  for (Scene* scene : pending) world_->ActivateScene(*scene);
 }
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {

@@ -89,7 +89,8 @@ class Engine {
   void Post(std::function<void()> work);
   bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
   // Activates a built scene at the start of the next frame (asynchronous scene loads).
-  void QueueSceneActivation(Scene& scene);
+  // Unloading the scene first cancels it.
+  void QueueSceneActivation(Scene& scene) { world_->QueueActivation(scene); }
 
   // Services that run at a named phase of every frame.
   int AddFrameHook(FramePhase phase, std::function<void()> hook);
@@ -97,7 +98,6 @@ class Engine {
 
  private:
   void RunPosted();
-  void RunPendingActivations();
 
   EngineOptions options_;
   std::thread::id mainThread_;
@@ -113,7 +113,6 @@ class Engine {
   std::unique_ptr<net::HttpClient> http_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
-  std::vector<Scene*> pendingActivations_;
   struct FrameHook {
     int id;
     FramePhase phase;
