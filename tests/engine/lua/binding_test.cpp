@@ -252,5 +252,31 @@ TEST_F(LuaBindingTest, DocsListEveryBoundMember) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(LuaBindingTest, ObjectsHideTheirMetatableAndAFinalizedUserdataIsRefusedNotRead) {
+  auto results = Run(R"(
+    local go = Engine.GameObject.New("finalized by hand")
+    local hidden = getmetatable(go)
+    debug.getmetatable(go).__gc(go)
+    local ok = pcall(function() return go.name end)
+    return hidden, ok, Engine.GameObject.Find("finalized by hand").name
+  )");
+  EXPECT_EQ(results[0].AsBool(), false);
+  EXPECT_EQ(results[1].AsBool(), false);
+  EXPECT_EQ(results[2].AsString(), "finalized by hand");  // the object itself lives on, under a fresh userdata
+}
+
+TEST_F(LuaBindingTest, UserdataResurrectedByAnotherFinalizerIsRefusedNotRead) {
+  auto results = Run(R"(
+    local keeper = setmetatable({}, {__gc = function(t) resurrected = t.object end})
+    keeper.object = Engine.GameObject.New("resurrected")  -- marked later, so finalized first
+    keeper = nil
+    collectgarbage()
+    collectgarbage()
+    return resurrected ~= nil, pcall(function() return resurrected.name end)
+  )");
+  EXPECT_EQ(results[0].AsBool(), true);
+  EXPECT_EQ(results[1].AsBool(), false);
+}
+
 }  // namespace
 }  // namespace kestrin::engine
