@@ -51,6 +51,7 @@ void BindEngine(State& state) {
       .StaticMethod("IsNull",
                     [](Value value) {
                       if (value.IsNil()) return true;
+                      if (value.type() != LUA_TUSERDATA || !value.core() || !value.core()->L) return false;
                       lua_State* L = value.core()->Active();
                       value.Push(L);
                       Box* box = ToBox(L, -1);

@@ -278,5 +278,15 @@ TEST_F(LuaBindingTest, UserdataResurrectedByAnotherFinalizerIsRefusedNotRead) {
   EXPECT_EQ(results[1].AsBool(), false);
 }
 
+TEST_F(LuaBindingTest, IsNullIsFalseForValuesThatAreNoObjects) {
+  auto results = Run(R"(
+    local IsNull = Engine.Object.IsNull
+    return IsNull(5), IsNull("x"), IsNull(true), IsNull({}), IsNull(print), IsNull(counter), IsNull(nil)
+  )");
+  ASSERT_EQ(results.size(), 7u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(results[i].AsBool(), false) << i;
+  EXPECT_EQ(results[6].AsBool(), true);
+}
+
 }  // namespace
 }  // namespace kestrin::engine
