@@ -15,7 +15,11 @@ namespace kestrin::engine::lua {
 namespace detail {
 
 float ReadNumberField(lua_State* L, int index, const char* key, const char* typeName) {
-  lua_getfield(L, index, key);  // tables from scripts: a raising __index is their own fault
+  // Raw: an __index of the script's could raise, and a Lua error must not unwind the
+  // C++ frames of the bound call reading the argument.
+  index = lua_absindex(L, index);
+  lua_pushstring(L, key);
+  lua_rawget(L, index);
   int isNumber = 0;
   lua_Number value = lua_tonumberx(L, -1, &isNumber);
   lua_pop(L, 1);

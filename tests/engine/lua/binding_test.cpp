@@ -288,5 +288,20 @@ TEST_F(LuaBindingTest, IsNullIsFalseForValuesThatAreNoObjects) {
   EXPECT_EQ(results[6].AsBool(), true);
 }
 
+TEST_F(LuaBindingTest, VectorArgumentIsReadRawSoAScriptsIndexCannotUnwindTheCall) {
+  auto results = Run(R"(
+    local raising = setmetatable({}, {__index = function() error("index raised") end})
+    local ok, message = pcall(function() counter.transform.localPosition = raising end)
+    local inherited = setmetatable({}, {__index = {x = 1, y = 2, z = 3}})
+    local ok2, message2 = pcall(function() counter.transform.localPosition = inherited end)
+    return ok, message, ok2, message2
+  )");
+  EXPECT_EQ(results[0].AsBool(), false);
+  EXPECT_THAT(*results[1].AsString(), ::testing::HasSubstr("Vector3 needs a number 'x'"));
+  EXPECT_EQ(results[2].AsBool(), false);
+  EXPECT_THAT(*results[3].AsString(), ::testing::HasSubstr("Vector3 needs a number 'x'"));
+  EXPECT_EQ(state.core()->current, nullptr);  // the bound call ended through its own frame
+}
+
 }  // namespace
 }  // namespace kestrin::engine
