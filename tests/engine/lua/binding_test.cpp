@@ -5,6 +5,7 @@
 
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
+#include "engine/lua/lua_routine.h"
 #include "tests/support/engine_fixture.h"
 
 namespace kestrin::engine {
@@ -301,6 +302,17 @@ TEST_F(LuaBindingTest, VectorArgumentIsReadRawSoAScriptsIndexCannotUnwindTheCall
   EXPECT_EQ(results[2].AsBool(), false);
   EXPECT_THAT(*results[3].AsString(), ::testing::HasSubstr("Vector3 needs a number 'x'"));
   EXPECT_EQ(state.core()->current, nullptr);  // the bound call ended through its own frame
+}
+
+TEST_F(LuaBindingTest, LuaRoutineWhoseStateClosedEndsWithoutResuming) {
+  auto other = std::make_unique<lua::State>();
+  Function body(other->DoString("return function() while true do coroutine.yield() end end")[0]);
+  RoutineHandle handle = counter->StartRoutine(lua::RunAsRoutine(body));
+  ASSERT_FALSE(handle.IsDone());
+  body = Function();
+  other.reset();
+  Frame();  // the routine's thread went with its state
+  EXPECT_TRUE(handle.IsDone());
 }
 
 }  // namespace
