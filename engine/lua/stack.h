@@ -312,6 +312,28 @@ struct Stack<std::tuple<T...>> {
 
 // ---- handle operations that need the conversions ---------------------------------
 
+namespace detail {
+
+// Makes room for `slots` more values, and puts the stack back to its height of the
+// start when it goes, however the operation ended: a value whose push threw must not
+// leave what was pushed before it behind.
+class StackScope {
+ public:
+  StackScope(lua_State* L, int slots) : L_(L), top_(lua_gettop(L)) {
+    if (!lua_checkstack(L, slots)) throw LuaError("Lua stack overflow");
+  }
+  ~StackScope() { lua_settop(L_, top_); }
+  StackScope(const StackScope&) = delete;
+  StackScope& operator=(const StackScope&) = delete;
+  int top() const { return top_; }
+
+ private:
+  lua_State* L_;
+  int top_;
+};
+
+}  // namespace detail
+
 template <class V, class K>
 V Table::RawGet(const K& key) const {
   if (!IsValid() || !slot_->core->L) {
@@ -319,13 +341,10 @@ V Table::RawGet(const K& key) const {
     else throw LuaError("table is gone");
   }
   lua_State* L = slot_->core->Active();
+  detail::StackScope scope(L, 4);
   Push(L);
   Stack<std::remove_cvref_t<K>>::Push(L, key);
   lua_rawget(L, -2);
-  struct Pop {
-    lua_State* L;
-    ~Pop() { lua_pop(L, 2); }
-  } pop{L};
   if constexpr (std::is_same_v<V, Value>) {
     return Value::FromStack(L, -1);
   } else {
@@ -341,11 +360,11 @@ template <class K, class V>
 void Table::RawSet(const K& key, const V& value) const {
   if (!IsValid() || !slot_->core->L) return;
   lua_State* L = slot_->core->Active();
+  detail::StackScope scope(L, 5);
   Push(L);
   Stack<std::remove_cvref_t<K>>::Push(L, key);
   Stack<std::remove_cvref_t<V>>::Push(L, value);
   lua_rawset(L, -3);
-  lua_pop(L, 1);
 }
 
 namespace detail {
@@ -357,14 +376,11 @@ template <class V, class K>
 V Table::Get(const K& key) const {
   if (!IsValid() || !slot_->core->L) throw LuaError("table is gone");
   lua_State* L = slot_->core->Active();
+  detail::StackScope scope(L, 6);
   lua_pushcfunction(L, detail::GetTableField);
   Push(L);
   Stack<std::remove_cvref_t<K>>::Push(L, key);
   ProtectedCall(L, 2, 1);
-  struct Pop {
-    lua_State* L;
-    ~Pop() { lua_pop(L, 1); }
-  } pop{L};
   if constexpr (std::is_same_v<V, Value>) {
     return Value::FromStack(L, -1);
   } else {
@@ -380,6 +396,7 @@ template <class K, class V>
 void Table::Set(const K& key, const V& value) const {
   if (!IsValid() || !slot_->core->L) throw LuaError("table is gone");
   lua_State* L = slot_->core->Active();
+  detail::StackScope scope(L, 7);
   lua_pushcfunction(L, detail::SetTableField);
   Push(L);
   Stack<std::remove_cvref_t<K>>::Push(L, key);
@@ -391,18 +408,14 @@ template <class R, class... A>
 R Function::Call(const A&... args) const {
   if (!IsValid() || !slot_->core->L) throw LuaError("attempt to call a function of a closed Lua state");
   lua_State* L = slot_->core->Active();
-  int top = lua_gettop(L);
+  // The function, its arguments, the traceback handler, and room for an argument's own pushes.
+  detail::StackScope scope(L, static_cast<int>(sizeof...(A)) + 3);
   Push(L);
   (Stack<std::remove_cvref_t<A>>::Push(L, args), ...);
   if constexpr (std::is_void_v<R>) {
     ProtectedCall(L, sizeof...(A), 0);
   } else {
     ProtectedCall(L, sizeof...(A), 1);
-    struct Restore {
-      lua_State* L;
-      int top;
-      ~Restore() { lua_settop(L, top); }
-    } restore{L, top};
     try {
       return Stack<R>::Get(L, -1);
     } catch (const TypeMismatch& e) {
@@ -415,13 +428,13 @@ template <class... A>
 std::vector<Value> Function::CallMulti(const A&... args) const {
   if (!IsValid() || !slot_->core->L) throw LuaError("attempt to call a function of a closed Lua state");
   lua_State* L = slot_->core->Active();
-  int top = lua_gettop(L);
+  detail::StackScope scope(L, static_cast<int>(sizeof...(A)) + 3);
   Push(L);
   (Stack<std::remove_cvref_t<A>>::Push(L, args), ...);
   ProtectedCall(L, sizeof...(A), LUA_MULTRET);
+  if (!lua_checkstack(L, 1)) throw LuaError("Lua stack overflow");  // FromStack pushes a copy
   std::vector<Value> results;
-  for (int i = top + 1; i <= lua_gettop(L); ++i) results.push_back(Value::FromStack(L, i));
-  lua_settop(L, top);
+  for (int i = scope.top() + 1; i <= lua_gettop(L); ++i) results.push_back(Value::FromStack(L, i));
   return results;
 }
 

@@ -315,5 +315,21 @@ TEST_F(LuaBindingTest, LuaRoutineWhoseStateClosedEndsWithoutResuming) {
   EXPECT_TRUE(handle.IsDone());
 }
 
+TEST_F(LuaBindingTest, ArgumentThatFailsToPushLeavesTheStackAsItWas) {
+  lua::State bare;  // nothing bound: an engine object cannot be pushed there
+  lua_State* L = bare.L();
+  Function f(bare.DoString("return function() end")[0]);
+  Table t(bare.DoString("return {}")[0]);
+  int top = lua_gettop(L);
+  EXPECT_THROW(f.Call(1, counter), std::logic_error);
+  EXPECT_THROW(f.Call<int>(counter), std::logic_error);
+  EXPECT_THROW(f.CallMulti(1, counter), std::logic_error);
+  EXPECT_THROW(t.Set(std::string("k"), counter), std::logic_error);
+  EXPECT_THROW(t.RawSet(std::string("k"), counter), std::logic_error);
+  EXPECT_THROW(t.Get(counter), std::logic_error);
+  EXPECT_THROW(t.RawGet(counter), std::logic_error);
+  EXPECT_EQ(lua_gettop(L), top);
+}
+
 }  // namespace
 }  // namespace kestrin::engine
