@@ -331,5 +331,14 @@ TEST_F(LuaBindingTest, ArgumentThatFailsToPushLeavesTheStackAsItWas) {
   EXPECT_EQ(lua_gettop(L), top);
 }
 
+TEST_F(LuaBindingTest, SearchersAreSetEvenWhenAScriptReplacedThePackageGlobal) {
+  Run("package = setmetatable({}, {__index = function() error('poisoned') end})");
+  state.SetSearchers({[](const std::string& module) -> std::optional<lua::State::Chunk> {
+    if (module == "util") return lua::State::Chunk{"return 'from bundle'", "util"};
+    return std::nullopt;
+  }});
+  EXPECT_EQ(Run("return require('util')")[0].AsString(), "from bundle");
+}
+
 }  // namespace
 }  // namespace kestrin::engine
