@@ -24,7 +24,7 @@ float ReadNumberField(lua_State* L, int index, const char* key, const char* type
   lua_Number value = lua_tonumberx(L, -1, &isNumber);
   lua_pop(L, 1);
   if (!isNumber) throw TypeMismatch(std::string(typeName) + " needs a number '" + key + "'");
-  return static_cast<float>(value);
+  return NumberToFloat(value);
 }
 
 void SetNumberField(lua_State* L, const char* key, float value) {

@@ -7,6 +7,7 @@
 // Engine objects cross as userdata over weak handles: a destroyed object is detected on
 // every use. Other bound classes cross as shared pointers.
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,14 @@ class TypeMismatch : public std::runtime_error {
   // "<expected> expected, got <Lua type of the value>".
   static TypeMismatch Expected(lua_State* L, int index, const std::string& expected);
 };
+
+// A Lua number as a float. TypeMismatch for a finite number beyond float's range:
+// converting it would be undefined.
+inline float NumberToFloat(lua_Number value) {
+  if (std::isfinite(value) && std::fabs(value) > static_cast<lua_Number>(std::numeric_limits<float>::max()))
+    throw TypeMismatch("number out of range");
+  return static_cast<float>(value);
+}
 
 template <class T>
 struct Stack;
@@ -159,7 +168,8 @@ struct Stack<T> {
   static void Push(lua_State* L, T value) { lua_pushnumber(L, static_cast<lua_Number>(value)); }
   static T Get(lua_State* L, int index) {
     if (lua_type(L, index) != LUA_TNUMBER) throw TypeMismatch::Expected(L, index, Name());
-    return static_cast<T>(lua_tonumber(L, index));
+    if constexpr (std::is_same_v<T, float>) return NumberToFloat(lua_tonumber(L, index));
+    else return static_cast<T>(lua_tonumber(L, index));
   }
   static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
   static std::string Name() { return "number"; }
