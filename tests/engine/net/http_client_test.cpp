@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "engine/net/http_client.h"
@@ -158,6 +160,66 @@ TEST_F(HttpClientTest, AbortedRequestRunsNoCallback) {
   FramesUntil([&] { return other; });
   EXPECT_TRUE(other);
   EXPECT_FALSE(called);
+}
+
+TEST_F(HttpClientTest, AbortAfterTheCompletionWasPostedStillRunsNoCallback) {
+  testing::HttpPeer peer;
+  std::atomic<bool> answered{false};
+  peer.server().Get("/quick", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content("x", "text/plain");
+    answered = true;
+  });
+  peer.Start();
+  HttpClient client(engine(), {});
+  bool called = false;
+  auto id = client.Start({.url = peer.Url("/quick")}, [&](HttpResponse) { called = true; });
+  for (int i = 0; i < 5000 && !answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // posted by now; no frame has run it
+  client.Abort(id);
+  Frame(3);
+  EXPECT_FALSE(called);
+}
+
+// Notes the thread it dies on. A handler holding one shows where the handler's captures die.
+struct Witness {
+  Witness(std::mutex& m, std::vector<std::thread::id>& d) : mutex(&m), deaths(&d) {}
+  Witness(const Witness&) = delete;
+  Witness& operator=(const Witness&) = delete;
+  std::mutex* mutex;
+  std::vector<std::thread::id>* deaths;
+  ~Witness() {
+    std::lock_guard lock(*mutex);
+    deaths->push_back(std::this_thread::get_id());
+  }
+};
+
+TEST_F(HttpClientTest, HandlersOfAbortedAndUnfinishedTransfersDieOnTheMainThread) {
+  testing::HttpPeer peer;
+  std::atomic<int> arrived{0};
+  peer.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    ++arrived;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    res.set_content("x", "text/plain");
+  });
+  peer.Start();
+  std::mutex mutex;
+  std::vector<std::thread::id> deaths;
+  auto start = [&](HttpClient& client) {
+    auto witness = std::make_shared<Witness>(mutex, deaths);
+    return client.Start({.url = peer.Url("/slow")}, [witness](HttpResponse) {}, [witness](std::string_view) {});
+  };
+  {
+    auto client = std::make_unique<HttpClient>(engine(), HttpClient::Options{});
+    client->Abort(start(*client));
+    start(*client);
+    for (int i = 0; i < 5000 && arrived < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the worker has taken the aborted one in hand
+    client.reset();  // with the second one in flight
+  }
+  Frame();
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(deaths.size(), 2u);
+  for (std::thread::id where : deaths) EXPECT_EQ(where, std::this_thread::get_id());
 }
 
 }  // namespace
