@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "engine/core/engine.h"
 
@@ -50,6 +52,7 @@ struct HttpClient::Transfer {
   RequestId id = 0;
   HttpRequest request;
   bool streamed = false;  // a data handler takes the body
+  bool tooLarge = false;  // the body passed request.maxBodyBytes
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   curl_slist* connectTo = nullptr;
@@ -75,6 +78,11 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<HttpClient::Transfer*>(user);
   size_t bytes = size * count;
   if (!transfer->streamed) {
+    // The body never exceeds the cap, so the subtraction cannot wrap.
+    if (bytes > transfer->request.maxBodyBytes - transfer->response.body.size()) {
+      transfer->tooLarge = true;
+      return 0;  // anything but `bytes` ends the transfer
+    }
     transfer->response.body.append(data, bytes);
     return bytes;
   }
@@ -219,6 +227,10 @@ void HttpClient::WorkerLoop() {
       auto ms = [](double seconds, long fallback) { return seconds > 0 ? static_cast<long>(seconds * 1000) : fallback; };
       curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, ms(r.timeoutSeconds, 60'000));
       curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, ms(r.connectTimeoutSeconds, 20'000));
+      // libcurl stops at once when the announced length is over the cap; OnBody catches the rest.
+      if (!t.streamed && r.maxBodyBytes > 0)
+        curl_easy_setopt(t.easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(std::min<uint64_t>(r.maxBodyBytes, INT64_MAX)));
       curl_easy_setopt(t.easy, CURLOPT_FORBID_REUSE, r.keepAlive ? 0L : 1L);
       curl_easy_setopt(t.easy, CURLOPT_TCP_KEEPALIVE, r.keepAlive ? 1L : 0L);
       if (r.method == "GET") {
@@ -273,7 +285,13 @@ void HttpClient::WorkerLoop() {
 
 void HttpClient::Finish(Transfer& t, int curlCode) {
   HttpResponse& response = t.response;
-  if (curlCode == CURLE_OK) {
+  if (t.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+    response.outcome = HttpOutcome::Error;
+    response.error = "the response body is larger than " + std::to_string(t.request.maxBodyBytes) + " bytes";
+    response.body.clear();
+    response.body.shrink_to_fit();
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
+  } else if (curlCode == CURLE_OK) {
     response.outcome = HttpOutcome::Finished;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
   } else if (curlCode == CURLE_OPERATION_TIMEDOUT) {

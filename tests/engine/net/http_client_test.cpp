@@ -222,5 +222,54 @@ TEST_F(HttpClientTest, HandlersOfAbortedAndUnfinishedTransfersDieOnTheMainThread
   for (std::thread::id where : deaths) EXPECT_EQ(where, std::this_thread::get_id());
 }
 
+TEST_F(HttpClientTest, BodyOverTheCapEndsAsAnErrorUnlessADataHandlerTakesIt) {
+  testing::HttpPeer peer;
+  std::string body(5000, 'x');
+  peer.server().Get("/sized", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); });
+  peer.server().Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+      if (offset < body.size()) sink.write(body.data() + offset, std::min<size_t>(500, body.size() - offset));
+      else sink.done();
+      return true;
+    });
+  });
+  peer.Start();
+  HttpClient client(engine(), {});
+  struct Case {
+    const char* path;
+    size_t cap;
+    bool streamed;
+    HttpOutcome outcome;
+  };
+  const Case cases[] = {
+      {"/sized", 1000, false, HttpOutcome::Error},     // refused on the announced length
+      {"/chunked", 1000, false, HttpOutcome::Error},   // refused as the bytes arrive
+      {"/sized", 5000, false, HttpOutcome::Finished},  // exactly the cap
+      {"/chunked", 1000, true, HttpOutcome::Finished},
+  };
+  std::vector<HttpResponse> results(std::size(cases));
+  std::vector<size_t> streamedBytes(std::size(cases));
+  int done = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    HttpRequest request{.url = peer.Url(cases[i].path)};
+    request.maxBodyBytes = cases[i].cap;
+    HttpClient::DataHandler onData;
+    if (cases[i].streamed) onData = [&, i](std::string_view piece) { streamedBytes[i] += piece.size(); };
+    client.Start(request, [&, i](HttpResponse r) { results[i] = std::move(r), ++done; }, onData);
+  }
+  FramesUntil([&] { return done == static_cast<int>(std::size(cases)); });
+  ASSERT_EQ(done, static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(std::string(cases[i].path) + " cap " + std::to_string(cases[i].cap));
+    EXPECT_EQ(results[i].outcome, cases[i].outcome);
+    if (cases[i].outcome == HttpOutcome::Error) {
+      EXPECT_EQ(results[i].error, "the response body is larger than 1000 bytes");
+      EXPECT_TRUE(results[i].body.empty());
+    } else {
+      EXPECT_EQ(results[i].body.size() + streamedBytes[i], body.size());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrin::engine::net
