@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/engine.h"
 
@@ -108,6 +110,16 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     transfer->response.headers.Add(std::string(line.substr(0, colon)), std::string(value));
   }
   return bytes;
+}
+
+// libcurl takes 0 as "no limit", and a request always has one: what is not a positive
+// finite number of seconds takes the fallback; the rest is clamped to what a long holds
+// everywhere (some 24 days) and to at least a millisecond.
+long Milliseconds(double seconds, long fallback) {
+  if (!std::isfinite(seconds) || seconds <= 0) return fallback;
+  double ms = seconds * 1000;
+  constexpr double kMax = std::numeric_limits<int32_t>::max();
+  return ms >= kMax ? static_cast<long>(kMax) : std::max(1L, static_cast<long>(ms));
 }
 
 }  // namespace
@@ -223,10 +235,8 @@ void HttpClient::WorkerLoop() {
       curl_easy_setopt(t.easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
       if (!caBundle.empty()) curl_easy_setopt(t.easy, CURLOPT_CAINFO, caBundle.c_str());
       curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
-      // libcurl takes 0 as "no limit"; a request always has one.
-      auto ms = [](double seconds, long fallback) { return seconds > 0 ? static_cast<long>(seconds * 1000) : fallback; };
-      curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, ms(r.timeoutSeconds, 60'000));
-      curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, ms(r.connectTimeoutSeconds, 20'000));
+      curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, Milliseconds(r.timeoutSeconds, 60'000));
+      curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(r.connectTimeoutSeconds, 20'000));
       // libcurl stops at once when the announced length is over the cap; OnBody catches the rest.
       if (!t.streamed && r.maxBodyBytes > 0)
         curl_easy_setopt(t.easy, CURLOPT_MAXFILESIZE_LARGE,

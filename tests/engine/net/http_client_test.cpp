@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -269,6 +271,31 @@ TEST_F(HttpClientTest, BodyOverTheCapEndsAsAnErrorUnlessADataHandlerTakesIt) {
       EXPECT_EQ(results[i].body.size() + streamedBytes[i], body.size());
     }
   }
+}
+
+TEST_F(HttpClientTest, TimeOutsThatAreNoSaneNumberTakeTheDefaultAndTinyOnesStillLimit) {
+  testing::HttpPeer peer;
+  peer.server().Get("/quick", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+  peer.server().Get("/stall", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    res.set_content("late", "text/plain");
+  });
+  peer.Start();
+  HttpClient client(engine(), {});
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  std::vector<HttpResponse> results(3);
+  int done = 0;
+  client.Start({.url = peer.Url("/quick"), .timeoutSeconds = kInf, .connectTimeoutSeconds = kNaN},
+               [&](HttpResponse r) { results[0] = r, ++done; });
+  client.Start({.url = peer.Url("/quick"), .timeoutSeconds = 1e300, .connectTimeoutSeconds = -kInf},
+               [&](HttpResponse r) { results[1] = r, ++done; });
+  client.Start({.url = peer.Url("/stall"), .timeoutSeconds = 1e-6}, [&](HttpResponse r) { results[2] = r, ++done; });
+  FramesUntil([&] { return done == 3; });
+  ASSERT_EQ(done, 3);
+  EXPECT_EQ(results[0].outcome, HttpOutcome::Finished);
+  EXPECT_EQ(results[1].outcome, HttpOutcome::Finished);
+  EXPECT_NE(results[2].outcome, HttpOutcome::Finished);  // a millisecond, not "no limit"
 }
 
 }  // namespace
