@@ -133,7 +133,8 @@ void Engine::RunFrameHooks(FramePhase phase) {
   std::vector<FrameHook> pass = frameHooks_;
   for (const FrameHook& entry : pass) {
     if (entry.phase != phase) continue;
-    bool removed = std::none_of(frameHooks_.begin(), frameHooks_.end(), [&](const FrameHook& h) { return h.id == entry.id; });
+    bool removed =
+        std::none_of(frameHooks_.begin(), frameHooks_.end(), [&](const FrameHook& h) { return h.id == entry.id; });
     if (!removed) RunIsolated(*entry.hook);
   }
 }

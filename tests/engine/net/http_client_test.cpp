@@ -227,7 +227,8 @@ TEST_F(HttpClientTest, HandlersOfAbortedAndUnfinishedTransfersDieOnTheMainThread
 TEST_F(HttpClientTest, BodyOverTheCapEndsAsAnErrorUnlessADataHandlerTakesIt) {
   testing::HttpPeer peer;
   std::string body(5000, 'x');
-  peer.server().Get("/sized", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); });
+  peer.server().Get("/sized",
+                    [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); });
   peer.server().Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
     res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
       if (offset < body.size()) sink.write(body.data() + offset, std::min<size_t>(500, body.size() - offset));
@@ -275,7 +276,8 @@ TEST_F(HttpClientTest, BodyOverTheCapEndsAsAnErrorUnlessADataHandlerTakesIt) {
 
 TEST_F(HttpClientTest, TimeOutsThatAreNoSaneNumberTakeTheDefaultAndTinyOnesStillLimit) {
   testing::HttpPeer peer;
-  peer.server().Get("/quick", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+  peer.server().Get("/quick",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
   peer.server().Get("/stall", [](const httplib::Request&, httplib::Response& res) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     res.set_content("late", "text/plain");
