@@ -181,9 +181,7 @@ struct Task<void>::promise_type : TaskPromiseBase<void> {
     frameAddress = std::coroutine_handle<promise_type>::from_promise(*this).address();
     return Task<void>(state);
   }
-  void return_void() {
-    state->Complete([] {});
-  }
+  void return_void() { state->Complete([] {}); }
 };
 
 template <>
