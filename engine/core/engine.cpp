@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 
@@ -50,20 +51,24 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-  // Workers first, so nothing posts while the world goes down.
-  http_.reset();
-  threadPool_.reset();
+  // The pool's workers stop first, so none of them posts while the world goes down; the
+  // pool and the HTTP client stay until after the world, whose destruction hooks may
+  // still name them (an OnDestroy aborting its request).
+  shuttingDown_ = true;
+  threadPool_->Stop();
   world_.reset();
+  http_.reset();
   {
     std::lock_guard lock(postedMutex_);
     posted_.clear();
   }
-  detail::DestroyTaskFrames();
+  detail::DestroyTaskFrames(this);
   // After the posted work, which may still name open bundles.
   bundles_.reset();
   resources_.reset();
   if (preferences_->IsDirty() && !ownsDataFolder_) preferences_->Save();
   routines_.reset();
+  threadPool_.reset();
   if (ownsDataFolder_) {
     std::error_code ec;
     std::filesystem::remove_all(options_.dataFolder, ec);
@@ -72,6 +77,7 @@ Engine::~Engine() {
 }
 
 net::HttpClient& Engine::http() {
+  if (!http_ && shuttingDown_) throw std::logic_error("the engine is shutting down");
   if (!http_) http_ = std::make_unique<net::HttpClient>(*this, net::HttpClient::Options{options_.caBundle.string()});
   return *http_;
 }
@@ -86,14 +92,13 @@ Engine* Engine::TryCurrent() { return g_current.load(); }
 
 void Engine::Step(double unscaledDelta) {
   time_.BeginFrame(unscaledDelta);
-  RunPendingActivations();
+  world_->RunPendingActivations();
   world_->RunStarts();
   world_->RunUpdates();
   routines_->ResumeFrameWaits();
   RunPosted();
   world_->RunLateUpdates();
-  for (size_t i = 0; i < frameHooks_.size(); ++i)
-    if (frameHooks_[i].phase == FramePhase::Tweens) frameHooks_[i].hook();
+  RunFrameHooks(FramePhase::Tweens);
   routines_->ResumeEndOfFrame();
   world_->RunDestroys();
 }
@@ -117,23 +122,26 @@ void Engine::RunPosted() {
   for (auto& work : ready) RunIsolated(work);
 }
 
-void Engine::QueueSceneActivation(Scene& scene) { pendingActivations_.push_back(&scene); }
-
 void Engine::CollectGarbage() {
   ++garbageCollections_;
   garbageCollectors.Emit();
 }
 
-void Engine::RunPendingActivations() {
-  std::vector<Scene*> pending = std::move(pendingActivations_);
-  pendingActivations_.clear();
-  for (Scene* scene : pending) world_->ActivateScene(*scene);
-}
-
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
   int id = nextHookId_++;
-  frameHooks_.push_back({id, phase, std::move(hook)});
+  frameHooks_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
   return id;
+}
+
+void Engine::RunFrameHooks(FramePhase phase) {
+  // A copy of the list: a hook may add or remove hooks, itself included.
+  std::vector<FrameHook> pass = frameHooks_;
+  for (const FrameHook& entry : pass) {
+    if (entry.phase != phase) continue;
+    bool removed =
+        std::none_of(frameHooks_.begin(), frameHooks_.end(), [&](const FrameHook& h) { return h.id == entry.id; });
+    if (!removed) RunIsolated(*entry.hook);
+  }
 }
 
 void Engine::RemoveFrameHook(int id) {

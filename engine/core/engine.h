@@ -67,8 +67,10 @@ class Engine {
   PreferenceStore& preferences() { return *preferences_; }
   Resources& resources() { return *resources_; }
   Bundles& bundles() { return *bundles_; }
+  // Stopped while the engine shuts down: work submitted then is dropped.
   ThreadPool& threadPool() { return *threadPool_; }
-  // The HTTP client, made on first use.
+  // The HTTP client, made on first use. Throws std::logic_error when first asked for
+  // while the engine shuts down.
   net::HttpClient& http();
   const EngineOptions& options() const { return options_; }
 
@@ -91,9 +93,12 @@ class Engine {
   void Post(std::function<void()> work);
   bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
   // Activates a built scene at the start of the next frame (asynchronous scene loads).
-  void QueueSceneActivation(Scene& scene);
+  // Unloading the scene first cancels it.
+  void QueueSceneActivation(Scene& scene) { world_->QueueActivation(scene); }
 
-  // Services that run at a named phase of every frame.
+  // Services that run at a named phase of every frame, in the order they were added. A
+  // hook added during a pass runs from the next one; one removed during a pass does not
+  // run again. An exception that escapes a hook is logged.
   int AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(int id);
 
@@ -106,7 +111,7 @@ class Engine {
 
  private:
   void RunPosted();
-  void RunPendingActivations();
+  void RunFrameHooks(FramePhase phase);
 
   EngineOptions options_;
   std::thread::id mainThread_;
@@ -122,17 +127,17 @@ class Engine {
   std::unique_ptr<net::HttpClient> http_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
-  std::vector<Scene*> pendingActivations_;
   struct FrameHook {
     int id;
     FramePhase phase;
-    std::function<void()> hook;
+    std::shared_ptr<std::function<void()>> hook;  // shared: a running hook outlives its removal
   };
   std::vector<FrameHook> frameHooks_;
   int nextHookId_ = 1;
   uint64_t garbageCollections_ = 0;
   Engine* previous_;
   bool ownsDataFolder_ = false;
+  bool shuttingDown_ = false;
 };
 
 }  // namespace kestrin::engine

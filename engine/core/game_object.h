@@ -105,6 +105,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool pendingDestroy_ = false;
+  bool dying_ = false;  // its destruction hooks are running: it neither reactivates nor dies twice
 };
 
 template <class T>

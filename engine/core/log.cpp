@@ -22,6 +22,14 @@ LogState& State() {
 }  // namespace
 
 void EngineLog::Write(LogChannel channel, std::string_view text) {
+  // Set while this thread runs the sinks: a line a sink writes itself is dropped, since
+  // taking the lock again would deadlock.
+  thread_local bool writing = false;
+  if (writing) return;
+  writing = true;
+  struct Reset {
+    ~Reset() { writing = false; }
+  } reset;
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   if (state.consoleOff == 0) {
@@ -30,7 +38,14 @@ void EngineLog::Write(LogChannel channel, std::string_view text) {
     std::fputc('\n', out);
     if (channel != LogChannel::Plain) std::fflush(out);
   }
-  for (auto& [id, sink] : state.sinks) sink(channel, text);
+  // Logging is called from catch blocks and destructors: a failing sink must not throw
+  // out of it, nor keep the line from the others.
+  for (auto& [id, sink] : state.sinks) {
+    try {
+      sink(channel, text);
+    } catch (...) {
+    }
+  }
 }
 
 void EngineLog::Exception(const std::exception& error) { Error(error.what()); }

@@ -16,8 +16,9 @@ class EngineLog {
  public:
   using Sink = std::function<void(LogChannel, std::string_view)>;
 
-  // Writes one line to every sink. Safe on any thread; sinks run under the log's lock,
-  // so a sink must not write to the log itself.
+  // Writes one line to every sink. Safe on any thread, and never throws. Sinks run under
+  // the log's lock: a line a sink writes to the log itself is dropped, and an exception
+  // a sink throws is swallowed.
   static void Write(LogChannel channel, std::string_view text);
   static void Plain(std::string_view text) { Write(LogChannel::Plain, text); }
   static void Warning(std::string_view text) { Write(LogChannel::Warning, text); }

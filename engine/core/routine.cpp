@@ -35,6 +35,7 @@ RoutineScheduler::~RoutineScheduler() {
       state->handle = {};
     }
     state->done = true;
+    state->wait = Wait{};
     state->waiters.clear();
   }
 }
@@ -117,6 +118,9 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& state) {
     state->handle.destroy();
     state->handle = {};
   }
+  // What it waited for is let go: two routines waiting on each other would otherwise
+  // keep each other alive for good.
+  Wait released = std::exchange(state->wait, Wait{});
   // Routines waiting for this one go on at once, in the order they started waiting.
   auto waiters = std::move(state->waiters);
   state->waiters.clear();
@@ -130,16 +134,17 @@ void RoutineScheduler::ResumeFrameWaits() {
   for (size_t i = 0; i < count; ++i) {
     auto state = running_[i];
     if (state->done) continue;
+    // No wait ends in the frame it began, not even one of zero seconds.
     bool due = false;
     switch (state->wait.kind) {
       case Wait::Kind::NextFrame:
         due = state->waitFrame < frame;
         break;
       case Wait::Kind::Seconds:
-        due = time_.time() >= state->deadline;
+        due = state->waitFrame < frame && time_.time() >= state->deadline;
         break;
       case Wait::Kind::SecondsRealtime:
-        due = time_.realtimeSinceStartup() >= state->deadline;
+        due = state->waitFrame < frame && time_.realtimeSinceStartup() >= state->deadline;
         break;
       default:
         break;

@@ -114,7 +114,8 @@ class RoutineScheduler {
   RoutineHandle Start(Behaviour* owner, Routine routine);
   void Stop(const RoutineHandle& handle);
   void StopAll(const Behaviour* owner);
-  // Next-frame and time waits; called once per frame after the updates.
+  // Next-frame and time waits; called once per frame after the updates. No wait ends in
+  // the frame it began, so a zero-second wait goes on next frame.
   void ResumeFrameWaits();
   // End-of-frame waits; called once per frame after the late updates.
   void ResumeEndOfFrame();

@@ -21,13 +21,17 @@
 
 namespace kestrin::engine {
 
+class Engine;
+
 namespace detail {
 
-// Coroutine frames of tasks that are still suspended. The engine destroys what is left
-// when it shuts down, so an operation that never completes leaks nothing.
-void RegisterTaskFrame(std::coroutine_handle<> frame);
-void UnregisterTaskFrame(std::coroutine_handle<> frame);
-void DestroyTaskFrames();
+// Coroutine frames of tasks that are still suspended, kept per engine: the one current
+// when the frame started (null: none). An engine destroys what is left of its own when
+// it shuts down, so an operation that never completes leaks nothing, and the tasks of
+// another engine live on.
+const Engine* RegisterTaskFrame(std::coroutine_handle<> frame);
+void UnregisterTaskFrame(const Engine* engine, std::coroutine_handle<> frame);
+void DestroyTaskFrames(const Engine* engine);
 
 template <class T>
 struct TaskState : std::enable_shared_from_this<TaskState<T>> {
@@ -51,16 +55,22 @@ struct TaskState : std::enable_shared_from_this<TaskState<T>> {
     PostToMainThread([c = std::move(continuation), self = this->shared_from_this()] { c(); });
   }
 
-  void Complete() {
+  // Stores the outcome with `store` and completes the task, all under the lock, so that
+  // no reader sees an outcome before the task is done. A task completes once: a later
+  // completion stores nothing and returns false.
+  template <class Store>
+  bool Complete(Store&& store) {
     std::vector<std::function<void()>> ready;
     {
       std::lock_guard lock(mutex);
-      if (done) throw std::logic_error("task completed twice");
+      if (done) return false;
+      store();
       done = true;
       ready = std::move(continuations);
     }
     auto self = this->shared_from_this();
     for (auto& continuation : ready) PostToMainThread([c = std::move(continuation), self] { c(); });
+    return true;
   }
 };
 
@@ -81,18 +91,19 @@ struct TaskPromiseBase {
     if (!state->done) dropped.swap(state->continuations);
   }
   std::suspend_never initial_suspend() noexcept {
-    detail::RegisterTaskFrame(std::coroutine_handle<>::from_address(frameAddress));
+    engine = detail::RegisterTaskFrame(std::coroutine_handle<>::from_address(frameAddress));
     return {};
   }
   std::suspend_never final_suspend() noexcept {
-    detail::UnregisterTaskFrame(std::coroutine_handle<>::from_address(frameAddress));
+    detail::UnregisterTaskFrame(engine, std::coroutine_handle<>::from_address(frameAddress));
     return {};
   }
   void unhandled_exception() {
-    state->error = std::current_exception();
-    state->Complete();
+    std::exception_ptr error = std::current_exception();
+    state->Complete([&] { state->error = std::move(error); });
   }
   void* frameAddress = nullptr;
+  const Engine* engine = nullptr;  // whose frame registry holds this frame
 };
 
 template <class T>
@@ -105,8 +116,7 @@ class Task {
     }
     template <class V>
     void return_value(V&& value) {
-      this->state->value.emplace(std::forward<V>(value));
-      this->state->Complete();
+      this->state->Complete([&] { this->state->value.emplace(std::forward<V>(value)); });
     }
   };
 
@@ -171,7 +181,7 @@ struct Task<void>::promise_type : TaskPromiseBase<void> {
     frameAddress = std::coroutine_handle<promise_type>::from_promise(*this).address();
     return Task<void>(state);
   }
-  void return_void() { state->Complete(); }
+  void return_void() { state->Complete([] {}); }
 };
 
 template <>
@@ -190,7 +200,9 @@ void Task<T>::Detach() const {
   });
 }
 
-// Completes a task from any thread.
+// Completes a task from any thread. The first completion wins: a later SetResult or
+// SetException is ignored, so two racing producers (a time-out and a reply, say) need no
+// agreement between them.
 template <class T = void>
 class Promise {
  public:
@@ -199,23 +211,15 @@ class Promise {
   template <class V = T>
     requires(!std::is_void_v<V>)
   void SetResult(V value) {
-    {
-      std::lock_guard lock(state_->mutex);
-      state_->value.emplace(std::move(value));
-    }
-    state_->Complete();
+    state_->Complete([&] { state_->value.emplace(std::move(value)); });
   }
   void SetResult()
     requires std::is_void_v<T>
   {
-    state_->Complete();
+    state_->Complete([] {});
   }
   void SetException(std::exception_ptr error) {
-    {
-      std::lock_guard lock(state_->mutex);
-      state_->error = std::move(error);
-    }
-    state_->Complete();
+    state_->Complete([&] { state_->error = std::move(error); });
   }
 
  private:

@@ -13,7 +13,7 @@ namespace kestrin::engine {
 class ThreadPool {
  public:
   explicit ThreadPool(unsigned threads);
-  // Waits for the running items; items not yet started are dropped.
+  // Stops the pool (see Stop).
   ~ThreadPool();
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
@@ -23,6 +23,9 @@ class ThreadPool {
   void Submit(std::function<void()> work);
   // Blocks until every submitted item has run. For tests and shutdown.
   void WaitIdle();
+  // Waits for the running items and drops those not yet started; from then on Submit
+  // does nothing. Idempotent. REQUIRES: not called from one of the pool's items.
+  void Stop();
 
  private:
   void WorkerLoop();

@@ -24,8 +24,8 @@ class Time {
   int64_t frameCount() const { return frameCount_; }
 
   double timeScale() const { return timeScale_; }
-  // Negative values are stored as 0.
-  void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  // Negative and non-finite values are stored as 0: one NaN would stop time for good.
+  void SetTimeScale(double scale);
   // -1 means the platform default.
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int rate) { targetFrameRate_ = rate; }

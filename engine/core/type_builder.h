@@ -13,6 +13,7 @@
 // references as null, {"ref": "id"} (an id declared in the same file) or
 // {"resource": "Path/Name"} (a built-in resource).
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -178,14 +179,25 @@ struct FieldCodec<V> {
   static void Copy(const V& source, V& copy, CloneContext&) { copy = source; }
 };
 
+// A JSON number as V. A finite number beyond V's range is refused: converting it would
+// be undefined.
+template <class V>
+  requires std::floating_point<V>
+V NumberAs(const nlohmann::json& json, const ReadContext& context) {
+  if (!json.is_number()) context.Fail("expected a number");
+  double number = json.get<double>();
+  if constexpr (sizeof(V) < sizeof(double)) {
+    if (std::isfinite(number) && std::fabs(number) > static_cast<double>(std::numeric_limits<V>::max()))
+      context.Fail("number out of range");
+  }
+  return static_cast<V>(number);
+}
+
 template <class V>
   requires std::floating_point<V>
 struct FieldCodec<V> {
   static std::string Name() { return "number"; }
-  static void Read(V& value, const nlohmann::json& json, ReadContext& context) {
-    if (!json.is_number()) context.Fail("expected a number");
-    value = json.get<V>();
-  }
+  static void Read(V& value, const nlohmann::json& json, ReadContext& context) { value = NumberAs<V>(json, context); }
   static void Copy(const V& source, V& copy, CloneContext&) { copy = source; }
 };
 
@@ -208,7 +220,7 @@ struct FloatTupleCodec {
     float* parts = reinterpret_cast<float*>(&value);
     for (size_t i = 0; i < N; ++i) {
       if (!json[i].is_number()) context.Fail("expected an array of numbers");
-      parts[i] = json[i].get<float>();
+      parts[i] = NumberAs<float>(json[i], context);
     }
   }
   static void Copy(const V& source, V& copy, CloneContext&) { copy = source; }

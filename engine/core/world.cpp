@@ -16,7 +16,38 @@ void Preorder(GameObject& object, const std::function<void(GameObject&)>& visit)
   for (size_t i = 0; i < object.childCount(); ++i) Preorder(*object.GetChild(i), visit);
 }
 
+// The children as they are now. Hooks run while the children are walked may reparent
+// them, which would shift the next sibling under an index; the walk takes only those
+// still under the parent when their turn comes.
+std::vector<Ref<GameObject>> ChildrenOf(const GameObject& object) {
+  std::vector<Ref<GameObject>> children;
+  children.reserve(object.childCount());
+  for (size_t i = 0; i < object.childCount(); ++i) children.emplace_back(object.GetChild(i));
+  return children;
+}
+
+GameObject* StillChild(const Ref<GameObject>& child, const GameObject& parent) {
+  GameObject* live = child.Get();
+  return live && live->parent() == &parent ? live : nullptr;
+}
+
+void CheckDestroyable(Object& object) {
+  if (dynamic_cast<GameObject*>(&object)) return;
+  auto* component = dynamic_cast<Component*>(&object);
+  if (!component) throw std::invalid_argument("only scene objects and components are destroyed by the world");
+  if (component == component->gameObject()->transform())
+    throw std::invalid_argument("the transform of an object cannot be destroyed");
+}
+
 }  // namespace
+
+// Hooks that run while the world walks objects (activation, deactivation, destruction).
+template <class Fn>
+void World::RunHook(Fn&& hook) {
+  ++hookDepth_;
+  RunIsolated(hook);
+  --hookDepth_;
+}
 
 World::World(RoutineScheduler& routines) : routines_(routines) {
   Scene& main = CreateScene("Main");
@@ -55,8 +86,17 @@ Scene* World::FindScene(std::string_view name) {
 }
 
 void World::UnloadScene(Scene& scene) {
+  if (hookDepth_ > 0 && scene.activated_) {
+    // A hook's own object may be in it. A scene still being built ran no hooks, so
+    // nothing on the stack names its objects, and it goes at once.
+    if (std::find(pendingUnloads_.begin(), pendingUnloads_.end(), &scene) == pendingUnloads_.end())
+      pendingUnloads_.push_back(&scene);
+    return;
+  }
+  std::erase(pendingUnloads_, &scene);
   while (!scene.roots_.empty()) DestroyNow(scene.roots_.back().get());
   if (&scene == persistentScene_) return;
+  std::erase(pendingActivations_, &scene);
   std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
   if (activeScene_ == &scene) {
     activeScene_ = persistentScene_;
@@ -65,6 +105,17 @@ void World::UnloadScene(Scene& scene) {
         activeScene_ = s.get();
         break;
       }
+  }
+}
+
+void World::QueueActivation(Scene& scene) { pendingActivations_.push_back(&scene); }
+
+void World::RunPendingActivations() {
+  // One at a time from the queue itself: an activation hook may unload a queued scene.
+  while (!pendingActivations_.empty()) {
+    Scene* scene = pendingActivations_.front();
+    pendingActivations_.erase(pendingActivations_.begin());
+    ActivateScene(*scene);
   }
 }
 
@@ -165,10 +216,11 @@ void World::SetSiblingIndex(GameObject& object, size_t index) {
 
 void World::RefreshHierarchy(GameObject& object) {
   bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : (object.scene_ && object.scene_->activated_);
-  bool active = object.activeSelf_ && parentActive && !object.IsDestroyed();
+  bool active = object.activeSelf_ && parentActive && !object.IsDestroyed() && !object.dying_;
   if (active == object.activeInHierarchy_) {
     if (active)
-      for (size_t i = 0; i < object.childCount(); ++i) RefreshHierarchy(*object.GetChild(i));
+      for (const Ref<GameObject>& ref : ChildrenOf(object))
+        if (GameObject* child = StillChild(ref, object)) RefreshHierarchy(*child);
     return;
   }
   if (active) Activate(object);
@@ -183,7 +235,8 @@ void World::Activate(GameObject& object) {
     if (behaviour && !behaviour->IsDestroyed()) AwakeAndEnable(*behaviour);
     if (!object.activeInHierarchy_) return;  // a hook deactivated the object
   }
-  for (size_t i = 0; i < object.children_.size(); ++i) RefreshHierarchy(*object.children_[i]);
+  for (const Ref<GameObject>& ref : ChildrenOf(object))
+    if (GameObject* child = StillChild(ref, object)) RefreshHierarchy(*child);
 }
 
 void World::Deactivate(GameObject& object) {
@@ -194,16 +247,16 @@ void World::Deactivate(GameObject& object) {
     if (behaviour->enabledState_) Disable(*behaviour);
     routines_.StopAll(behaviour);
   }
-  for (size_t i = 0; i < object.children_.size(); ++i) {
-    GameObject& child = *object.children_[i];
-    if (child.activeInHierarchy_) Deactivate(child);
+  for (const Ref<GameObject>& ref : ChildrenOf(object)) {
+    GameObject* child = StillChild(ref, object);
+    if (child && child->activeInHierarchy_) Deactivate(*child);
   }
 }
 
 void World::AwakeAndEnable(Behaviour& behaviour) {
   if (!behaviour.awake_) {
     behaviour.awake_ = true;
-    RunIsolated([&] { behaviour.Awake(); });
+    RunHook([&] { behaviour.Awake(); });
   }
   if (behaviour.enabled_ && !behaviour.enabledState_ && behaviour.gameObject()->activeInHierarchy_) Enable(behaviour);
 }
@@ -215,12 +268,12 @@ void World::Enable(Behaviour& behaviour) {
     behaviour.startQueued_ = true;
     startQueue_.emplace_back(&behaviour);
   }
-  RunIsolated([&] { behaviour.OnEnable(); });
+  RunHook([&] { behaviour.OnEnable(); });
 }
 
 void World::Disable(Behaviour& behaviour) {
   behaviour.enabledState_ = false;
-  RunIsolated([&] { behaviour.OnDisable(); });
+  RunHook([&] { behaviour.OnDisable(); });
 }
 
 void World::SetActive(GameObject& object, bool active) {
@@ -323,8 +376,10 @@ void World::RunLateUpdates() {
 
 void World::Destroy(Object* object) {
   if (!object || object->IsDestroyed()) return;
+  // Refused here, where the caller can be told, not at the end of the frame.
+  CheckDestroyable(*object);
   if (auto* go = dynamic_cast<GameObject*>(object)) {
-    if (go->pendingDestroy_) return;
+    if (go->pendingDestroy_ || go->dying_) return;
     go->pendingDestroy_ = true;
   } else {
     for (const Ref<Object>& queued : destroyQueue_)
@@ -335,16 +390,24 @@ void World::Destroy(Object* object) {
 
 void World::DestroyImmediate(Object* object) {
   if (!object || object->IsDestroyed()) return;
+  if (hookDepth_ > 0) {
+    Destroy(object);
+    return;
+  }
+  CheckDestroyable(*object);
   DestroyNow(object);
 }
 
 void World::RunDestroys() {
-  // Destruction hooks may destroy more; those go in the same pass.
-  while (!destroyQueue_.empty()) {
+  // Destruction hooks may destroy or unload more; those go in the same pass.
+  while (!destroyQueue_.empty() || !pendingUnloads_.empty()) {
     std::vector<Ref<Object>> queue = std::move(destroyQueue_);
     destroyQueue_.clear();
     for (const Ref<Object>& ref : queue)
-      if (Object* object = ref.Get()) DestroyNow(object);
+      if (Object* object = ref.Get()) RunIsolated([&] { DestroyNow(object); });
+    std::vector<Scene*> unloads = std::move(pendingUnloads_);
+    pendingUnloads_.clear();
+    for (Scene* scene : unloads) UnloadScene(*scene);
   }
   if (holes_ > 0) {
     auto compact = [](std::vector<Behaviour*>& list, int Behaviour::*slot) {
@@ -366,6 +429,8 @@ void World::DestroyNow(Object* object) {
   if (!go) {
     throw std::invalid_argument("only scene objects and components are destroyed by the world");
   }
+  if (go->dying_) return;  // its destruction is already on the stack
+  go->dying_ = true;
   if (go->activeInHierarchy_) Deactivate(*go);
   RunDestroyHooks(*go);
   Preorder(*go, [this](GameObject& o) { Forget(o); });
@@ -375,9 +440,10 @@ void World::DestroyNow(Object* object) {
 void World::RunDestroyHooks(GameObject& object) {
   for (size_t i = 0; i < object.components_.size(); ++i) {
     auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
-    if (behaviour && behaviour->awake_ && !behaviour->IsDestroyed()) RunIsolated([&] { behaviour->OnDestroy(); });
+    if (behaviour && behaviour->awake_ && !behaviour->IsDestroyed()) RunHook([&] { behaviour->OnDestroy(); });
   }
-  for (size_t i = 0; i < object.children_.size(); ++i) RunDestroyHooks(*object.children_[i]);
+  for (const Ref<GameObject>& ref : ChildrenOf(object))
+    if (GameObject* child = StillChild(ref, object)) RunDestroyHooks(*child);
 }
 
 void World::Forget(GameObject& object) {
@@ -397,7 +463,7 @@ void World::DestroyComponentNow(Component& component) {
     throw std::invalid_argument("the transform of an object cannot be destroyed");
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
     if (behaviour->enabledState_) Disable(*behaviour);
-    if (behaviour->awake_) RunIsolated([&] { behaviour->OnDestroy(); });
+    if (behaviour->awake_) RunHook([&] { behaviour->OnDestroy(); });
     routines_.StopAll(behaviour);
     if (behaviour->registered_) Unregister(*behaviour);
   }

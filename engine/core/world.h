@@ -12,6 +12,9 @@
 // - Destroy is deferred to the end of the frame and idempotent. OnDestroy runs only for
 //   components whose Awake ran.
 // - Every hook is isolated: an escaping exception is logged and the next hook runs.
+// - While an Awake, OnEnable, OnDisable or OnDestroy hook runs, the world is walking the
+//   objects around it: DestroyImmediate then acts as Destroy, and unloading a loaded
+//   scene waits for the end of the frame, so nothing the walk still uses is freed.
 
 #include <functional>
 #include <memory>
@@ -42,8 +45,12 @@ class World {
   Scene& ActiveScene() { return *activeScene_; }
   void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
   Scene* FindScene(std::string_view name);
-  // Destroys the scene's objects at once and forgets the scene.
+  // Destroys the scene's objects at once and forgets the scene (from inside a hook, a
+  // loaded scene at the end of the frame instead). An unloaded scene's queued
+  // activation is dropped.
   void UnloadScene(Scene& scene);
+  // Activates a built scene at the start of the next frame (asynchronous scene loads).
+  void QueueActivation(Scene& scene);
   // The scene of objects that survive scene loads.
   Scene& PersistentScene() { return *persistentScene_; }
   void DontDestroyOnLoad(GameObject& object);
@@ -65,8 +72,11 @@ class World {
   void SetEnabled(Behaviour& behaviour, bool enabled);
   void SetParent(GameObject& object, GameObject* parent, bool worldPositionStays);
   void SetSiblingIndex(GameObject& object, size_t index);
-  // Deferred to the end of the frame; for a scene object, its whole tree.
+  // Deferred to the end of the frame; for a scene object, its whole tree. Throws
+  // std::invalid_argument for a transform, or an object that is neither a scene object
+  // nor a component.
   void Destroy(Object* object);
+  // At once, but as Destroy from inside a hook (see above). Throws as Destroy does.
   void DestroyImmediate(Object* object);
   // An active object by name, or by a path from a root ("Root/Child").
   GameObject* Find(std::string_view nameOrPath) const;
@@ -76,6 +86,7 @@ class World {
   void ForEachBehaviour(const std::function<void(Behaviour&)>& visit) const;
 
   // ---- frame phases, called by the engine's frame loop ----
+  void RunPendingActivations();
   void RunStarts();
   void RunUpdates();
   void RunLateUpdates();
@@ -88,6 +99,8 @@ class World {
   void Activate(GameObject& object);
   void Deactivate(GameObject& object);
   void RefreshHierarchy(GameObject& object);
+  template <class Fn>
+  void RunHook(Fn&& hook);
   void AwakeAndEnable(Behaviour& behaviour);
   void Enable(Behaviour& behaviour);
   void Disable(Behaviour& behaviour);
@@ -112,6 +125,9 @@ class World {
   std::vector<Behaviour*> lateUpdaters_;
   size_t holes_ = 0;
   std::vector<Ref<Object>> destroyQueue_;
+  int hookDepth_ = 0;  // hooks of the walking kind on the stack
+  std::vector<Scene*> pendingActivations_;
+  std::vector<Scene*> pendingUnloads_;
 };
 
 }  // namespace kestrin::engine

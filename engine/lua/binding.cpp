@@ -118,8 +118,17 @@ int StaticNewIndex(lua_State* L) {
                     lua_tostring(L, lua_upvalueindex(2)));
 }
 
+// The userdata may live on after this: a script can call it (through the debug library)
+// or a finalizer of another object can resurrect it. So the box is emptied and unmarked,
+// never left destroyed yet readable: ToBox refuses it from now on.
 int BoxGc(lua_State* L) {
-  if (Box* box = ToBox(L, 1)) box->~Box();
+  if (Box* box = ToBox(L, 1)) {
+    box->magic = 0;
+    box->ptr = nullptr;
+    box->cls = nullptr;
+    box->token.reset();
+    box->owner.reset();
+  }
   return 0;
 }
 
@@ -263,6 +272,8 @@ void FinishClass(lua_State* L, PendingClass& pending) {
   lua_setfield(L, -2, "__eq");
   lua_pushcfunction(L, BoxToString);
   lua_setfield(L, -2, "__tostring");
+  lua_pushboolean(L, 0);  // getmetatable(obj) gives false: scripts cannot reach __gc
+  lua_setfield(L, -2, "__metatable");
   if (info.metatable != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, info.metatable);
   info.metatable = luaL_ref(L, LUA_REGISTRYINDEX);
 

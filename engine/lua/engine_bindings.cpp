@@ -17,12 +17,16 @@ namespace kestrin::engine::lua {
 namespace detail {
 
 float ReadNumberField(lua_State* L, int index, const char* key, const char* typeName) {
-  lua_getfield(L, index, key);  // tables from scripts: a raising __index is their own fault
+  // Raw: an __index of the script's could raise, and a Lua error must not unwind the
+  // C++ frames of the bound call reading the argument.
+  index = lua_absindex(L, index);
+  lua_pushstring(L, key);
+  lua_rawget(L, index);
   int isNumber = 0;
   lua_Number value = lua_tonumberx(L, -1, &isNumber);
   lua_pop(L, 1);
   if (!isNumber) throw TypeMismatch(std::string(typeName) + " needs a number '" + key + "'");
-  return static_cast<float>(value);
+  return NumberToFloat(value);
 }
 
 void SetNumberField(lua_State* L, const char* key, float value) {
@@ -53,6 +57,7 @@ void BindEngine(State& state) {
       .StaticMethod("IsNull",
                     [](Value value) {
                       if (value.IsNil()) return true;
+                      if (value.type() != LUA_TUSERDATA || !value.core() || !value.core()->L) return false;
                       lua_State* L = value.core()->Active();
                       value.Push(L);
                       Box* box = ToBox(L, -1);

@@ -20,7 +20,8 @@ Wait ToWait(const Value& value) {
 
 Routine RunAsRoutine(Function function) {
   if (!function.IsValid() || !function.core()->L) co_return;
-  lua_State* main = function.core()->L;
+  std::shared_ptr<Core> core = function.core();
+  lua_State* main = core->L;
   lua_State* thread = lua_newthread(main);
   Value threadHandle = Value::FromStack(main, -1);  // keeps the coroutine alive
   lua_pop(main, 1);
@@ -28,7 +29,9 @@ Routine RunAsRoutine(Function function) {
   int nargs = 0;
   for (;;) {
     int nresults = 0;
-    int status = lua_resume(thread, main, nargs, &nresults);
+    // From the thread running now (a bound call's coroutine, say), so that Lua counts
+    // the C calls nested under it.
+    int status = lua_resume(thread, core->Active(), nargs, &nresults);
     nargs = 0;
     if (status == LUA_OK) co_return;
     if (status != LUA_YIELD) {
@@ -46,6 +49,7 @@ Routine RunAsRoutine(Function function) {
       co_return;
     }
     co_await wait;
+    if (!core->L) co_return;  // the state closed while the routine waited: its thread is gone
   }
 }
 

@@ -7,6 +7,7 @@
 // Engine objects cross as userdata over weak handles: a destroyed object is detected on
 // every use. Other bound classes cross as shared pointers.
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,14 @@ class TypeMismatch : public std::runtime_error {
   // "<expected> expected, got <Lua type of the value>".
   static TypeMismatch Expected(lua_State* L, int index, const std::string& expected);
 };
+
+// A Lua number as a float. TypeMismatch for a finite number beyond float's range:
+// converting it would be undefined.
+inline float NumberToFloat(lua_Number value) {
+  if (std::isfinite(value) && std::fabs(value) > static_cast<lua_Number>(std::numeric_limits<float>::max()))
+    throw TypeMismatch("number out of range");
+  return static_cast<float>(value);
+}
 
 template <class T>
 struct Stack;
@@ -170,7 +179,8 @@ struct Stack<T> {
   static void Push(lua_State* L, T value) { lua_pushnumber(L, static_cast<lua_Number>(value)); }
   static T Get(lua_State* L, int index) {
     if (lua_type(L, index) != LUA_TNUMBER) throw TypeMismatch::Expected(L, index, Name());
-    return static_cast<T>(lua_tonumber(L, index));
+    if constexpr (std::is_same_v<T, float>) return NumberToFloat(lua_tonumber(L, index));
+    else return static_cast<T>(lua_tonumber(L, index));
   }
   static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
   static std::string Name() { return "number"; }
@@ -323,6 +333,28 @@ struct Stack<std::tuple<T...>> {
 
 // ---- handle operations that need the conversions ---------------------------------
 
+namespace detail {
+
+// Makes room for `slots` more values, and puts the stack back to its height of the
+// start when it goes, however the operation ended: a value whose push threw must not
+// leave what was pushed before it behind.
+class StackScope {
+ public:
+  StackScope(lua_State* L, int slots) : L_(L), top_(lua_gettop(L)) {
+    if (!lua_checkstack(L, slots)) throw LuaError("Lua stack overflow");
+  }
+  ~StackScope() { lua_settop(L_, top_); }
+  StackScope(const StackScope&) = delete;
+  StackScope& operator=(const StackScope&) = delete;
+  int top() const { return top_; }
+
+ private:
+  lua_State* L_;
+  int top_;
+};
+
+}  // namespace detail
+
 template <class V, class K>
 V Table::RawGet(const K& key) const {
   if (!IsValid() || !slot_->core->L) {
@@ -330,13 +362,10 @@ V Table::RawGet(const K& key) const {
     else throw LuaError("table is gone");
   }
   lua_State* L = slot_->core->Active();
+  detail::StackScope scope(L, 4);
   Push(L);
   Stack<std::remove_cvref_t<K>>::Push(L, key);
   lua_rawget(L, -2);
-  struct Pop {
-    lua_State* L;
-    ~Pop() { lua_pop(L, 2); }
-  } pop{L};
   if constexpr (std::is_same_v<V, Value>) {
     return Value::FromStack(L, -1);
   } else {
@@ -352,11 +381,11 @@ template <class K, class V>
 void Table::RawSet(const K& key, const V& value) const {
   if (!IsValid() || !slot_->core->L) return;
   lua_State* L = slot_->core->Active();
+  detail::StackScope scope(L, 5);
   Push(L);
   Stack<std::remove_cvref_t<K>>::Push(L, key);
   Stack<std::remove_cvref_t<V>>::Push(L, value);
   lua_rawset(L, -3);
-  lua_pop(L, 1);
 }
 
 namespace detail {
@@ -368,14 +397,11 @@ template <class V, class K>
 V Table::Get(const K& key) const {
   if (!IsValid() || !slot_->core->L) throw LuaError("table is gone");
   lua_State* L = slot_->core->Active();
+  detail::StackScope scope(L, 6);
   lua_pushcfunction(L, detail::GetTableField);
   Push(L);
   Stack<std::remove_cvref_t<K>>::Push(L, key);
   ProtectedCall(L, 2, 1);
-  struct Pop {
-    lua_State* L;
-    ~Pop() { lua_pop(L, 1); }
-  } pop{L};
   if constexpr (std::is_same_v<V, Value>) {
     return Value::FromStack(L, -1);
   } else {
@@ -391,6 +417,7 @@ template <class K, class V>
 void Table::Set(const K& key, const V& value) const {
   if (!IsValid() || !slot_->core->L) throw LuaError("table is gone");
   lua_State* L = slot_->core->Active();
+  detail::StackScope scope(L, 7);
   lua_pushcfunction(L, detail::SetTableField);
   Push(L);
   Stack<std::remove_cvref_t<K>>::Push(L, key);
@@ -402,18 +429,14 @@ template <class R, class... A>
 R Function::Call(const A&... args) const {
   if (!IsValid() || !slot_->core->L) throw LuaError("attempt to call a function of a closed Lua state");
   lua_State* L = slot_->core->Active();
-  int top = lua_gettop(L);
+  // The function, its arguments, the traceback handler, and room for an argument's own pushes.
+  detail::StackScope scope(L, static_cast<int>(sizeof...(A)) + 3);
   Push(L);
   (Stack<std::remove_cvref_t<A>>::Push(L, args), ...);
   if constexpr (std::is_void_v<R>) {
     ProtectedCall(L, sizeof...(A), 0);
   } else {
     ProtectedCall(L, sizeof...(A), 1);
-    struct Restore {
-      lua_State* L;
-      int top;
-      ~Restore() { lua_settop(L, top); }
-    } restore{L, top};
     try {
       return Stack<R>::Get(L, -1);
     } catch (const TypeMismatch& e) {
@@ -426,13 +449,13 @@ template <class... A>
 std::vector<Value> Function::CallMulti(const A&... args) const {
   if (!IsValid() || !slot_->core->L) throw LuaError("attempt to call a function of a closed Lua state");
   lua_State* L = slot_->core->Active();
-  int top = lua_gettop(L);
+  detail::StackScope scope(L, static_cast<int>(sizeof...(A)) + 3);
   Push(L);
   (Stack<std::remove_cvref_t<A>>::Push(L, args), ...);
   ProtectedCall(L, sizeof...(A), LUA_MULTRET);
+  if (!lua_checkstack(L, 1)) throw LuaError("Lua stack overflow");  // FromStack pushes a copy
   std::vector<Value> results;
-  for (int i = top + 1; i <= lua_gettop(L); ++i) results.push_back(Value::FromStack(L, i));
-  lua_settop(L, top);
+  for (int i = scope.top() + 1; i <= lua_gettop(L); ++i) results.push_back(Value::FromStack(L, i));
   return results;
 }
 

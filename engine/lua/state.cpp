@@ -105,29 +105,43 @@ std::vector<Value> State::DoString(std::string_view code, const std::string& chu
 
 void State::SetSearchers(std::vector<Searcher> searchers) {
   lua_State* L = core_->L;
+  int top = lua_gettop(L);
+  // The package table as `require` itself finds it, read and written raw: a script may
+  // have replaced the global or given the tables metamethods, and nothing here may raise
+  // outside a protected call. The registry has no metatable.
+  lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+  lua_pushliteral(L, LUA_LOADLIBNAME);
+  if (!lua_istable(L, -2) || lua_rawget(L, -2) != LUA_TTABLE) {
+    lua_settop(L, top);
+    throw LuaError("the package library is not loaded");
+  }
+  int package = lua_gettop(L);
   searchers_.clear();
-  lua_getglobal(L, "package");
-  lua_getfield(L, -1, "searchers");
-  lua_rawgeti(L, -1, 1);  // keep preload
   lua_newtable(L);
-  lua_insert(L, -2);
-  lua_rawseti(L, -2, 1);
-  int index = 2;
+  int list = lua_gettop(L);
+  lua_pushliteral(L, "searchers");
+  if (lua_rawget(L, package) == LUA_TTABLE) {
+    lua_rawgeti(L, -1, 1);  // keep preload
+    lua_rawseti(L, list, 1);
+  }
+  lua_pop(L, 1);
+  lua_Integer index = static_cast<lua_Integer>(lua_rawlen(L, list)) + 1;
   for (auto& searcher : searchers) {
     searchers_.push_back(std::make_unique<Searcher>(std::move(searcher)));
     lua_pushlightuserdata(L, searchers_.back().get());
     lua_pushcclosure(L, &Guarded<&RunSearcher>, 1);
-    lua_rawseti(L, -2, index++);
+    lua_rawseti(L, list, index++);
   }
-  lua_setfield(L, -3, "searchers");
-  lua_pop(L, 2);
+  lua_pushliteral(L, "searchers");
+  lua_pushvalue(L, list);
+  lua_rawset(L, package);
   // Lua's own path lookups would still name the working directory in messages; empty them.
-  lua_getglobal(L, "package");
-  lua_pushliteral(L, "");
-  lua_setfield(L, -2, "path");
-  lua_pushliteral(L, "");
-  lua_setfield(L, -2, "cpath");
-  lua_pop(L, 1);
+  for (const char* key : {"path", "cpath"}) {
+    lua_pushstring(L, key);
+    lua_pushliteral(L, "");
+    lua_rawset(L, package);
+  }
+  lua_settop(L, top);
 }
 
 void State::CollectGarbage() const { lua_gc(core_->L, LUA_GCCOLLECT); }

@@ -2,7 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/engine.h"
 
@@ -21,12 +25,36 @@ const std::string* HttpHeaders::Find(std::string_view name) const {
   return nullptr;
 }
 
+struct HttpClient::Handlers {
+  struct Entry {
+    DoneHandler onDone;
+    DataHandler onData;
+  };
+
+  // Shared, so that a handler that aborts its own request from inside itself lives until it returns.
+  std::shared_ptr<Entry> Find(RequestId id) {
+    std::lock_guard lock(mutex);
+    auto it = entries.find(id);
+    return it == entries.end() ? nullptr : it->second;
+  }
+  std::shared_ptr<Entry> Take(RequestId id) {
+    std::lock_guard lock(mutex);
+    auto it = entries.find(id);
+    if (it == entries.end()) return nullptr;
+    std::shared_ptr<Entry> entry = std::move(it->second);
+    entries.erase(it);
+    return entry;
+  }
+
+  std::mutex mutex;
+  std::unordered_map<RequestId, std::shared_ptr<Entry>> entries;
+};
+
 struct HttpClient::Transfer {
   RequestId id = 0;
   HttpRequest request;
-  DoneHandler onDone;
-  DataHandler onData;
-  std::shared_ptr<std::atomic<bool>> cancelled;
+  bool streamed = false;  // a data handler takes the body
+  bool tooLarge = false;  // the body passed request.maxBodyBytes
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   curl_slist* connectTo = nullptr;
@@ -51,7 +79,12 @@ struct CurlGlobal {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<HttpClient::Transfer*>(user);
   size_t bytes = size * count;
-  if (!transfer->onData) {
+  if (!transfer->streamed) {
+    // The body never exceeds the cap, so the subtraction cannot wrap.
+    if (bytes > transfer->request.maxBodyBytes - transfer->response.body.size()) {
+      transfer->tooLarge = true;
+      return 0;  // anything but `bytes` ends the transfer
+    }
     transfer->response.body.append(data, bytes);
     return bytes;
   }
@@ -79,22 +112,37 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+// libcurl takes 0 as "no limit", and a request always has one: what is not a positive
+// finite number of seconds takes the fallback; the rest is clamped to what a long holds
+// everywhere (some 24 days) and to at least a millisecond.
+long Milliseconds(double seconds, long fallback) {
+  if (!std::isfinite(seconds) || seconds <= 0) return fallback;
+  double ms = seconds * 1000;
+  constexpr double kMax = std::numeric_limits<int32_t>::max();
+  return ms >= kMax ? static_cast<long>(kMax) : std::max(1L, static_cast<long>(ms));
+}
+
 }  // namespace
 
-HttpClient::HttpClient(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
+HttpClient::HttpClient(Engine& engine, Options options)
+    : engine_(engine), options_(std::move(options)), handlers_(std::make_shared<Handlers>()) {
   static CurlGlobal global;
   multi_ = curl_multi_init();
   worker_ = std::thread([this] { WorkerLoop(); });
 }
 
 HttpClient::~HttpClient() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    for (auto& [id, flag] : cancelFlags_) *flag = true;
-  }
+  stopping_ = true;
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
   worker_.join();
+  // Completions still queued find nothing now. The handlers go here, on the main thread,
+  // and outside the lock: one may abort its own request as it goes.
+  std::unordered_map<RequestId, std::shared_ptr<Handlers::Entry>> left;
+  {
+    std::lock_guard lock(handlers_->mutex);
+    left.swap(handlers_->entries);
+  }
+  left.clear();
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
@@ -106,37 +154,46 @@ void HttpClient::SetCaBundle(std::string path) {
 HttpClient::RequestId HttpClient::Start(HttpRequest request, DoneHandler onDone, DataHandler onData) {
   auto transfer = std::make_unique<Transfer>();
   transfer->request = std::move(request);
-  transfer->onDone = std::move(onDone);
-  transfer->onData = std::move(onData);
-  transfer->cancelled = std::make_shared<std::atomic<bool>>(false);
+  transfer->streamed = static_cast<bool>(onData);
   transfer->client = this;
-  RequestId id;
+  auto entry = std::make_shared<Handlers::Entry>(Handlers::Entry{std::move(onDone), std::move(onData)});
+  std::lock_guard lock(mutex_);
+  RequestId id = nextId_++;
+  transfer->id = id;
   {
-    std::lock_guard lock(mutex_);
-    id = nextId_++;
-    transfer->id = id;
-    cancelFlags_[id] = transfer->cancelled;
-    incoming_.push_back(std::move(transfer));
+    std::lock_guard handlersLock(handlers_->mutex);
+    handlers_->entries.emplace(id, std::move(entry));
   }
+  incoming_.push_back(std::move(transfer));
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
   return id;
 }
 
 void HttpClient::Abort(RequestId id) {
+  // Gone from the table, the request's queued pieces and completion find nothing; its
+  // handlers are destroyed here, on the main thread, when `entry` goes.
+  std::shared_ptr<Handlers::Entry> entry = handlers_->Take(id);
+  if (!entry) return;  // finished, aborted already, or never started
   {
     std::lock_guard lock(mutex_);
-    auto it = cancelFlags_.find(id);
-    if (it == cancelFlags_.end()) return;
-    *it->second = true;
-    cancelFlags_.erase(it);
     aborts_.push_back(id);
   }
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
-void HttpClient::Post(const std::shared_ptr<std::atomic<bool>>& cancelled, std::function<void()> work) {
-  engine_.Post([cancelled, work = std::move(work)] {
-    if (!*cancelled) work();
+void HttpClient::PostData(RequestId id, std::string piece) {
+  engine_.Post([handlers = handlers_, id, piece = std::move(piece)] {
+    std::shared_ptr<Handlers::Entry> entry = handlers->Find(id);
+    if (entry && entry->onData) entry->onData(piece);
+  });
+}
+
+void HttpClient::PostDone(RequestId id, HttpResponse response) {
+  // The request leaves the table here, on the main thread, not when the worker posts
+  // this: an Abort until then still keeps its handler from running.
+  engine_.Post([handlers = handlers_, id, response = std::move(response)]() mutable {
+    std::shared_ptr<Handlers::Entry> entry = handlers->Take(id);
+    if (entry && entry->onDone) entry->onDone(std::move(response));
   });
 }
 
@@ -178,10 +235,12 @@ void HttpClient::WorkerLoop() {
       curl_easy_setopt(t.easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
       if (!caBundle.empty()) curl_easy_setopt(t.easy, CURLOPT_CAINFO, caBundle.c_str());
       curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
-      // libcurl takes 0 as "no limit"; a request always has one.
-      auto ms = [](double seconds, long fallback) { return seconds > 0 ? static_cast<long>(seconds * 1000) : fallback; };
-      curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, ms(r.timeoutSeconds, 60'000));
-      curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, ms(r.connectTimeoutSeconds, 20'000));
+      curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, Milliseconds(r.timeoutSeconds, 60'000));
+      curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(r.connectTimeoutSeconds, 20'000));
+      // libcurl stops at once when the announced length is over the cap; OnBody catches the rest.
+      if (!t.streamed && r.maxBodyBytes > 0)
+        curl_easy_setopt(t.easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(std::min<uint64_t>(r.maxBodyBytes, INT64_MAX)));
       curl_easy_setopt(t.easy, CURLOPT_FORBID_REUSE, r.keepAlive ? 0L : 1L);
       curl_easy_setopt(t.easy, CURLOPT_TCP_KEEPALIVE, r.keepAlive ? 1L : 0L);
       if (r.method == "GET") {
@@ -213,10 +272,10 @@ void HttpClient::WorkerLoop() {
     // Hand over full pieces as they arrive, so a large download never sits in memory whole.
     for (auto& [id, transfer] : active) {
       Transfer& t = *transfer;
-      while (t.onData && t.pending.size() >= t.request.fragmentSize && t.request.fragmentSize > 0) {
+      while (t.streamed && t.pending.size() >= t.request.fragmentSize && t.request.fragmentSize > 0) {
         std::string piece = t.pending.substr(0, t.request.fragmentSize);
         t.pending.erase(0, t.request.fragmentSize);
-        Post(t.cancelled, [handler = t.onData, piece = std::move(piece)] { handler(piece); });
+        PostData(t.id, std::move(piece));
       }
     }
     int queued = 0;
@@ -227,10 +286,6 @@ void HttpClient::WorkerLoop() {
       int code = message->data.result;
       curl_multi_remove_handle(multi, message->easy_handle);
       Finish(*t, code);
-      {
-        std::lock_guard lock(mutex_);
-        cancelFlags_.erase(t->id);
-      }
       active.erase(t->id);
     }
     curl_multi_poll(multi, nullptr, 0, 100, nullptr);
@@ -240,7 +295,13 @@ void HttpClient::WorkerLoop() {
 
 void HttpClient::Finish(Transfer& t, int curlCode) {
   HttpResponse& response = t.response;
-  if (curlCode == CURLE_OK) {
+  if (t.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+    response.outcome = HttpOutcome::Error;
+    response.error = "the response body is larger than " + std::to_string(t.request.maxBodyBytes) + " bytes";
+    response.body.clear();
+    response.body.shrink_to_fit();
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
+  } else if (curlCode == CURLE_OK) {
     response.outcome = HttpOutcome::Finished;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
   } else if (curlCode == CURLE_OPERATION_TIMEDOUT) {
@@ -253,17 +314,12 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
     response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(static_cast<CURLcode>(curlCode));
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
   }
-  if (t.onData && !t.pending.empty()) {
+  if (t.streamed && !t.pending.empty()) {
     std::string piece = std::move(t.pending);
-    for (size_t at = 0; at < piece.size(); at += t.request.fragmentSize ? t.request.fragmentSize : piece.size())
-      Post(t.cancelled, [handler = t.onData, part = piece.substr(at, t.request.fragmentSize ? t.request.fragmentSize
-                                                                                              : piece.size())] {
-        handler(part);
-      });
+    size_t step = t.request.fragmentSize ? t.request.fragmentSize : piece.size();
+    for (size_t at = 0; at < piece.size(); at += step) PostData(t.id, piece.substr(at, step));
   }
-  Post(t.cancelled, [handler = std::move(t.onDone), response = std::move(response)]() mutable {
-    if (handler) handler(std::move(response));
-  });
+  PostDone(t.id, std::move(response));
 }
 
 }  // namespace kestrin::engine::net

@@ -2,7 +2,8 @@
 // An HTTP client over libcurl's multi interface. Transfers run on one worker thread;
 // every callback runs on the main thread, in the order the worker produced them (a
 // request's data pieces before its completion), and never inside the call that started
-// the request. TLS certificates and host names are always verified.
+// the request. TLS certificates and host names are always verified. Handlers are
+// destroyed on the main thread too, never on the worker: they may hold Lua handles.
 
 #include <atomic>
 #include <cstdint>
@@ -51,19 +52,23 @@ class HttpClient {
 
   // One transfer in flight; the worker's own record.
   struct Transfer;
+  // The handlers of the requests in flight, by id; shared with the completions posted to
+  // the main thread, which find nothing once a request is aborted or the client is gone.
+  struct Handlers;
 
  private:
   void WorkerLoop();
   void Finish(Transfer& transfer, int curlCode);
-  void Post(const std::shared_ptr<std::atomic<bool>>& cancelled, std::function<void()> work);
+  void PostData(RequestId id, std::string piece);
+  void PostDone(RequestId id, HttpResponse response);
 
   Engine& engine_;
   Options options_;
   void* multi_ = nullptr;
+  std::shared_ptr<Handlers> handlers_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Transfer>> incoming_;
   std::vector<RequestId> aborts_;
-  std::unordered_map<RequestId, std::shared_ptr<std::atomic<bool>>> cancelFlags_;
   std::atomic<bool> stopping_{false};
   RequestId nextId_ = 1;
   std::thread worker_;

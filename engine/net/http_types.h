@@ -35,6 +35,9 @@ struct HttpRequest {
   std::vector<std::string> connectTo;
   // With a data handler, the body is handed over in pieces of at most this many bytes.
   size_t fragmentSize = 256 * 1024;
+  // Without a data handler the body is kept whole in memory: a longer one ends the
+  // exchange as an Error, so a hostile server cannot exhaust the memory.
+  size_t maxBodyBytes = 256 * 1024 * 1024;
 };
 
 enum class HttpOutcome {

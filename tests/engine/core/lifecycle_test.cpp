@@ -64,6 +64,42 @@ const TypeInfo& Linker::StaticType() {
   return type;
 }
 
+// Runs what a test gives it in its hooks. Set the hooks on an inactive object: Awake
+// runs inside AddComponent on an active one.
+class Scripted : public Behaviour {
+  KESTRIN_OBJECT(Scripted, Behaviour)
+
+ public:
+  std::function<void(Scripted&)> awake, disable, destroy;
+
+ protected:
+  void Awake() override {
+    if (awake) awake(*this);
+  }
+  void OnDisable() override {
+    if (disable) disable(*this);
+  }
+  void OnDestroy() override {
+    if (destroy) destroy(*this);
+  }
+};
+const TypeInfo& Scripted::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<Scripted>("Tests.Scripted");
+  return type;
+}
+
+// An engine object that is neither a scene object nor a component.
+class Blob : public Object {
+  KESTRIN_OBJECT(Blob, Object)
+
+ public:
+  Blob() = default;
+};
+const TypeInfo& Blob::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<Blob>("Tests.Blob");
+  return type;
+}
+
 class LifecycleTest : public testing::EngineTest {
  protected:
   LifecycleTest() { g_journal = &journal; }
@@ -73,6 +109,15 @@ class LifecycleTest : public testing::EngineTest {
     auto* recorder = object->AddComponent<Recorder>();
     recorder->label = label;
     return recorder;
+  }
+  // An inactive object with a scripted behaviour, then a recorder labelled `label`.
+  std::pair<GameObject*, Scripted*> ScriptedObject(const std::string& label, GameObject* parent = nullptr,
+                                                   Scene* scene = nullptr) {
+    GameObject* object = world().CreateObject(label, parent, scene);
+    object->SetActive(false);
+    auto* scripted = object->AddComponent<Scripted>();
+    Add(object, label);
+    return {object, scripted};
   }
   std::vector<std::string> journal;
 };
@@ -274,6 +319,101 @@ TEST_F(LifecycleTest, DontDestroyOnLoadKeepsTheWholeTreeThroughSceneUnload) {
   EXPECT_EQ(world().Find("Boot/Child"), child);
   Frame();
   EXPECT_THAT(journal, ElementsAre("kept.Update", "kept.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DestroyImmediateFromAwakeWaitsForTheEndOfTheFrame) {
+  auto [object, scripted] = ScriptedObject("a");
+  scripted->awake = [this](Scripted& self) { world().DestroyImmediate(self.gameObject()); };
+  Ref<GameObject> ref(object);
+  object->SetActive(true);  // the activation walks on over the object after the hook
+  EXPECT_TRUE(ref);
+  Frame();
+  EXPECT_FALSE(ref);
+  EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable",
+                                   "a.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, DestroyImmediateFromOnDestroyDoesNotDestroyTwice) {
+  auto [object, scripted] = ScriptedObject("a");
+  object->SetActive(true);
+  int destroyed = 0;
+  scripted->destroy = [&](Scripted& self) {
+    ++destroyed;
+    world().DestroyImmediate(self.gameObject());
+  };
+  Ref<GameObject> ref(object);
+  world().DestroyImmediate(object);  // outside hooks: at once
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"));
+  Frame();
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(LifecycleTest, UnloadingALoadedSceneFromAHookWaitsForTheEndOfTheFrame) {
+  Scene& level = world().CreateScene("Level");
+  world().ActivateScene(level);
+  auto [object, scripted] = ScriptedObject("a", nullptr, &level);
+  scripted->awake = [&](Scripted&) { world().UnloadScene(level); };
+  object->SetActive(true);
+  EXPECT_EQ(world().FindScene("Level"), &level);
+  EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable"));
+  Frame();
+  EXPECT_EQ(world().FindScene("Level"), nullptr);
+  EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.OnDisable",
+                                   "a.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, TransformsAndNonSceneObjectsAreRefusedAtTheCall) {
+  GameObject* object = GameObject::Create("a");
+  Add(object, "a");
+  journal.clear();
+  Blob blob;
+  EXPECT_THROW(world().Destroy(object->transform()), std::invalid_argument);
+  EXPECT_THROW(world().DestroyImmediate(object->transform()), std::invalid_argument);
+  EXPECT_THROW(world().Destroy(&blob), std::invalid_argument);
+  EXPECT_THROW(world().DestroyImmediate(&blob), std::invalid_argument);
+  world().Destroy(object);
+  EXPECT_NO_THROW(Frame());  // nothing refused was queued to fail at the end of the frame
+  EXPECT_FALSE(blob.IsDestroyed());
+  EXPECT_THAT(journal, ElementsAre("a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, UnloadingAQueuedSceneCancelsItsActivation) {
+  Scene& level = world().CreateScene("Level");
+  Add(world().CreateObject("a", nullptr, &level), "a");
+  engine().QueueSceneActivation(level);
+  world().UnloadScene(level);
+  Frame();  // would activate the freed scene
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(world().FindScene("Level"), nullptr);
+}
+
+// A child's hook moves it out from under its parent while the parent's children are walked.
+TEST_F(LifecycleTest, ChildMovedAwayByItsHookDoesNotMakeTheWalkSkipItsSibling) {
+  GameObject* parent = GameObject::Create("p");
+  GameObject* elsewhere = GameObject::Create("elsewhere");
+  auto [mover, scripted] = ScriptedObject("mover", parent);
+  mover->SetActive(true);
+  GameObject* sibling = world().CreateObject("sibling", parent);
+  Add(sibling, "s");
+  scripted->disable = [&](Scripted& self) { self.gameObject()->SetParent(elsewhere); };
+  journal.clear();
+  parent->SetActive(false);
+  EXPECT_FALSE(sibling->activeInHierarchy());
+  EXPECT_EQ(mover->parent(), elsewhere);
+  EXPECT_THAT(journal, ::testing::Contains("s.OnDisable"));
+
+  scripted->disable = nullptr;
+  parent->SetActive(true);
+  mover->SetParent(parent);
+  scripted->destroy = [&](Scripted& self) { self.gameObject()->SetParent(elsewhere); };
+  journal.clear();
+  world().Destroy(parent);
+  Frame();
+  EXPECT_THAT(journal, ::testing::Contains("s.OnDestroy"));
+  EXPECT_EQ(mover->parent(), elsewhere);  // moved out of the dying tree: it lives on
+  scripted->destroy = nullptr;
 }
 
 }  // namespace

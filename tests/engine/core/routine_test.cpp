@@ -73,6 +73,53 @@ TEST_F(RoutineTest, WaitingForAnotherRoutineResumesWhenItEnds) {
   EXPECT_THAT(journal, ElementsAre("child done", "parent resumed"));
 }
 
+TEST_F(RoutineTest, RoutinesWaitingOnEachOtherAreReleasedWhenStopped) {
+  auto waitOn = [](const RoutineHandle& other) -> Routine {
+    co_await NextFrame();
+    co_await WaitFor(other);
+  };
+  RoutineHandle first, second;
+  first = host->StartRoutine(waitOn(second));
+  second = host->StartRoutine(waitOn(first));
+  Frame();  // each now waits for the other
+  std::weak_ptr<RoutineState> a = first.State(), b = second.State();
+  world().Destroy(host->gameObject());
+  Frame();
+  first = second = RoutineHandle();
+  Frame();
+  EXPECT_TRUE(a.expired());
+  EXPECT_TRUE(b.expired());
+}
+
+// Starts a routine from its first Update that waits zero seconds and notes the frame it goes on in.
+class ZeroWaiter : public Behaviour {
+  KESTRIN_OBJECT(ZeroWaiter, Behaviour)
+
+ public:
+  int64_t startedIn = 0, resumedIn = 0;
+
+ protected:
+  void Update() override {
+    if (startedIn) return;
+    startedIn = Engine::Current().time().frameCount();
+    StartRoutine([](ZeroWaiter& self, double seconds) -> Routine {
+      co_await WaitForSeconds(seconds);
+      self.resumedIn = Engine::Current().time().frameCount();
+    }(*this, 0));
+  }
+};
+const TypeInfo& ZeroWaiter::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<ZeroWaiter>("Tests.ZeroWaiter");
+  return type;
+}
+
+TEST_F(RoutineTest, ZeroSecondWaitStartedInUpdateGoesOnNextFrame) {
+  auto* waiter = host->gameObject()->AddComponent<ZeroWaiter>();
+  Frame(3);
+  ASSERT_EQ(waiter->startedIn, 1);
+  EXPECT_EQ(waiter->resumedIn, 2);
+}
+
 TEST_F(RoutineTest, StopsWhenObjectDeactivatesOrOwnerIsDestroyed) {
   int ticks = 0;
   auto forever = [](int& t) -> Routine {
@@ -152,6 +199,31 @@ TEST_F(RoutineTest, DetachedTaskFailureGoesToErrorLog) {
   failing().Detach();
   Frame(3);
   EXPECT_TRUE(log().Contains(LogChannel::Error, "second stage failed"));
+}
+
+TEST_F(RoutineTest, SecondCompletionOfAPromiseIsIgnored) {
+  Promise<int> promise;
+  promise.SetResult(1);
+  EXPECT_NO_THROW(promise.SetResult(2));
+  EXPECT_NO_THROW(promise.SetException(std::make_exception_ptr(std::runtime_error("late"))));
+  EXPECT_EQ(promise.GetTask().Result(), 1);
+
+  Promise<> failed;
+  failed.SetException(std::make_exception_ptr(std::runtime_error("first")));
+  std::thread([&] { failed.SetResult(); }).join();  // on a worker, a throw would end the process
+  EXPECT_THROW(failed.GetTask().Result(), std::runtime_error);
+}
+
+TEST_F(RoutineTest, AnotherEngineShuttingDownLeavesThisEnginesTasks) {
+  Promise<int> promise;
+  int got = 0;
+  auto waiter = [](Promise<int>& p, int& out) -> Task<> { out = co_await p.GetTask(); };
+  Task<> task = waiter(promise, got);
+  { Engine other; }  // current while it lives; its shutdown destroys its own task frames only
+  promise.SetResult(7);
+  Frame();
+  EXPECT_EQ(got, 7);
+  EXPECT_TRUE(task.IsCompleted());
 }
 
 TEST_F(RoutineTest, TaskNeverCompletedIsReclaimedAtShutdown) {

@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/assets/data_asset.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
+#include "engine/lua/lua_routine.h"
 #include "tests/support/engine_fixture.h"
 
 namespace kestrin::engine {
@@ -314,6 +316,105 @@ TEST_F(LuaBindingTest, DocsListEveryBoundMember) {
       EXPECT_EQ(m.signature, "(integer, integer) -> integer");
     }
   EXPECT_TRUE(found);
+}
+
+TEST_F(LuaBindingTest, IsNullIsFalseForValuesThatAreNoObjects) {
+  auto results = Run(R"(
+    local IsNull = Engine.Object.IsNull
+    return IsNull(5), IsNull("x"), IsNull(true), IsNull({}), IsNull(print), IsNull(counter), IsNull(nil)
+  )");
+  ASSERT_EQ(results.size(), 7u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(results[i].AsBool(), false) << i;
+  EXPECT_EQ(results[6].AsBool(), true);
+}
+
+TEST_F(LuaBindingTest, VectorArgumentIsReadRawSoAScriptsIndexCannotUnwindTheCall) {
+  auto results = Run(R"(
+    local raising = setmetatable({}, {__index = function() error("index raised") end})
+    local ok, message = pcall(function() counter.transform.localPosition = raising end)
+    local inherited = setmetatable({}, {__index = {x = 1, y = 2, z = 3}})
+    local ok2, message2 = pcall(function() counter.transform.localPosition = inherited end)
+    return ok, message, ok2, message2
+  )");
+  EXPECT_EQ(results[0].AsBool(), false);
+  EXPECT_THAT(*results[1].AsString(), ::testing::HasSubstr("Vector3 needs a number 'x'"));
+  EXPECT_EQ(results[2].AsBool(), false);
+  EXPECT_THAT(*results[3].AsString(), ::testing::HasSubstr("Vector3 needs a number 'x'"));
+  EXPECT_EQ(state.core()->current, nullptr);  // the bound call ended through its own frame
+}
+
+TEST_F(LuaBindingTest, NumberBeyondFloatRangeIsRefused) {
+  lua_State* L = state.L();
+  lua_pushnumber(L, 1e300);
+  lua_pushnumber(L, HUGE_VAL);
+  EXPECT_THROW(lua::Stack<float>::Get(L, -2), lua::TypeMismatch);
+  EXPECT_EQ(lua::Stack<double>::Get(L, -2), 1e300);
+  EXPECT_EQ(lua::Stack<float>::Get(L, -1), HUGE_VALF);
+  lua_pop(L, 2);
+  EXPECT_THAT(RunError("counter.transform.localPosition = {x = 1, y = -1e300, z = 0}"),
+              ::testing::HasSubstr("number out of range"));
+}
+
+TEST_F(LuaBindingTest, ObjectsHideTheirMetatableAndAFinalizedUserdataIsRefusedNotRead) {
+  auto results = Run(R"(
+    local go = Engine.GameObject.New("finalized by hand")
+    local hidden = getmetatable(go)
+    debug.getmetatable(go).__gc(go)
+    local ok = pcall(function() return go.name end)
+    return hidden, ok, Engine.GameObject.Find("finalized by hand").name
+  )");
+  EXPECT_EQ(results[0].AsBool(), false);
+  EXPECT_EQ(results[1].AsBool(), false);
+  EXPECT_EQ(results[2].AsString(), "finalized by hand");  // the object itself lives on, under a fresh userdata
+}
+
+TEST_F(LuaBindingTest, UserdataResurrectedByAnotherFinalizerIsRefusedNotRead) {
+  auto results = Run(R"(
+    local keeper = setmetatable({}, {__gc = function(t) resurrected = t.object end})
+    keeper.object = Engine.GameObject.New("resurrected")  -- marked later, so finalized first
+    keeper = nil
+    collectgarbage()
+    collectgarbage()
+    return resurrected ~= nil, pcall(function() return resurrected.name end)
+  )");
+  EXPECT_EQ(results[0].AsBool(), true);
+  EXPECT_EQ(results[1].AsBool(), false);
+}
+
+TEST_F(LuaBindingTest, ArgumentThatFailsToPushLeavesTheStackAsItWas) {
+  lua::State bare;  // nothing bound: an engine object cannot be pushed there
+  lua_State* L = bare.L();
+  Function f(bare.DoString("return function() end")[0]);
+  Table t(bare.DoString("return {}")[0]);
+  int top = lua_gettop(L);
+  EXPECT_THROW(f.Call(1, counter), std::logic_error);
+  EXPECT_THROW(f.Call<int>(counter), std::logic_error);
+  EXPECT_THROW(f.CallMulti(1, counter), std::logic_error);
+  EXPECT_THROW(t.Set(std::string("k"), counter), std::logic_error);
+  EXPECT_THROW(t.RawSet(std::string("k"), counter), std::logic_error);
+  EXPECT_THROW(t.Get(counter), std::logic_error);
+  EXPECT_THROW(t.RawGet(counter), std::logic_error);
+  EXPECT_EQ(lua_gettop(L), top);
+}
+
+TEST_F(LuaBindingTest, SearchersAreSetEvenWhenAScriptReplacedThePackageGlobal) {
+  Run("package = setmetatable({}, {__index = function() error('poisoned') end})");
+  state.SetSearchers({[](const std::string& module) -> std::optional<lua::State::Chunk> {
+    if (module == "util") return lua::State::Chunk{"return 'from bundle'", "util"};
+    return std::nullopt;
+  }});
+  EXPECT_EQ(Run("return require('util')")[0].AsString(), "from bundle");
+}
+
+TEST_F(LuaBindingTest, LuaRoutineWhoseStateClosedEndsWithoutResuming) {
+  auto other = std::make_unique<lua::State>();
+  Function body(other->DoString("return function() while true do coroutine.yield() end end")[0]);
+  RoutineHandle handle = counter->StartRoutine(lua::RunAsRoutine(body));
+  ASSERT_FALSE(handle.IsDone());
+  body = Function();
+  other.reset();
+  Frame();  // the routine's thread went with its state
+  EXPECT_TRUE(handle.IsDone());
 }
 
 }  // namespace

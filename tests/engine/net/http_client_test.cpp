@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <limits>
+#include <mutex>
 #include <thread>
 
 #include "engine/net/http_client.h"
@@ -158,6 +162,142 @@ TEST_F(HttpClientTest, AbortedRequestRunsNoCallback) {
   FramesUntil([&] { return other; });
   EXPECT_TRUE(other);
   EXPECT_FALSE(called);
+}
+
+TEST_F(HttpClientTest, AbortAfterTheCompletionWasPostedStillRunsNoCallback) {
+  testing::HttpPeer peer;
+  std::atomic<bool> answered{false};
+  peer.server().Get("/quick", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content("x", "text/plain");
+    answered = true;
+  });
+  peer.Start();
+  HttpClient client(engine(), {});
+  bool called = false;
+  auto id = client.Start({.url = peer.Url("/quick")}, [&](HttpResponse) { called = true; });
+  for (int i = 0; i < 5000 && !answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // posted by now; no frame has run it
+  client.Abort(id);
+  Frame(3);
+  EXPECT_FALSE(called);
+}
+
+// Notes the thread it dies on. A handler holding one shows where the handler's captures die.
+struct Witness {
+  Witness(std::mutex& m, std::vector<std::thread::id>& d) : mutex(&m), deaths(&d) {}
+  Witness(const Witness&) = delete;
+  Witness& operator=(const Witness&) = delete;
+  std::mutex* mutex;
+  std::vector<std::thread::id>* deaths;
+  ~Witness() {
+    std::lock_guard lock(*mutex);
+    deaths->push_back(std::this_thread::get_id());
+  }
+};
+
+TEST_F(HttpClientTest, HandlersOfAbortedAndUnfinishedTransfersDieOnTheMainThread) {
+  testing::HttpPeer peer;
+  std::atomic<int> arrived{0};
+  peer.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    ++arrived;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    res.set_content("x", "text/plain");
+  });
+  peer.Start();
+  std::mutex mutex;
+  std::vector<std::thread::id> deaths;
+  auto start = [&](HttpClient& client) {
+    auto witness = std::make_shared<Witness>(mutex, deaths);
+    return client.Start({.url = peer.Url("/slow")}, [witness](HttpResponse) {}, [witness](std::string_view) {});
+  };
+  {
+    auto client = std::make_unique<HttpClient>(engine(), HttpClient::Options{});
+    client->Abort(start(*client));
+    start(*client);
+    for (int i = 0; i < 5000 && arrived < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the worker has taken the aborted one in hand
+    client.reset();  // with the second one in flight
+  }
+  Frame();
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(deaths.size(), 2u);
+  for (std::thread::id where : deaths) EXPECT_EQ(where, std::this_thread::get_id());
+}
+
+TEST_F(HttpClientTest, BodyOverTheCapEndsAsAnErrorUnlessADataHandlerTakesIt) {
+  testing::HttpPeer peer;
+  std::string body(5000, 'x');
+  peer.server().Get("/sized",
+                    [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); });
+  peer.server().Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+      if (offset < body.size()) sink.write(body.data() + offset, std::min<size_t>(500, body.size() - offset));
+      else sink.done();
+      return true;
+    });
+  });
+  peer.Start();
+  HttpClient client(engine(), {});
+  struct Case {
+    const char* path;
+    size_t cap;
+    bool streamed;
+    HttpOutcome outcome;
+  };
+  const Case cases[] = {
+      {"/sized", 1000, false, HttpOutcome::Error},     // refused on the announced length
+      {"/chunked", 1000, false, HttpOutcome::Error},   // refused as the bytes arrive
+      {"/sized", 5000, false, HttpOutcome::Finished},  // exactly the cap
+      {"/chunked", 1000, true, HttpOutcome::Finished},
+  };
+  std::vector<HttpResponse> results(std::size(cases));
+  std::vector<size_t> streamedBytes(std::size(cases));
+  int done = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    HttpRequest request{.url = peer.Url(cases[i].path)};
+    request.maxBodyBytes = cases[i].cap;
+    HttpClient::DataHandler onData;
+    if (cases[i].streamed) onData = [&, i](std::string_view piece) { streamedBytes[i] += piece.size(); };
+    client.Start(request, [&, i](HttpResponse r) { results[i] = std::move(r), ++done; }, onData);
+  }
+  FramesUntil([&] { return done == static_cast<int>(std::size(cases)); });
+  ASSERT_EQ(done, static_cast<int>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(std::string(cases[i].path) + " cap " + std::to_string(cases[i].cap));
+    EXPECT_EQ(results[i].outcome, cases[i].outcome);
+    if (cases[i].outcome == HttpOutcome::Error) {
+      EXPECT_EQ(results[i].error, "the response body is larger than 1000 bytes");
+      EXPECT_TRUE(results[i].body.empty());
+    } else {
+      EXPECT_EQ(results[i].body.size() + streamedBytes[i], body.size());
+    }
+  }
+}
+
+TEST_F(HttpClientTest, TimeOutsThatAreNoSaneNumberTakeTheDefaultAndTinyOnesStillLimit) {
+  testing::HttpPeer peer;
+  peer.server().Get("/quick",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+  peer.server().Get("/stall", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    res.set_content("late", "text/plain");
+  });
+  peer.Start();
+  HttpClient client(engine(), {});
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  std::vector<HttpResponse> results(3);
+  int done = 0;
+  client.Start({.url = peer.Url("/quick"), .timeoutSeconds = kInf, .connectTimeoutSeconds = kNaN},
+               [&](HttpResponse r) { results[0] = r, ++done; });
+  client.Start({.url = peer.Url("/quick"), .timeoutSeconds = 1e300, .connectTimeoutSeconds = -kInf},
+               [&](HttpResponse r) { results[1] = r, ++done; });
+  client.Start({.url = peer.Url("/stall"), .timeoutSeconds = 1e-6}, [&](HttpResponse r) { results[2] = r, ++done; });
+  FramesUntil([&] { return done == 3; });
+  ASSERT_EQ(done, 3);
+  EXPECT_EQ(results[0].outcome, HttpOutcome::Finished);
+  EXPECT_EQ(results[1].outcome, HttpOutcome::Finished);
+  EXPECT_NE(results[2].outcome, HttpOutcome::Finished);  // a millisecond, not "no limit"
 }
 
 }  // namespace
