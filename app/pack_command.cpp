@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/utf8.h"
 #include <random>
 #include <span>
 
@@ -50,16 +52,6 @@ std::string Hex(std::string_view bytes, bool upper) {
     text += digits[digest[i] & 15];
   }
   return text;
-}
-
-// Names end up in JSON documents; their writer takes UTF-8 only.
-bool IsUtf8(const std::string& text) {
-  try {
-    (void)nlohmann::json(text).dump();
-    return true;
-  } catch (const nlohmann::json::type_error&) {
-    return false;
-  }
 }
 
 bool IsHidden(const fs::path& path) { return path.filename().string().starts_with("."); }
@@ -174,7 +166,7 @@ class Packer {
     bundle.abPath = relative;
     std::vector<fs::path> subfolders;
     std::map<std::string, std::string> assetNames;  // asset name -> file name
-    bool folderNameOk = IsUtf8(relative) && relative.find('\\') == std::string::npos;
+    bool folderNameOk = engine::IsValidUtf8(relative) && relative.find('\\') == std::string::npos;
     if (!folderNameOk) Error(folder, "a folder name must be UTF-8 without \"\\\"");
     for (const auto& entry : SortedEntries(folder)) {
       std::error_code ec;
@@ -190,7 +182,7 @@ class Packer {
         Error(path, "not a regular file");
       } else if (fileName == kFolderSettings) {
         bundle.settings = path;
-      } else if (!IsUtf8(fileName)) {
+      } else if (!engine::IsValidUtf8(fileName)) {
         Error(path, "a file name must be UTF-8");
       } else {
         AddAsset(bundle, path, assetNames);
@@ -251,7 +243,7 @@ class Packer {
         CollectScripts(root, path, bundle, keys);
       } else if (!entry.is_regular_file(ec) || !path.filename().string().ends_with(kScriptEnding)) {
         Error(path, "only .lua files belong among the script sources");
-      } else if (std::string relative = fs::relative(path, root).generic_string(); !IsUtf8(relative)) {
+      } else if (std::string relative = fs::relative(path, root).generic_string(); !engine::IsValidUtf8(relative)) {
         Error(path, "a file name must be UTF-8");
       } else {
         AddScript(bundle, path, runtime::LowerScriptName(relative) + ".bytes", keys);

@@ -99,14 +99,7 @@ Scene& BuildScene(Engine& engine, const PreparedAsset& prepared, const std::stri
   Scene& scene = world.CreateScene(prepared.entry.name);
   try {
     ReadContext context = MakeContext(engine, shownName);
-    ObjectTreeReader reader(world, context);
-    const auto& objects = prepared.document.at("objects");
-    ReadContext::Scope scope(context, "objects");
-    for (size_t i = 0; i < objects.size(); ++i) {
-      ReadContext::Scope item(context, "[" + std::to_string(i) + "]");
-      reader.Read(objects[i], nullptr, &scene);
-    }
-    context.RunDeferred();
+    ObjectTreeReader(world, context).ReadSceneObjects(prepared.document.at("objects"), scene);
   } catch (...) {
     world.UnloadScene(scene);
     throw;

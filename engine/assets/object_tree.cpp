@@ -114,6 +114,15 @@ GameObject* ObjectTreeReader::Read(const nlohmann::json& node, GameObject* paren
   return object;
 }
 
+void ObjectTreeReader::ReadSceneObjects(const nlohmann::json& objects, Scene& scene) {
+  ReadContext::Scope scope(context_, "objects");
+  for (size_t i = 0; i < objects.size(); ++i) {
+    ReadContext::Scope item(context_, "[" + std::to_string(i) + "]");
+    Read(objects[i], nullptr, &scene);
+  }
+  context_.RunDeferred();
+}
+
 std::unique_ptr<GameObject> ObjectTreeReader::ReadDetached(const nlohmann::json& node) {
   DepthScope depth(depth_);
   if (!node.is_object()) context_.Fail("expected an object");

@@ -39,6 +39,9 @@ class ObjectTreeReader {
   // Builds the object under `parent` or at the root of `scene`; hooks run only when the
   // place is active. References resolve in ReadContext::RunDeferred.
   GameObject* Read(const nlohmann::json& node, GameObject* parent, Scene* scene);
+  // Builds every object of a scene document's "objects" array at the root of `scene`,
+  // then resolves the references. REQUIRES: `objects` is an array.
+  void ReadSceneObjects(const nlohmann::json& objects, Scene& scene);
   // Builds a template tree that belongs to no scene.
   std::unique_ptr<GameObject> ReadDetached(const nlohmann::json& node);
 

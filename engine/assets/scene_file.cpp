@@ -39,14 +39,7 @@ Scene& LoadSceneFile(Engine& engine, const std::filesystem::path& file, const st
         version = app.at("version").get<std::string>();
       }
     }
-    ObjectTreeReader reader(world, context);
-    const auto& objects = document.at("objects");
-    ReadContext::Scope scope(context, "objects");
-    for (size_t i = 0; i < objects.size(); ++i) {
-      ReadContext::Scope item(context, "[" + std::to_string(i) + "]");
-      reader.Read(objects[i], nullptr, &scene);
-    }
-    context.RunDeferred();
+    ObjectTreeReader(world, context).ReadSceneObjects(document.at("objects"), scene);
   } catch (...) {
     world.UnloadScene(scene);
     throw;

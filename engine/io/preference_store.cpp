@@ -5,20 +5,13 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/utf8.h"
+
 #include "engine/core/log.h"
 #include "engine/io/files.h"
 
 namespace kestrin::engine {
 namespace {
-
-bool IsUtf8(const std::string& text) {
-  try {
-    (void)nlohmann::json(text).dump();
-    return true;
-  } catch (const nlohmann::json::type_error&) {
-    return false;
-  }
-}
 
 std::string ToHex(const std::string& bytes) {
   static const char* digits = "0123456789abcdef";
@@ -54,7 +47,7 @@ nlohmann::json WriteEntry(const std::variant<int, float, std::string>& value) {
     return {{"float", *f}};
   }
   const std::string& text = std::get<std::string>(value);
-  if (IsUtf8(text)) return {{"string", text}};
+  if (IsValidUtf8(text)) return {{"string", text}};
   return {{"hex", ToHex(text)}};
 }
 
@@ -165,7 +158,7 @@ std::vector<std::string> PreferenceStore::Keys() const {
 bool PreferenceStore::Save() {
   nlohmann::json values = nlohmann::json::object(), hexKeys = nlohmann::json::object();
   for (const auto& [key, value] : values_) {
-    if (IsUtf8(key)) values[key] = WriteEntry(value);
+    if (IsValidUtf8(key)) values[key] = WriteEntry(value);
     else hexKeys[ToHex(key)] = WriteEntry(value);
   }
   nlohmann::json document = {{"version", 1}, {"values", values}};
