@@ -426,10 +426,13 @@ void ServerConfigManager::BindLua(engine::lua::State& lua) {
               })
       // Lua cannot await: the result reaches an optional callback instead.
       .Method("RequestConfigAsync", [](M& m, std::function<void(bool)> callback) {
-        engine::Task<bool> task = m.RequestConfigAsync();
-        task.OnCompleted([task, callback] {
-          if (callback) callback(task.Result());
-        });
+        // A coroutine, not a continuation holding its own task: a request that never
+        // answers is then reclaimed with the engine's other suspended work.
+        [](engine::Task<bool> task, std::function<void(bool)> then) -> engine::Task<> {
+          bool answered = co_await task;
+          if (then) then(answered);
+        }(m.RequestConfigAsync(), std::move(callback))
+                                                      .Detach();
       });
 }
 
