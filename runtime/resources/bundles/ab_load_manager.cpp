@@ -74,8 +74,9 @@ void ABLoadManager::LoadManifest() {
 void ABLoadManager::CheckCycles() {
   // Decided on the lists as read, so that both halves of a mutual pair go.
   const OrderedMap<std::string, std::vector<std::string>> read = bundleDepends_;
-  for (auto& [bundle, depends] : bundleDepends_) {
-    std::erase_if(depends, [&](const std::string& dependency) {
+  for (auto& entry : bundleDepends_) {
+    const std::string& bundle = entry.first;
+    std::erase_if(entry.second, [&](const std::string& dependency) {
       const std::vector<std::string>* back = read.Find(dependency);
       bool cycle = dependency == bundle || (back && std::find(back->begin(), back->end(), bundle) != back->end());
       if (cycle) LogCycle(bundle, dependency);

@@ -52,8 +52,8 @@ struct ServerConfig {
   std::optional<std::string> hotfixUrl;
   std::optional<std::string> gameServerUrl;
 
-  // Throws std::runtime_error for a text that is not a JSON object or a member of the
-  // wrong type (integers must be whole numbers within 32 bits).
+  // Throws (a std::exception) for a text that is not JSON, not an object, or has a member
+  // of the wrong type (integers must be whole numbers within 32 bits).
   static ServerConfig Parse(std::string_view json);
 
   // Kestrin.Runtime.ServerConfig and its parts, read-only.
