@@ -14,6 +14,12 @@ const TypeInfo& Texture2D::StaticType() {
   return type;
 }
 
+std::unique_ptr<Texture2D> Texture2D::FromImage(std::string name, const DecodedImage& image) {
+  auto texture = std::make_unique<Texture2D>(std::move(name), image.width, image.height);
+  texture->format_ = TextureFormat::RGBA32;
+  return texture;
+}
+
 const TypeInfo& Sprite::StaticType() {
   static const TypeInfo type = TypeInfo::Make<Sprite>("Engine.Sprite");
   return type;

@@ -3,10 +3,12 @@
 // records of what the file holds: this headless engine draws and plays nothing.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/assets/data_asset.h"
+#include "engine/assets/image_decoder.h"
 #include "engine/core/math.h"
 
 namespace kestrin::engine {
@@ -24,16 +26,30 @@ class TextAsset final : public DataAsset {
   std::string bytes_;
 };
 
+// Packed: in the form the bundle was built with. RGBA32: four bytes a pixel.
+enum class TextureFormat { Packed, RGBA32 };
+
 class Texture2D final : public DataAsset {
   KESTRIN_OBJECT(Texture2D, DataAsset)
 
  public:
   Texture2D(std::string name, int width, int height) : width_(width), height_(height) { SetName(std::move(name)); }
+  // A texture made at run time from an image's pixels: one level, and, as the pixels
+  // are not kept once uploaded, not readable.
+  static std::unique_ptr<Texture2D> FromImage(std::string name, const DecodedImage& image);
+
   int width() const { return width_; }
   int height() const { return height_; }
+  TextureFormat format() const { return format_; }
+  int mipmapCount() const { return mipmapCount_; }
+  // Whether the pixels stay in main memory for scripts to read back.
+  bool isReadable() const { return readable_; }
 
  private:
   int width_, height_;
+  TextureFormat format_ = TextureFormat::Packed;
+  int mipmapCount_ = 1;
+  bool readable_ = false;
 };
 
 // The whole of a texture as a sprite; a bundle gives one for each texture it holds.

@@ -78,7 +78,8 @@ void BindEngine(State& state) {
 
   Class<GameObject>(state, "Engine.GameObject")
       .Base<Object>()
-      .StaticMethod("New", [](std::optional<std::string> name) { return GameObject::Create(name.value_or("GameObject")); })
+      .StaticMethod("New",
+                    [](std::optional<std::string> name) { return GameObject::Create(name.value_or("GameObject")); })
       .StaticMethod("Find", [](const std::string& name) { return CurrentWorld().Find(name); })
       .Property("name", &GameObject::name, [](GameObject& o, std::string name) { o.SetName(std::move(name)); })
       .Property("activeSelf", &GameObject::activeSelf)
@@ -95,9 +96,8 @@ void BindEngine(State& state) {
       .Property("gameObject", &Component::gameObject)
       .Property("transform", &Component::transform)
       .Property("name", &Component::name)
-      .Method("GetComponent", [](Component& c, const std::string& type) {
-        return c.gameObject()->GetComponent(TypeByName(type));
-      });
+      .Method("GetComponent",
+              [](Component& c, const std::string& type) { return c.gameObject()->GetComponent(TypeByName(type)); });
 
   Class<Behaviour>(state, "Engine.Behaviour")
       .Base<Component>()
@@ -109,8 +109,9 @@ void BindEngine(State& state) {
       .Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition)
       .Property("position", &Transform::position, &Transform::SetPosition)
       .Property("localScale", &Transform::localScale, &Transform::SetLocalScale)
-      .Property("parent", &Transform::parent,
-                [](Transform& t, Transform* parent) { t.gameObject()->SetParent(parent ? parent->gameObject() : nullptr); })
+      .Property(
+          "parent", &Transform::parent,
+          [](Transform& t, Transform* parent) { t.gameObject()->SetParent(parent ? parent->gameObject() : nullptr); })
       .Property("childCount", [](Transform& t) { return t.gameObject()->childCount(); })
       .Method("GetChild",
               [](Transform& t, int index) -> Transform* {
@@ -142,6 +143,12 @@ void BindEngine(State& state) {
       .Base<DataAsset>()
       .Property("text", [](TextAsset& t) { return t.bytes(); })
       .Property("bytes", [](TextAsset& t) { return t.bytes(); });
+  Class<Texture2D>(state, "Engine.Texture2D")
+      .Base<DataAsset>()
+      .Property("width", &Texture2D::width)
+      .Property("height", &Texture2D::height)
+      .Property("mipmapCount", &Texture2D::mipmapCount)
+      .Property("isReadable", &Texture2D::isReadable);
   Class<AssetBundle>(state, "Engine.AssetBundle").Base<Object>().Property("name", &AssetBundle::name);
 
   Class<Time>(state, "Engine.Time")

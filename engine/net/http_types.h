@@ -56,6 +56,20 @@ struct HttpResponse {
   std::string error;  // why the exchange failed
 };
 
+// What the standard TLS validation found wrong with a server's certificate; flags.
+enum class SslPolicyErrors : int {
+  None = 0,
+  RemoteCertificateNotAvailable = 1,
+  RemoteCertificateNameMismatch = 2,
+  RemoteCertificateChainErrors = 4,
+};
+
+// A certificate as the server presented it (DER), and the chain built for it.
+struct X509Certificate {
+  std::string der;
+};
+using X509Chain = std::vector<X509Certificate>;
+
 // Case-insensitive ASCII comparison, as HTTP compares field names.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "engine/assets/bundle_assets.h"
+#include "engine/assets/image_decoder.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/crypto/byte_view.h"
 #include "runtime/core/crypto/converter.h"
+#include "runtime/core/log/log.h"
 
 namespace kestrin::runtime {
 
@@ -12,6 +15,8 @@ void HttpData::SetData(std::optional<std::string> data) {
   data_ = std::move(data);
   text_.clear();
   hasText_ = false;
+  texture_.reset();
+  triedTexture_ = false;
 }
 
 const std::string& HttpData::DataAsText() {
@@ -20,6 +25,18 @@ const std::string& HttpData::DataAsText() {
     hasText_ = !text_.empty();
   }
   return text_;
+}
+
+std::shared_ptr<engine::Texture2D> HttpData::DataAsTexture2D() {
+  if (triedTexture_ || !data_) return texture_;
+  // Tried once: a body that is no image stays none without a warning on every read.
+  triedTexture_ = true;
+  std::string error;
+  if (std::optional<engine::DecodedImage> image = engine::DecodeImage(*data_, &error))
+    texture_ = engine::Texture2D::FromImage("", *image);
+  else
+    Log::Warning("HttpData: the body is no texture: " + error);
+  return texture_;
 }
 
 void HttpData::BindLua(engine::lua::State& lua) {
@@ -31,7 +48,8 @@ void HttpData::BindLua(engine::lua::State& lua) {
       .Field("ServerTime", &HttpData::ServerTime)
       .Property("Data", [](HttpData& self) { return self.Data(); })
       .Method("SetData", [](HttpData& self, std::optional<std::string> data) { self.SetData(std::move(data)); })
-      .Property("DataAsText", [](HttpData& self) { return self.DataAsText(); });
+      .Property("DataAsText", [](HttpData& self) { return self.DataAsText(); })
+      .Property("DataAsTexture2D", [](HttpData& self) { return self.DataAsTexture2D(); });
 }
 
 }  // namespace kestrin::runtime

@@ -3,10 +3,15 @@
 // IsError is the opposite of IsSuccess.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/lua/fwd.h"
+
+namespace kestrin::engine {
+class Texture2D;
+}
 
 namespace kestrin::runtime {
 
@@ -28,6 +33,10 @@ class HttpData {
   // The body decoded as UTF-8 (ill-formed sequences become U+FFFD); empty without a
   // body. Made on first use and kept when not empty.
   const std::string& DataAsText();
+  // The body decoded as a PNG or JPEG image into an RGBA texture of one level that keeps
+  // no pixels; made on first use and kept. None without a body; for a body that is not
+  // such an image, none and a warning with the reason.
+  std::shared_ptr<engine::Texture2D> DataAsTexture2D();
 
   static void BindLua(engine::lua::State& lua);
 
@@ -35,6 +44,8 @@ class HttpData {
   std::optional<std::string> data_;
   std::string text_;
   bool hasText_ = false;
+  std::shared_ptr<engine::Texture2D> texture_;
+  bool triedTexture_ = false;
 };
 
 }  // namespace kestrin::runtime

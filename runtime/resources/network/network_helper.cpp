@@ -166,6 +166,12 @@ std::string NetworkHelper::DecodeAesJson(std::string_view rawData, std::string_v
   }
 }
 
+bool NetworkHelper::MyRemoteCertificateValidationCallback(const void*, const engine::net::X509Certificate*,
+                                                          const engine::net::X509Chain*,
+                                                          engine::net::SslPolicyErrors sslPolicyErrors) {
+  return sslPolicyErrors == engine::net::SslPolicyErrors::None;
+}
+
 std::string NetworkHelper::GetHostName(std::string_view url) {
   std::string host;
   if (!RE2::PartialMatch(re2::StringPiece(url.data(), url.size()), HostPattern(), &host)) return {};

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/lua/fwd.h"
+#include "engine/net/http_types.h"
 
 namespace kestrin::runtime {
 
@@ -55,6 +56,13 @@ class NetworkHelper {
   // The host of an "http://" or "https://" URL whose host is dot-separated labels of
   // letters, digits, "-", "_" and "~" (so at least one dot); empty text otherwise.
   static std::string GetHostName(std::string_view url);
+
+  // A certificate check in the platform's form: accepts only what the standard
+  // validation accepted. Both request kinds verify the chain and the host name and refuse
+  // on any error, which is this answer.
+  static bool MyRemoteCertificateValidationCallback(const void* sender, const engine::net::X509Certificate* certificate,
+                                                    const engine::net::X509Chain* chain,
+                                                    engine::net::SslPolicyErrors sslPolicyErrors);
 
   static void BindLua(engine::lua::State& lua);
 };

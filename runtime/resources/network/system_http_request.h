@@ -18,6 +18,7 @@
 
 #include "runtime/resources/network/host_resolver.h"
 #include "runtime/resources/network/http_request.h"
+#include "runtime/resources/network/network_helper.h"
 
 namespace kestrin::runtime {
 
@@ -39,6 +40,13 @@ class SystemHttpRequest final : public IHttpRequest, public std::enable_shared_f
   // `dohMode` is not used: the address was looked up when the request was made.
   void Send(HttpCallback callback, bool dohMode) override;
   void Dispose() override {}
+
+  // The same check as NetworkHelper's: only what the standard validation accepted.
+  static bool MyRemoteCertificateValidationCallback(const void* sender, const engine::net::X509Certificate* certificate,
+                                                    const engine::net::X509Chain* chain,
+                                                    engine::net::SslPolicyErrors sslPolicyErrors) {
+    return NetworkHelper::MyRemoteCertificateValidationCallback(sender, certificate, chain, sslPolicyErrors);
+  }
 
   // What the platform request will be: the method as given and the time-out in seconds.
   const std::string& Method() const { return method_; }

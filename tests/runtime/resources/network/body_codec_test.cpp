@@ -1,13 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/assets/bundle_assets.h"
+#include "engine/core/log.h"
 #include "runtime/core/crypto/base64.h"
 #include "runtime/resources/network/http_data.h"
 #include "runtime/resources/network/http_request.h"
 #include "runtime/resources/network/network_helper.h"
+#include "runtime/resources/network/system_http_request.h"
 #include "runtime/resources/network/url_text.h"
 #include "tests/runtime/resources/network/network_fixture.h"
 #include "tests/support/direct_codec.h"
+#include "tests/support/image_encode.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -197,6 +201,19 @@ TEST(NetworkHelperText, HostNames) {
   for (const Case& c : cases) EXPECT_EQ(NetworkHelper::GetHostName(c.url), c.host) << c.url;
 }
 
+TEST(NetworkHelperCertificates, OnlyACertificateWithoutPolicyErrorsIsAccepted) {
+  using engine::net::SslPolicyErrors;
+  engine::net::X509Certificate certificate{"der"};
+  for (SslPolicyErrors errors :
+       {SslPolicyErrors::RemoteCertificateNotAvailable, SslPolicyErrors::RemoteCertificateNameMismatch,
+        SslPolicyErrors::RemoteCertificateChainErrors, static_cast<SslPolicyErrors>(6)}) {
+    EXPECT_FALSE(NetworkHelper::MyRemoteCertificateValidationCallback(nullptr, &certificate, nullptr, errors));
+    EXPECT_FALSE(SystemHttpRequest::MyRemoteCertificateValidationCallback(nullptr, &certificate, nullptr, errors));
+  }
+  EXPECT_TRUE(
+      NetworkHelper::MyRemoteCertificateValidationCallback(nullptr, &certificate, nullptr, SslPolicyErrors::None));
+}
+
 TEST(NetworkHelperText, QueryEscapingKeepsOnlyUnreservedCharacters) {
   EXPECT_EQ(EscapeQueryValue("aZ09-._~"), "aZ09-._~");
   EXPECT_EQ(EscapeQueryValue("a+b/c=d e"), "a%2Bb%2Fc%3Dd%20e");
@@ -217,6 +234,29 @@ TEST(HttpDataText, SetDataDropsTheCachedText) {
             "b");
   data.SetData(std::nullopt);
   EXPECT_EQ(data.DataAsText(), "");
+}
+
+TEST(HttpDataTexture, ImageBodyBecomesOneCachedTextureUntilTheBodyChanges) {
+  engine::LogCapture log;
+  HttpData data;
+  EXPECT_EQ(data.DataAsTexture2D(), nullptr);
+  data.SetData(testing::EncodePng(5, 3, 3, std::vector<uint8_t>(45, 1)));
+  std::shared_ptr<engine::Texture2D> texture = data.DataAsTexture2D();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width(), 5);
+  EXPECT_EQ(texture->height(), 3);
+  EXPECT_FALSE(texture->isReadable());
+  EXPECT_EQ(data.DataAsTexture2D(), texture);
+
+  data.SetData(testing::EncodeJpeg(2, 4, 3, 9, 9, 9));
+  ASSERT_NE(data.DataAsTexture2D(), nullptr);
+  EXPECT_EQ(data.DataAsTexture2D()->height(), 4);
+
+  data.SetData("{\"not\": \"an image\"}");
+  EXPECT_EQ(data.DataAsTexture2D(), nullptr);
+  EXPECT_EQ(data.DataAsTexture2D(), nullptr);
+  EXPECT_EQ(log.Count(engine::LogChannel::Warning, "HttpData: the body is no texture: neither a PNG nor a JPEG"), 1u);
+  EXPECT_EQ(texture->width(), 5) << "a texture handed out outlives the body it came from";
 }
 
 }  // namespace
