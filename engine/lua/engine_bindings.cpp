@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/lua/binding.h"
 #include "engine/lua/math_stack.h"
+#include "engine/lua/scene_handle.h"
 #include "engine/render/render_components.h"
 #include "engine/text/mesh_text.h"
 #include "engine/ui/canvas.h"
@@ -87,6 +88,8 @@ void BindEngine(State& state) {
       .Property("layer", &GameObject::layer, &GameObject::SetLayer)
       .Property("tag", &GameObject::tag, [](GameObject& o, std::string tag) { o.SetTag(std::move(tag)); })
       .Property("transform", &GameObject::transform)
+      .Property("scene",
+                [](GameObject& o) { return o.scene() ? std::make_shared<SceneHandle>(o.scene()->name()) : nullptr; })
       .Method("SetActive", &GameObject::SetActive)
       .Method("GetComponent", [](GameObject& o, const std::string& type) { return o.GetComponent(TypeByName(type)); })
       .Method("AddComponent", [](GameObject& o, const std::string& type) { return o.AddComponent(TypeByName(type)); });
@@ -149,6 +152,12 @@ void BindEngine(State& state) {
       .Property("height", &Texture2D::height)
       .Property("mipmapCount", &Texture2D::mipmapCount)
       .Property("isReadable", &Texture2D::isReadable);
+  Class<SceneHandle>(state, "Engine.Scene")
+      .Property("name", [](SceneHandle& h) { return h.name; })
+      .Property("isLoaded", [](SceneHandle& h) {
+        Scene* scene = h.Find();
+        return scene && scene->isLoaded();
+      });
   Class<AssetBundle>(state, "Engine.AssetBundle").Base<Object>().Property("name", &AssetBundle::name);
 
   Class<Time>(state, "Engine.Time")

@@ -5,6 +5,7 @@
 #include "runtime/core/log/log.h"
 #include "runtime/core/root/kestrin_components_group.h"
 #include "runtime/core/root/launcher_component.h"
+#include "runtime/resources/assets/unload_target.h"
 #include "runtime/resources/bundles/ab_load_manager.h"
 
 namespace kestrin::runtime {
@@ -256,8 +257,13 @@ void AssetComponent::BindLua(engine::lua::State& lua) {
                 self.PreLoadAssetAsync(typeName.value_or(""), abPath.value_or(""), assetName.value_or(""),
                                        Load::FromLua(callback), isWeak.value_or(true));
               })
-      .Method("UnloadAsset", [](A& self, engine::Object* asset, Fn callback,
-                                bool rightNow) { self.UnloadAsset(asset, Unload::FromLua(callback), rightNow); })
+      .Method("UnloadAsset",
+              [](A& self, UnloadTarget target, Fn callback, bool rightNow) {
+                if (target.isScene)
+                  self.UnloadAsset(target.scene, Unload::FromLua(callback), rightNow);
+                else
+                  self.UnloadAsset(target.asset, Unload::FromLua(callback), rightNow);
+              })
       .Method("ForceUnloadUnusedAssets", &A::ForceUnloadUnusedAssets)
       .Method("IsFileExist",
               [](A& self, Text typeName, Text abPath, Text assetName) {

@@ -15,6 +15,7 @@
 #include "runtime/core/log/txt.h"
 #include "runtime/core/root/kestrin_components_group.h"
 #include "runtime/resources/assets/asset_component.h"
+#include "runtime/resources/assets/unload_target.h"
 #include "runtime/resources/bundles/ab_load_manager.h"
 
 namespace kestrin::runtime {
@@ -679,8 +680,13 @@ void AssetLoadManager::BindLua(engine::lua::State& lua) {
                 self.PreLoadAsync(typeName, abPath, assetName, AssetLoadOverCallback::FromLua(callback),
                                   isWeak.value_or(true));
               })
-      .Method("Unload", [](M& self, engine::Object* asset, F callback,
-                           bool rightNow) { self.Unload(asset, AssetUnloadOverCallback::FromLua(callback), rightNow); })
+      .Method("Unload",
+              [](M& self, UnloadTarget target, F callback, bool rightNow) {
+                if (target.isScene)
+                  self.Unload(target.scene, AssetUnloadOverCallback::FromLua(callback), rightNow);
+                else
+                  self.Unload(target.asset, AssetUnloadOverCallback::FromLua(callback), rightNow);
+              })
       .Method("ForceUnloadUnusedAssets", &M::ForceUnloadUnusedAssets)
       .Method("IsFileExist", &M::IsFileExist)
       .Method("AddAsset", &M::AddAsset)

@@ -38,7 +38,8 @@ class AssetLuaTest : public testing::AssetTest {
     engine::TypeRegistry::Global().Add(ParamsProbe::StaticType());
     folder.Add("Assets/UI", {{"a", AssetKind::Text, "hello"},
                              {"Panel", AssetKind::Template,
-                              R"({"template": {"name": "Panel", "components": [{"type": "Tests.ParamsProbe"}]}})"}});
+                              R"({"template": {"name": "Panel", "components": [{"type": "Tests.ParamsProbe"}]}})"},
+                             {"Level", AssetKind::Scene, R"({"objects": [{"name": "LevelRoot"}]})"}});
     Start(/*assetDelay=*/2);
     BindRuntime(lua);
     engine::lua::Stack<AssetComponent*>::Push(lua.L(), asset);
@@ -121,6 +122,30 @@ TEST_F(AssetLuaTest, AFailingLuaCallbackReachesTheFrameAfterTheOthersRan) {
   EXPECT_EQ(Calls(), "second");
   EXPECT_TRUE(log().Contains(LogChannel::Error, "script failure"));
   EXPECT_EQ(Run("return asset.LoadedAssetList['Assets/UI/a'].RefCount")[0].AsInteger(), 2);
+}
+
+TEST_F(AssetLuaTest, AScriptUnloadsASceneByTheHandleOfOneOfItsObjects) {
+  Run(R"(
+    calls = {}
+    asset:LoadAssetAsync("Scene", "Assets/UI", "Level", function(abPath, name, object)
+      calls[#calls + 1] = name .. ":" .. tostring(object)
+    end)
+  )");
+  StepUntil("#calls > 0");
+  Run(R"(
+    kept = Engine.GameObject.Find("LevelRoot").scene
+    calls[#calls + 1] = kept.name .. ":" .. tostring(kept.isLoaded)
+    asset:UnloadAsset(kept, function(abPath, name) calls[#calls + 1] = "unloaded " .. name end, true)
+  )");
+  EXPECT_EQ(Calls(), "Level:nil Level:true unloaded Level");
+  Step(2);
+  EXPECT_EQ(world().FindScene("Level"), nullptr);
+  // The handle outlives its scene: it reads as not loaded, and unloading it does nothing.
+  Run("calls = {}; asset.AssetLoadManager:Unload(kept, function() calls[1] = 'again' end, true)");
+  EXPECT_EQ(Calls(), "");
+  EXPECT_FALSE(Run("return kept.isLoaded")[0].AsBool().value_or(true));
+  EXPECT_THAT(Run("return select(2, pcall(asset.UnloadAsset, asset, 'Level'))")[0].AsString().value_or(""),
+              ::testing::HasSubstr("Engine.Object or Engine.Scene"));
 }
 
 }  // namespace
