@@ -83,9 +83,17 @@ void HttpPeer::Start() {
   if (!keepAliveSet_) server_->set_keep_alive_timeout(0);
   // Headers and body leave in separate writes; Nagle's algorithm would hold the second.
   server_->set_tcp_nodelay(true);
+  // The logger runs once the answer is written, so a client can hold the answer before
+  // the request is in the log: count requests as they come in, and let Received() wait.
+  server_->set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+    std::lock_guard lock(mutex_);
+    ++begun_;
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
   server_->set_logger([this](const httplib::Request& req, const httplib::Response&) {
     std::lock_guard lock(mutex_);
     received_.push_back({req.method, req.target, req.path, req.headers, req.body});
+    logged_.notify_all();
   });
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the test peer cannot bind 127.0.0.1");
@@ -127,7 +135,9 @@ void HttpPeer::SetKeepAlive(int seconds, size_t maxRequests) {
 }
 
 std::vector<ReceivedRequest> HttpPeer::Received() const {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  // Bounded: a request whose answer broke off may never reach the logger.
+  logged_.wait_for(lock, std::chrono::seconds(2), [this] { return received_.size() >= begun_; });
   return received_;
 }
 

@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,8 @@ class HttpPeer {
   std::thread thread_;
   bool keepAliveSet_ = false;
   mutable std::mutex mutex_;
+  mutable std::condition_variable logged_;
+  size_t begun_ = 0;
   std::vector<ReceivedRequest> received_;
 };
 
