@@ -134,10 +134,11 @@ void HttpPeer::SetKeepAlive(int seconds, size_t maxRequests) {
   keepAliveSet_ = true;
 }
 
-std::vector<ReceivedRequest> HttpPeer::Received() const {
+std::vector<ReceivedRequest> HttpPeer::Received(size_t atLeast) const {
   std::unique_lock lock(mutex_);
   // Bounded: a request whose answer broke off may never reach the logger.
-  logged_.wait_for(lock, std::chrono::seconds(2), [this] { return received_.size() >= begun_; });
+  logged_.wait_for(lock, std::chrono::seconds(2),
+                   [&] { return received_.size() >= std::max(begun_, atLeast); });
   return received_;
 }
 

@@ -88,8 +88,10 @@ class HttpPeer {
   // Keeps idle connections open `seconds` and serves up to `maxRequests` on each; by
   // default an idle connection is closed at once. Call before Start().
   void SetKeepAlive(int seconds, size_t maxRequests);
-  // Every request received so far, in order (also those no handler took).
-  std::vector<ReceivedRequest> Received() const;
+  // Every request received so far, in order (also those no handler took). A request
+  // refused before routing (a malformed one) is not counted until logged: pass how many
+  // requests the test knows were sent to wait for them.
+  std::vector<ReceivedRequest> Received(size_t atLeast = 0) const;
 
  private:
   std::unique_ptr<httplib::Server> server_;

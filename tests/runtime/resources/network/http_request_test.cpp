@@ -144,7 +144,7 @@ TEST_F(HttpRequestTest, TheMethodTextIsPassedUnchangedToThePlatformStackOnly) {
   EXPECT_EQ(peer.Received().back().method, "POST");
   // The loopback peer refuses the lower-case method it was sent.
   EXPECT_TRUE(Fetch(peer.Url("/m"), NetworkPlugin::SystemHttp, "post")->IsError);
-  EXPECT_EQ(peer.Received().back().method, "post");
+  EXPECT_EQ(peer.Received(3).back().method, "post");
   EXPECT_TRUE(log().Contains(engine::LogChannel::Warning, "[SystemHttpRequest] Error: "));
 }
 
