@@ -247,7 +247,7 @@ TEST_P(HttpDateTest, GMT2UTC) {
 INSTANTIATE_TEST_SUITE_P(
     Time, HttpDateTest,
     ::testing::Values(
-        // The example date of the HTTP specification.
+        // The example date of RFC 7231 (HTTP/1.1).
         DateCase{"Tue, 15 Nov 1994 08:12:31 GMT", true, 784'887'151'000},
         DateCase{"Sun, 31 Jan 2021 23:59:59 GMT", true, 1'612'137'599'000},
         DateCase{"Thu, 29 Feb 2024 12:00:00 GMT", true, 1'709'208'000'000},
