@@ -34,22 +34,20 @@ class Texture2D final : public DataAsset {
 
  public:
   Texture2D(std::string name, int width, int height) : width_(width), height_(height) { SetName(std::move(name)); }
-  // A texture made at run time from an image's pixels: one level, and, as the pixels
-  // are not kept once uploaded, not readable.
+  // A texture made at run time from an image's pixels.
   static std::unique_ptr<Texture2D> FromImage(std::string name, const DecodedImage& image);
 
   int width() const { return width_; }
   int height() const { return height_; }
   TextureFormat format() const { return format_; }
-  int mipmapCount() const { return mipmapCount_; }
-  // Whether the pixels stay in main memory for scripts to read back.
-  bool isReadable() const { return readable_; }
+  // This engine builds no mip chain and keeps no pixels once a texture is made: one
+  // level, and nothing for scripts to read back.
+  int mipmapCount() const { return 1; }
+  bool isReadable() const { return false; }
 
  private:
   int width_, height_;
   TextureFormat format_ = TextureFormat::Packed;
-  int mipmapCount_ = 1;
-  bool readable_ = false;
 };
 
 // The whole of a texture as a sprite; a bundle gives one for each texture it holds.
