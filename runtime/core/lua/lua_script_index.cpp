@@ -36,7 +36,7 @@ bool IndexScriptBundle(engine::AssetBundle* bundle, bool encrypted, LuaScriptInd
       engine::EngineLog::Error("lua文件名无效:" + assetName);
       return false;
     }
-    auto [it, added] = index.try_emplace(std::move(*key), LuaScriptEntry{bundle, encrypted, assetName});
+    auto [it, added] = index.try_emplace(LowerScriptName(*key), LuaScriptEntry{bundle, encrypted, assetName});
     if (!added) {
       engine::EngineLog::Error("lua文件重名:" + assetName);
       return false;

@@ -117,6 +117,12 @@ TEST_F(LuaLoaderTest, LookupLowerCasesAndKeysHaveNoFolders) {
   EXPECT_THAT(Require("ui/shop"), StartsWith("error: "));
 }
 
+TEST_F(LuaLoaderTest, AssetNamesInUpperCaseAreKeyedInLowerCase) {
+  AddScripts(kLogics, {{"UI/Shop.lua.bytes", "return 'shop'"}, {"UI/SHOP.lua.bytes", "return 'again'"}});
+  EXPECT_EQ(Require("shop"), "shop");
+  EXPECT_TRUE(log().Contains(LogChannel::Error, "lua文件重名:UI/SHOP.lua.bytes"));
+}
+
 TEST_F(LuaLoaderTest, ModuleInNeitherBundleFailsEvenBesideAFileOfThatName) {
   AddScripts(kLogics, {{"shop.lua.bytes", "return 'shop'"}});
   std::filesystem::path stray = std::filesystem::current_path() / "kestrin_stray_module.lua";
