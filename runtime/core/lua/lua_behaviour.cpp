@@ -54,7 +54,20 @@ void LuaBehaviour::Awake() {
 }
 
 void LuaBehaviour::AwakeAppended(bool isSubLua) {
-  if (m_Initialized) return;
+  // A call while this behaviour is being bound comes from injections that lead back to it
+  // (itself, or sub-behaviours naming each other) and would recurse for ever.
+  if (m_Initialized || m_Binding) return;
+  m_Binding = true;
+  try {
+    Bind(isSubLua);
+  } catch (...) {
+    m_Binding = false;
+    throw;
+  }
+  m_Binding = false;
+}
+
+void LuaBehaviour::Bind(bool isSubLua) {
   m_UIComponent = KestrinComponentsGroup::GetComponent<UIComponent>();
   if (!m_UIComponent) {
     Log::Fatal("UI Component 无效。");

@@ -36,7 +36,8 @@ class LuaBehaviour : public engine::Behaviour, public PrefabLuaBehaviour {
 
   // Builds the instance table and creates the Lua class; with `isSubLua` false it then
   // reads "Awake", "Start", "Proc" and "OnDestroy" from the instance and calls "Awake".
-  // Nothing once the behaviour is initialised. Missing UI or Lua component: Fatal
+  // Nothing once the behaviour is initialised, nor while it is being bound (an injection
+  // leading back to it: it has no class yet). Missing UI or Lua component: Fatal
   // "UI Component 无效。" / "Lua Component 无效。". Class-creation callback not bound:
   // Fatal "LuaCreateLuaClassFromCSEventDelegate 无效。" and the behaviour stays unbound.
   // Injection errors are logged and the other injections go on; a Variant that does not
@@ -102,6 +103,7 @@ class LuaBehaviour : public engine::Behaviour, public PrefabLuaBehaviour {
   void OnDestroy() override;
 
  private:
+  void Bind(bool isSubLua);
   void Inject(const LuaInjection& injection);
   void InjectSubBehaviour(const LuaInjection& injection);
   void BindLifeCycle();
@@ -113,6 +115,7 @@ class LuaBehaviour : public engine::Behaviour, public PrefabLuaBehaviour {
   engine::lua::Function m_Awake, m_Start, m_Proc, m_OnDestroy;
   engine::Ref<UIComponent> m_UIComponent;
   bool m_Initialized = false;
+  bool m_Binding = false;  // AwakeAppended is on the stack
   std::shared_ptr<runtime::UIInfo> m_UIInfo;
   std::vector<engine::Ref<LuaBehaviour>> m_SubLuaBehaviours;
 };

@@ -369,6 +369,22 @@ TEST_F(SubBehaviourTest, MismatchedOrUnboundSubBehavioursAreLoggedAndTheRestGoes
   EXPECT_THAT(Journal(), ElementsAre("Panel.Awake"));
 }
 
+TEST_F(SubBehaviourTest, InjectionsLeadingBackToABehaviourBeingBoundAreNotFollowed) {
+  // One names itself; two name each other. Neither recurses: the one being bound has no
+  // class yet.
+  LuaBehaviour* self = Behaviour(Make("Self"), "Other");
+  self->m_Injections = {Object(Kind::LuaBehaviour, "me", self, "Other")};
+  self->AwakeAppended(false);
+  childA->m_Injections = {Object(Kind::LuaBehaviour, "b", childB, "ChildB")};
+  childB->m_Injections = {Object(Kind::LuaBehaviour, "back", childA, "ChildA")};
+  childA->AwakeAppended(false);
+  EXPECT_THAT(Errors(), ElementsAre("注入对象 me 还未初始化luaClass脚本 Other ！",
+                                    "注入对象 back 还未初始化luaClass脚本 ChildA ！"));
+  EXPECT_THAT(Journal(), ElementsAre("Other.Awake", "ChildA.Awake", "ChildB.Awake parent ChildA"));
+  EXPECT_TRUE(self->IsInitialized());
+  EXPECT_TRUE(childB->IsInitialized());
+}
+
 // ---- the template road ----
 
 TEST_F(LuaBehaviourTest, TemplateLoaderBindsTheInstanceWithItsParameters) {
