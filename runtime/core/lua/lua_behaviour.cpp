@@ -57,17 +57,21 @@ void LuaBehaviour::AwakeAppended(bool isSubLua) {
   // A call while this behaviour is being bound comes from injections that lead back to it
   // (itself, or sub-behaviours naming each other) and would recurse for ever.
   if (m_Initialized || m_Binding) return;
+  engine::Ref<LuaBehaviour> self(this);
   m_Binding = true;
   try {
     Bind(isSubLua);
   } catch (...) {
-    m_Binding = false;
+    if (self) m_Binding = false;
     throw;
   }
-  m_Binding = false;
+  if (self) m_Binding = false;
 }
 
+// Every call into Lua may destroy this behaviour's object at once (DestroyImmediate): the
+// binding ends there, since the behaviour is gone.
 void LuaBehaviour::Bind(bool isSubLua) {
+  engine::Ref<LuaBehaviour> self(this);
   m_UIComponent = KestrinComponentsGroup::GetComponent<UIComponent>();
   if (!m_UIComponent) {
     Log::Fatal("UI Component 无效。");
@@ -93,7 +97,10 @@ void LuaBehaviour::Bind(bool isSubLua) {
   m_Lua.RawSet(std::string("cs"), static_cast<LuaBehaviour*>(this));
 
   m_SubLuaBehaviours.clear();
-  for (size_t i = 0; i < m_Injections.size(); ++i) Inject(m_Injections[i]);
+  for (size_t i = 0; i < m_Injections.size(); ++i) {
+    Inject(m_Injections[i]);
+    if (!self) return;
+  }
 
   // Read after the injections: a sub-behaviour's scripts may have bound it meanwhile.
   lua::Function create = luaComponent->LuaCreateLuaClassFromCSEventDelegate;
@@ -102,6 +109,7 @@ void LuaBehaviour::Bind(bool isSubLua) {
     return;
   }
   lua::Value luaClass = create.Call<lua::Value>(m_Lua, m_LuaScriptName);
+  if (!self) return;
   m_LuaClass = luaClass.IsTable() ? lua::Table(luaClass) : lua::Table();
   if (!isSubLua) BindLifeCycle();
 }
@@ -136,6 +144,7 @@ void LuaBehaviour::InjectSubBehaviour(const LuaInjection& injection) {
     Log::Error("注入对象 {0} 没有找到合法的lua脚本！", injection.Name);
     return;
   }
+  engine::Ref<LuaBehaviour> self(this), bound(sub);
   engine::Ref<engine::GameObject> object = sub->gameObject();
   engine::Ref<engine::GameObject> parent = object->parent();
   size_t siblingIndex = object->GetSiblingIndex();
@@ -161,9 +170,11 @@ void LuaBehaviour::InjectSubBehaviour(const LuaInjection& injection) {
     throw;
   }
   restore();
-  if (sub->m_LuaClass.IsValid()) {
-    m_Lua.RawSet(injection.Name, sub->m_LuaClass);
-    m_SubLuaBehaviours.emplace_back(sub);
+  if (!self) return;
+  // A sub-behaviour destroyed by its own scripts has no class to give.
+  if (bound && bound->m_LuaClass.IsValid()) {
+    m_Lua.RawSet(injection.Name, bound->m_LuaClass);
+    m_SubLuaBehaviours.push_back(bound);
   } else {
     Log::Error("注入对象 {0} 还未初始化luaClass脚本 {1} ！", injection.Name, injection.InfoEx);
   }
@@ -175,13 +186,17 @@ void LuaBehaviour::BindLifeCycle() {
   m_Start = ReadFunction(m_Lua, "Start");
   m_Proc = ReadFunction(m_Lua, "Proc");
   m_OnDestroy = ReadFunction(m_Lua, "OnDestroy");
+  engine::Ref<LuaBehaviour> self(this);  // as in Bind
   if (m_Awake.IsValid()) m_Awake.Call();
+  if (!self) return;
   m_Initialized = true;
-  for (const engine::Ref<LuaBehaviour>& ref : m_SubLuaBehaviours) {
-    LuaBehaviour* sub = ref.Get();
+  for (size_t i = 0; i < m_SubLuaBehaviours.size(); ++i) {
+    engine::Ref<LuaBehaviour> sub = m_SubLuaBehaviours[i];
     if (!sub) continue;
     sub->m_LuaClass.Set(std::string("__parentLua"), m_LuaClass);
-    sub->BindLifeCycle();
+    if (!self) return;
+    if (sub) sub->BindLifeCycle();
+    if (!self) return;
   }
 }
 

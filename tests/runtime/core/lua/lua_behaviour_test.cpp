@@ -385,6 +385,46 @@ TEST_F(SubBehaviourTest, InjectionsLeadingBackToABehaviourBeingBoundAreNotFollow
   EXPECT_TRUE(childB->IsInitialized());
 }
 
+TEST_F(SubBehaviourTest, ScriptDestroyingTheObjectWhileItIsBoundEndsTheBinding) {
+  RunLua(R"(
+    classes.Doomed = { Awake = function(self)
+      note("Doomed.Awake")
+      Engine.Object.DestroyImmediate(self.cs.gameObject)
+    end }
+    classes.Vanishing = setmetatable({}, { __pairs = function(class)
+      Engine.Object.DestroyImmediate(doomed)
+      return next, class, nil
+    end })
+  )");
+  // The parent's "Awake" takes the parent and its children with it.
+  engine::Ref<LuaBehaviour> parent =
+      Behaviour(panel, "Doomed",
+                {Object(Kind::LuaBehaviour, "a", childA, "ChildA"), Object(Kind::LuaBehaviour, "b", childB, "ChildB")});
+  parent->AwakeAppended(false);
+  EXPECT_FALSE(parent);
+  EXPECT_THAT(Journal(), ElementsAre("Doomed.Awake"));
+  // A sub-behaviour's class creation takes the sub-behaviour's object, or its parent's.
+  for (bool takesParent : {false, true}) {
+    GameObject* owner = Make("Owner");
+    GameObject* child = Make("Child", owner);
+    LuaBehaviour* sub = Behaviour(child, "Vanishing");
+    engine::Ref<LuaBehaviour> parentOfSub = Behaviour(
+        owner, "Other", {Object(Kind::LuaBehaviour, "sub", sub, "Vanishing"), Value(Kind::String, "title", "after")});
+    lua->Env()->Globals().RawSet(std::string("doomed"), takesParent ? owner : child);
+    log().Clear();
+    parentOfSub->AwakeAppended(false);
+    if (takesParent) {
+      EXPECT_FALSE(parentOfSub);
+      continue;
+    }
+    ASSERT_TRUE(parentOfSub);
+    EXPECT_THAT(Errors(), ElementsAre("注入对象 sub 还未初始化luaClass脚本 Vanishing ！"));
+    EXPECT_EQ(parentOfSub->lua().RawGet<std::string>(std::string("title")), "after");
+    EXPECT_TRUE(parentOfSub->IsInitialized());
+  }
+  Frame();
+}
+
 // ---- the template road ----
 
 TEST_F(LuaBehaviourTest, TemplateLoaderBindsTheInstanceWithItsParameters) {
