@@ -55,10 +55,12 @@ std::string LuaBindingTools::GetTypeName(std::string_view typeName) {
 }
 
 bool LuaBindingTools::IsIgnoreNotGenWarning(std::string_view typeName) {
+  // Both lists hold display names; a type may come by its reflection name.
+  std::string name = GetTypeName(typeName);
   const auto& types = LuaReflectionTypeList();
-  if (std::find(types.begin(), types.end(), typeName) != types.end()) return true;
+  if (std::find(types.begin(), types.end(), name) != types.end()) return true;
   const auto& names = IgnoreNotGenWarningTypeNames();
-  return std::find(names.begin(), names.end(), GetTypeName(typeName)) != names.end();
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 void LuaBindingTools::BindLua(engine::lua::State& lua) {

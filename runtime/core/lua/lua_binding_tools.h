@@ -23,7 +23,7 @@ class LuaBindingTools {
   // A type's display name for the generator: "+" becomes ".", "[" "<" and "]" ">", and
   // the generic-arity markers "`1" to "`5" are removed.
   static std::string GetTypeName(std::string_view typeName);
-  // True when the type is in LuaReflectionTypeList or its GetTypeName is suppressed.
+  // True when the type's GetTypeName is in LuaReflectionTypeList or is suppressed.
   static bool IsIgnoreNotGenWarning(std::string_view typeName);
 
   static void BindLua(engine::lua::State& lua);
