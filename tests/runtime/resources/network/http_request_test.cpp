@@ -134,6 +134,31 @@ TEST_F(HttpRequestTest, AnswersOverBothImplementations) {
   EXPECT_TRUE(system->IsError);
 }
 
+TEST_F(HttpRequestTest, AnEndlessBodyEndsAsAFailureOnBothImplementations) {
+  testing::HttpPeer peer;
+  // Chunked, so no length warns the client: it has to stop reading by itself.
+  const size_t total = engine::net::HttpRequest().maxBodyBytes + (size_t{1} << 20);
+  peer.server().Get("/endless", [total](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream", [total](size_t offset, httplib::DataSink& sink) {
+      static const std::string piece(size_t{1} << 20, 'e');
+      if (offset >= total) {
+        sink.done();
+        return true;
+      }
+      return sink.write(piece.data(), piece.size());
+    });
+  });
+  peer.Start();
+  for (NetworkPlugin plugin : {NetworkPlugin::ClientHttp, NetworkPlugin::SystemHttp}) {
+    SCOPED_TRACE(static_cast<int>(plugin));
+    auto answer = Fetch(peer.Url("/endless"), plugin);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(answer->IsError);
+    EXPECT_FALSE(answer->IsSuccess);
+    EXPECT_FALSE(answer->Data().has_value());
+  }
+}
+
 TEST_F(HttpRequestTest, TheMethodTextIsPassedUnchangedToThePlatformStackOnly) {
   testing::HttpPeer peer;
   peer.Serve("/m", {.body = "ok"});
