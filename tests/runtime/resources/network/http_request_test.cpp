@@ -159,6 +159,22 @@ TEST_F(HttpRequestTest, AnEndlessBodyEndsAsAFailureOnBothImplementations) {
   }
 }
 
+TEST_F(HttpRequestTest, HeaderValuesAreReadWithoutTheWhitespaceAroundThem) {
+  testing::HttpPeer peer;
+  // Whitespace after a field value is not part of it; a server may still send some.
+  peer.Serve("/padded", {.body = testing::GzipDirect("inflated"),
+                         .headers = {{"Encoding-Gzip", "true \t"}, {"Date", "Tue, 15 Nov 1994 08:12:31 GMT  "}}});
+  peer.Start();
+  for (NetworkPlugin plugin : {NetworkPlugin::ClientHttp, NetworkPlugin::SystemHttp}) {
+    SCOPED_TRACE(static_cast<int>(plugin));
+    auto answer = Fetch(peer.Url("/padded"), plugin);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(answer->IsSuccess);
+    EXPECT_EQ(answer->DataAsText(), "inflated");
+    EXPECT_EQ(answer->ServerTime, 784887151000);
+  }
+}
+
 TEST_F(HttpRequestTest, TheMethodTextIsPassedUnchangedToThePlatformStackOnly) {
   testing::HttpPeer peer;
   peer.Serve("/m", {.body = "ok"});
