@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "runtime/core/root/dispatcher.h"
 #include "runtime/resources/network/client_http_request.h"
 #include "runtime/resources/network/system_http_request.h"
@@ -51,6 +53,10 @@ TEST_F(HttpRequestTest, CreateAppliesTheDefaultTimeoutsAndTheMethodRule) {
   EXPECT_EQ(system("GET", 15.9f)->TimeoutSeconds(), 15);
   EXPECT_EQ(system("GET", 0.5f)->TimeoutSeconds(), 30);
   EXPECT_EQ(system("GET", -1)->TimeoutSeconds(), 60);
+  // Seconds beyond what an int holds saturate; what is no number takes the fallback.
+  EXPECT_EQ(system("GET", 1e12f)->TimeoutSeconds(), std::numeric_limits<int>::max());
+  EXPECT_EQ(system("GET", std::numeric_limits<float>::infinity())->TimeoutSeconds(), std::numeric_limits<int>::max());
+  EXPECT_EQ(system("GET", std::numeric_limits<float>::quiet_NaN())->TimeoutSeconds(), 30);
 
   network_->plugin = NetworkPlugin::SystemHttp;
   EXPECT_NE(std::dynamic_pointer_cast<SystemHttpRequest>(network_->Create("http://127.0.0.1:1/", "GET")), nullptr);
