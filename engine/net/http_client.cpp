@@ -105,8 +105,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     transfer->response.statusMessage =
         second == std::string_view::npos ? std::string() : std::string(line.substr(second + 1));
   } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
+    // The whitespace around a field value is not part of it.
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
     transfer->response.headers.Add(std::string(line.substr(0, colon)), std::string(value));
   }
   return bytes;

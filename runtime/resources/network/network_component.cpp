@@ -1,6 +1,7 @@
 #include "runtime/resources/network/network_component.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/lua/lua.h"
 #include "runtime/core/config/config_component.h"
@@ -25,6 +26,15 @@ void OnDoHLog(const std::string& name, const TgaProperties& properties) {
     TrackFrameworkEvent(name, properties);
     if (LauncherComponent::DebugMode()) Log::Warning("DoHClient.Track(" + name + ", " + ToJsonText(ToJson(properties)));
   });
+}
+
+// Truncated to whole seconds. A float beyond an int has no int form (converting it is
+// undefined): it saturates, and what is no number becomes 0, the "none given" value.
+int WholeSeconds(float seconds) {
+  if (std::isnan(seconds)) return 0;
+  if (seconds >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (seconds <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(std::trunc(seconds));
 }
 
 std::vector<std::string> SplitHosts(const std::string& text) {
@@ -76,7 +86,7 @@ std::shared_ptr<IHttpRequest> NetworkComponent::Create(const std::string& url, c
   if (connectTimeout < 0) connectTimeout = m_ConnectTimeout;
   if (requestPlugin == NetworkPlugin::None) requestPlugin = plugin;
   if (requestPlugin == NetworkPlugin::SystemHttp)
-    return std::make_shared<SystemHttpRequest>(url, method, static_cast<int>(std::trunc(timeout)));
+    return std::make_shared<SystemHttpRequest>(url, method, WholeSeconds(timeout));
   return std::make_shared<ClientHttpRequest>(url, method, timeout, connectTimeout);
 }
 

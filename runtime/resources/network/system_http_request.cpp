@@ -127,14 +127,29 @@ void Perform(const Plan& plan, SystemHttpRequest::Exchange& exchange) {
     request.path = url->target;
     for (const auto& [name, value] : plan.headers) request.headers.emplace(name, value);
     request.body = plan.body;
+    // The stack keeps whatever it is sent: hold the body to the client library's bound,
+    // so that an endless answer cannot exhaust the memory.
+    const size_t maxBodyBytes = engine::net::HttpRequest().maxBodyBytes;
+    std::string body;
+    bool tooLarge = false;
+    request.content_receiver = [&](const char* data, size_t length, uint64_t, uint64_t) {
+      if (length > maxBodyBytes - body.size()) {
+        tooLarge = true;
+        return false;
+      }
+      body.append(data, length);
+      return true;
+    };
     httplib::Result result = client.send(request);
+    if (tooLarge)
+      throw std::runtime_error("The response body is larger than " + std::to_string(maxBodyBytes) + " bytes.");
     if (!result) throw std::runtime_error("The request failed: " + httplib::to_string(result.error()) + ".");
     const httplib::Response& response = *result;
     if (response.status < 200 || response.status > 299)
       throw std::runtime_error("The remote server returned an error: (" + std::to_string(response.status) + ") " +
                                response.reason + ".");
     for (const auto& [name, value] : response.headers) exchange.headers.emplace_back(name, value);
-    exchange.body = response.body;
+    exchange.body = std::move(body);
     exchange.answered = true;
   } catch (const std::exception& e) {
     exchange.error = e.what();

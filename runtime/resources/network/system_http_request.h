@@ -7,7 +7,8 @@
 // while the URL, the Host header, the TLS server name and the certificate check stay on
 // the host name.
 //
-// A body that is empty, a status outside 200-299 or a failed exchange is a failure.
+// A body that is empty or longer than the client library keeps in memory, a status
+// outside 200-299 or a failed exchange is a failure.
 // Response headers can be read only while the answer is decoded; once the callback
 // runs, the platform request is gone and only GetResponseData still answers.
 

@@ -248,7 +248,9 @@ void ServerConfigManager::ParseConfigResponse(const std::string& text, const Sec
     std::string plain = Converter::GetString(CipherHelper::Decrypt(cipher, secrets.key, secrets.iv, false));
     if (LauncherComponent::DebugMode()) engine::EngineLog::Warning("global config : " + plain);
     nlohmann::ordered_json reply = ParseJsonText(plain);
-    if (!reply.is_object() || CodeText(reply) != "0") {
+    // Text that is JSON but no envelope is as undecodable as text that is no JSON.
+    if (!reply.is_object()) throw std::runtime_error("全局配置不是JSON对象。");
+    if (CodeText(reply) != "0") {
       engine::EngineLog::Warning("获取应用全局配置失败:" + plain);
       return;
     }

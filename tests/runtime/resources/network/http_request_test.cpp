@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "runtime/core/root/dispatcher.h"
 #include "runtime/resources/network/client_http_request.h"
 #include "runtime/resources/network/system_http_request.h"
@@ -51,6 +53,10 @@ TEST_F(HttpRequestTest, CreateAppliesTheDefaultTimeoutsAndTheMethodRule) {
   EXPECT_EQ(system("GET", 15.9f)->TimeoutSeconds(), 15);
   EXPECT_EQ(system("GET", 0.5f)->TimeoutSeconds(), 30);
   EXPECT_EQ(system("GET", -1)->TimeoutSeconds(), 60);
+  // Seconds beyond what an int holds saturate; what is no number takes the fallback.
+  EXPECT_EQ(system("GET", 1e12f)->TimeoutSeconds(), std::numeric_limits<int>::max());
+  EXPECT_EQ(system("GET", std::numeric_limits<float>::infinity())->TimeoutSeconds(), std::numeric_limits<int>::max());
+  EXPECT_EQ(system("GET", std::numeric_limits<float>::quiet_NaN())->TimeoutSeconds(), 30);
 
   network_->plugin = NetworkPlugin::SystemHttp;
   EXPECT_NE(std::dynamic_pointer_cast<SystemHttpRequest>(network_->Create("http://127.0.0.1:1/", "GET")), nullptr);
@@ -132,6 +138,47 @@ TEST_F(HttpRequestTest, AnswersOverBothImplementations) {
   auto system = Fetch(peer.Url("/empty"), NetworkPlugin::SystemHttp);
   EXPECT_FALSE(system->IsSuccess);
   EXPECT_TRUE(system->IsError);
+}
+
+TEST_F(HttpRequestTest, AnEndlessBodyEndsAsAFailureOnBothImplementations) {
+  testing::HttpPeer peer;
+  // Chunked, so no length warns the client: it has to stop reading by itself.
+  const size_t total = engine::net::HttpRequest().maxBodyBytes + (size_t{1} << 20);
+  peer.server().Get("/endless", [total](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/octet-stream", [total](size_t offset, httplib::DataSink& sink) {
+      static const std::string piece(size_t{1} << 20, 'e');
+      if (offset >= total) {
+        sink.done();
+        return true;
+      }
+      return sink.write(piece.data(), piece.size());
+    });
+  });
+  peer.Start();
+  for (NetworkPlugin plugin : {NetworkPlugin::ClientHttp, NetworkPlugin::SystemHttp}) {
+    SCOPED_TRACE(static_cast<int>(plugin));
+    auto answer = Fetch(peer.Url("/endless"), plugin);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(answer->IsError);
+    EXPECT_FALSE(answer->IsSuccess);
+    EXPECT_FALSE(answer->Data().has_value());
+  }
+}
+
+TEST_F(HttpRequestTest, HeaderValuesAreReadWithoutTheWhitespaceAroundThem) {
+  testing::HttpPeer peer;
+  // Whitespace after a field value is not part of it; a server may still send some.
+  peer.Serve("/padded", {.body = testing::GzipDirect("inflated"),
+                         .headers = {{"Encoding-Gzip", "true \t"}, {"Date", "Tue, 15 Nov 1994 08:12:31 GMT  "}}});
+  peer.Start();
+  for (NetworkPlugin plugin : {NetworkPlugin::ClientHttp, NetworkPlugin::SystemHttp}) {
+    SCOPED_TRACE(static_cast<int>(plugin));
+    auto answer = Fetch(peer.Url("/padded"), plugin);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(answer->IsSuccess);
+    EXPECT_EQ(answer->DataAsText(), "inflated");
+    EXPECT_EQ(answer->ServerTime, 784887151000);
+  }
 }
 
 TEST_F(HttpRequestTest, TheMethodTextIsPassedUnchangedToThePlatformStackOnly) {

@@ -139,6 +139,7 @@ std::vector<ReplyCase> ReplyCases() {
        },
        false, "解析全局配置失败"},
       {"PlainNotJson", [](auto& p) { return p.Seal("not json at all"); }, false, "解析全局配置失败"},
+      {"PlainNotAnObject", [](auto& p) { return p.Seal(R"([{"code":0}])"); }, false, "解析全局配置失败"},
   };
 }
 
