@@ -30,6 +30,7 @@ ClientHttpRequest::ClientHttpRequest(std::string url, std::string method, double
   request_->timeoutSeconds = requestTimeout > 0 ? requestTimeout : 60;
   request_->connectTimeoutSeconds = connectTimeout > 0 ? connectTimeout : 20;
   request_->keepAlive = true;
+  request_->maxBodyBytes = NetworkHelper::MaxBodySize();
 }
 
 void ClientHttpRequest::AddRequestHeader(const std::string& key, const std::string& value) {

@@ -21,6 +21,7 @@ namespace kestrin::runtime {
 namespace {
 
 std::atomic<size_t> g_maxInflatedSize{NetworkHelper::kDefaultMaxInflatedSize};
+std::atomic<size_t> g_maxBodySize{engine::net::HttpRequest().maxBodyBytes};
 
 // zlib counts in 32-bit units; larger inputs are fed in slices.
 constexpr size_t kZlibSlice = size_t{1} << 30;
@@ -141,6 +142,8 @@ std::string NetworkHelper::Decompress(std::string_view bytes) {
 
 size_t NetworkHelper::MaxInflatedSize() { return g_maxInflatedSize.load(std::memory_order_relaxed); }
 void NetworkHelper::SetMaxInflatedSize(size_t bytes) { g_maxInflatedSize.store(bytes, std::memory_order_relaxed); }
+size_t NetworkHelper::MaxBodySize() { return g_maxBodySize.load(std::memory_order_relaxed); }
+void NetworkHelper::SetMaxBodySize(size_t bytes) { g_maxBodySize.store(bytes, std::memory_order_relaxed); }
 
 std::string NetworkHelper::Encrypt(std::string_view bytes, std::string_view iv) {
   return ToByteString(CipherHelper::EncryptHttpContent(AsBytes(bytes), AsBytes(iv)));

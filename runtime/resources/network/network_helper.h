@@ -41,6 +41,10 @@ class NetworkHelper {
   // The bound of Decompress; 64 MiB unless set.
   static size_t MaxInflatedSize();
   static void SetMaxInflatedSize(size_t bytes);
+  // The longest response body either request kind keeps in memory; a longer one fails
+  // the request. The engine client's bound (256 MiB) unless set.
+  static size_t MaxBodySize();
+  static void SetMaxBodySize(size_t bytes);
 
   // CipherHelper's HTTP ciphers (the IV is not part of the data).
   static std::string Encrypt(std::string_view bytes, std::string_view iv);

@@ -26,6 +26,7 @@ struct Plan {
   std::string url, method, connectAddress, caBundle, body;
   int timeout = 30;
   std::vector<std::pair<std::string, std::string>> headers;
+  size_t maxBodyBytes = 0;
 };
 
 std::string Unbracketed(const std::string& address) {
@@ -68,7 +69,14 @@ void SystemHttpRequest::Send(HttpCallback callback) {
   if (sent_) return;
   sent_ = true;
   engine::Engine& engine = engine::Engine::Current();
-  Plan plan{url_, method_, connectAddress_, engine.http().caBundle(), std::move(body_), timeout_, headers_};
+  Plan plan{url_,
+            method_,
+            connectAddress_,
+            engine.http().caBundle(),
+            std::move(body_),
+            timeout_,
+            headers_,
+            NetworkHelper::MaxBodySize()};
   body_.clear();
   // The pool is stopped before the engine's queue goes, so the engine outlives the work.
   engine.threadPool().Submit(
@@ -127,9 +135,9 @@ void Perform(const Plan& plan, SystemHttpRequest::Exchange& exchange) {
     request.path = url->target;
     for (const auto& [name, value] : plan.headers) request.headers.emplace(name, value);
     request.body = plan.body;
-    // The stack keeps whatever it is sent: hold the body to the client library's bound,
-    // so that an endless answer cannot exhaust the memory.
-    const size_t maxBodyBytes = engine::net::HttpRequest().maxBodyBytes;
+    // The stack keeps whatever it is sent: hold the body to the same bound as the client
+    // library, so that an endless answer cannot exhaust the memory.
+    const size_t maxBodyBytes = plan.maxBodyBytes;
     std::string body;
     bool tooLarge = false;
     request.content_receiver = [&](const char* data, size_t length, uint64_t, uint64_t) {

@@ -141,9 +141,15 @@ TEST_F(HttpRequestTest, AnswersOverBothImplementations) {
 }
 
 TEST_F(HttpRequestTest, AnEndlessBodyEndsAsAFailureOnBothImplementations) {
+  const size_t bound = NetworkHelper::MaxBodySize();
+  NetworkHelper::SetMaxBodySize(size_t{4} << 20);
+  struct Restore {
+    size_t bound;
+    ~Restore() { NetworkHelper::SetMaxBodySize(bound); }
+  } restore{bound};
   testing::HttpPeer peer;
   // Chunked, so no length warns the client: it has to stop reading by itself.
-  const size_t total = engine::net::HttpRequest().maxBodyBytes + (size_t{1} << 20);
+  const size_t total = NetworkHelper::MaxBodySize() + (size_t{1} << 20);
   peer.server().Get("/endless", [total](const httplib::Request&, httplib::Response& res) {
     res.set_chunked_content_provider("application/octet-stream", [total](size_t offset, httplib::DataSink& sink) {
       static const std::string piece(size_t{1} << 20, 'e');
