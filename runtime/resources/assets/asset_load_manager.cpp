@@ -192,6 +192,12 @@ engine::Object* AssetLoadManager::LoadSyncImpl(const std::string& typeName, cons
         entry->Asset = editor_->Load(key, typeName, abPath, assetName);
     } else if (ab_ && ab_->IsABExist(abPath)) {
       engine::AssetBundle* bundle = ab_->LoadSync(abPath);
+      // The open may have run callbacks that cached the key meanwhile: this load joins
+      // that entry, which holds a bundle reference of its own.
+      if (loaded_.Contains(key) || loading_.Contains(key)) {
+        ab_->ReleaseBundle(bundleName, true);
+        return LoadSyncImpl(typeName, abPath, assetName);
+      }
       if (!bundle) {
         ab_->ReleaseBundle(bundleName, true);
         Log::Error("Bundle加载失败:" + abPath);

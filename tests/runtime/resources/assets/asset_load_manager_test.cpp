@@ -137,6 +137,27 @@ TEST_F(AssetCacheTest, ASyncLoadFinishesTheAsyncLoadInFlightAndItsCallbacksWaitA
   EXPECT_EQ(Entry("Assets/UI/b")->RefCount, 2);
 }
 
+TEST_F(AssetCacheTest, ASyncLoadWhoseBundleOpenLoadsTheSameAssetAgainJoinsOneEntry) {
+  StartWithUI(/*assetDelay=*/1);
+  // The bundle's open is in flight; the synchronous load finishes it, and a callback of
+  // the open loads the same asset before the first load has cached it.
+  engine::Object* inner = nullptr;
+  bundles().LoadAsync(kUI, [&](engine::AssetBundle*) { inner = asset->LoadAssetSync("Text", kUI, "a"); });
+  engine::Object* outer = asset->LoadAssetSync("Text", kUI, "a");
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(inner, outer);
+  EXPECT_EQ(cache().LoadedList().size(), 1u);
+  EXPECT_EQ(Entry("Assets/UI/a")->RefCount, 2);
+  EXPECT_EQ(BundleCount(kUI), 2);  // the open's own and the entry's
+  asset->UnloadAsset(outer);
+  asset->UnloadAsset(inner);
+  bundles().Unload(kUI);
+  Step(4);
+  EXPECT_EQ(Entry("Assets/UI/a"), nullptr);
+  EXPECT_FALSE(BundleOpen(kUI));
+  EXPECT_FALSE(log().Contains(LogChannel::Error, ""));
+}
+
 TEST_F(AssetCacheTest, MissingBundleOrAssetAnswersNullNextStepWithNoCountAndTheBundleClosed) {
   StartWithUI();
   std::vector<std::string> calls;
