@@ -86,8 +86,11 @@ engine::GameObject* PrefabLoadManager::LoadSync(const std::string& abPath, const
     record->AssetName = assetName;
     record->AssetPath = key;
     record->RefCount = 1;
-    record->Asset = assets_->LoadSync(kTemplateTypeName, abPath, assetName);
+    // Listed before the load, which may run callbacks that ask for the same template:
+    // they find this record and wait for the template it brings.
     loaded_.Set(key, record);
+    record->Asset = assets_->LoadSync(kTemplateTypeName, abPath, assetName);
+    if (!record->PrefabLoadOverCallbackList.empty()) ready_.push_back(record);
     instance = InstantiatePrefab(*record, parent, luaParams);
     if (!instance) {
       --record->RefCount;

@@ -125,6 +125,20 @@ TEST_F(PrefabTest, ASyncRequestWhileTheLoadIsInFlightAnswersAtOnce) {
   EXPECT_EQ(Entry("Assets/UI/Prefabs/Panel")->RefCount, 1);
 }
 
+TEST_F(PrefabTest, ARequestMadeWhileASyncRequestLoadsTheTemplateIsServed) {
+  // The template bundle's open is in flight; the synchronous request finishes it, and a
+  // callback of the open asks for the same template before it has arrived.
+  bundles().LoadAsync(kPrefabs,
+                      [&](engine::AssetBundle*) { asset->LoadPrefabAsync(kPrefabs, "Panel", parentB, {}, Collect()); });
+  engine::GameObject* now = asset->LoadPrefabSync(kPrefabs, "Panel", parentA);
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(Count("Panel"), 2);
+  for (int i = 0; i < 4 && served.empty(); ++i) Step();
+  EXPECT_THAT(served, ElementsAre("Panel@ParentB"));
+  EXPECT_EQ(Count("Panel"), 2);
+  EXPECT_EQ(Entry("Assets/UI/Prefabs/Panel")->RefCount, 1);
+}
+
 TEST_F(PrefabTest, AnInactiveParentGetsAFullyCreatedInstanceInUnitPlacement) {
   parentA->gameObject()->SetActive(false);
   parentA->SetLocalPosition({5, 5, 5});
