@@ -107,6 +107,7 @@ void PrefabLoadManager::LoadAsync(const std::string& abPath, const std::string& 
   CallbackPass::Scope scope(*assets_->Pass());
   std::string key = Key(abPath, assetName);
   Record record;
+  bool created = false;
   if (const Record* found = loaded_.Find(key)) {
     record = *found;
   } else {
@@ -115,12 +116,15 @@ void PrefabLoadManager::LoadAsync(const std::string& abPath, const std::string& 
     record->AssetName = assetName;
     record->AssetPath = key;
     loaded_.Set(key, record);
+    created = true;
   }
   record->PrefabLoadOverCallbackList.push_back(std::move(overCallback));
   record->PrefabLoadLuaTableParamList.push_back(luaParams);
   record->PrefabInstancingGOParentList.push_back(parent);
   ++record->RefCount;
-  if (record->RefCount == 1) {
+  // Only a new record loads: a listed one has its template, or its load is under way,
+  // even when a pass answering its requests has taken its count to 0 for the moment.
+  if (created) {
     std::weak_ptr<PrefabObject> weak = record;
     std::weak_ptr<const bool> alive = alive_;
     assets_->LoadAsync(kTemplateTypeName, abPath, assetName,

@@ -236,6 +236,21 @@ TEST_F(PrefabTest, AFailedTemplateAnswersNullKeepsNoCountAndIsTriedAgain) {
   EXPECT_EQ(Count("readme"), -1);
 }
 
+TEST_F(PrefabTest, ARequestRepeatedFromTheNullAnswerOfANonTemplateKeepsNoCacheReference) {
+  int answers = 0;
+  PrefabLoadManager::PrefabLoadOverCallback retry = [&](const std::string&, const std::string&,
+                                                        engine::GameObject* instance) {
+    EXPECT_EQ(instance, nullptr);
+    if (++answers == 1) asset->LoadPrefabAsync(kPrefabs, "readme", parentA, {}, retry);
+  };
+  asset->LoadPrefabAsync(kPrefabs, "readme", parentA, {}, retry);
+  for (int i = 0; i < 8 && answers < 2; ++i) Step();
+  EXPECT_EQ(answers, 2);
+  EXPECT_EQ(Count("readme"), -1);
+  ASSERT_NE(Entry("Assets/UI/Prefabs/readme"), nullptr);
+  EXPECT_EQ(Entry("Assets/UI/Prefabs/readme")->RefCount, 0);
+}
+
 TEST_F(PrefabTest, ATemplateCarryingAMarkerKeepsOneRegistrationAndOneCount) {
   engine::GameObject* instance = asset->LoadPrefabSync(kPrefabs, "Marked", parentA);
   ASSERT_NE(instance, nullptr);
