@@ -158,6 +158,12 @@ engine::Object* AssetLoadManager::LoadSyncImpl(const std::string& typeName, cons
       entry->syncCompleting_ = true;
       engine::AssetBundle* bundle = ab_->LoadSync(abPath);
       entry->syncCompleting_ = false;
+      // A callback of the open may have finished (or failed) the entry meanwhile: this load
+      // then finds it where that left it.
+      if (const Entry* still = loading_.Find(key); !still || *still != entry) {
+        ab_->ReleaseBundle(bundleName, true);
+        return LoadSyncImpl(typeName, abPath, assetName);
+      }
       if (!bundle) {
         Log::Error("Bundle加载失败: " + abPath);
         ab_->ReleaseBundle(bundleName, true);

@@ -303,6 +303,23 @@ TEST_F(AssetCacheTest, ASyncSceneLoadFinishingAnAsyncOneLoadsTheSceneOnce) {
   EXPECT_EQ(BundleCount(kUI), 1);
 }
 
+TEST_F(AssetCacheTest, ASceneLoadedAgainByTheBundleOpenOfItsSyncLoadLoadsOnce) {
+  StartWithUI();
+  std::vector<std::string> calls;
+  asset->LoadAssetAsync("Scene", kUI, "Level", Record(calls));
+  // The synchronous load opens the bundle now; a callback of that open loads the scene too.
+  bundles().LoadAsync(kUI, [&](engine::AssetBundle*) { asset->LoadAssetSync("Scene", kUI, "Level"); });
+  asset->LoadAssetSync("Scene", kUI, "Level");
+  Step(4);
+  EXPECT_THAT(calls, ElementsAre("Assets/UI/Level=null"));
+  int levels = 0;
+  for (engine::Scene* scene : world().Scenes()) levels += scene->name() == "Level";
+  EXPECT_EQ(levels, 1);
+  EXPECT_EQ(cache().Scenes().size(), 1u);
+  EXPECT_EQ(Entry("Assets/UI/Level")->RefCount, 3);
+  EXPECT_EQ(BundleCount(kUI), 2);  // the entry's and the open's
+}
+
 TEST_F(AssetCacheTest, UnloadOfObjectsTheCacheDoesNotHold) {
   StartWithUI();
   engine::GameObject* instance = world().CreateObject("Instance");
