@@ -196,10 +196,12 @@ engine::GameObject* PrefabLoadManager::InstantiatePrefab(PrefabObject& record, e
     return nullptr;
   }
   engine::GameObject* parentObject = parent ? parent->gameObject() : nullptr;
+  engine::Ref<engine::GameObject> requestedParent(parentObject);
   engine::GameObject* creationParent = parentObject && parentObject->activeInHierarchy() ? parentObject : nullptr;
   if (!creationParent && component_) creationParent = component_->gameObject();
   engine::World& world = engine::Engine::Current().world();
   engine::GameObject* instance = world.Instantiate(*prefab, creationParent);
+  engine::Ref<engine::GameObject> alive(instance);
   RemoveClone(*instance);
 
   auto* marker = instance->AddComponent<PrefabInstanceGOBehaviour>();
@@ -223,6 +225,9 @@ engine::GameObject* PrefabLoadManager::InstantiatePrefab(PrefabObject& record, e
     });
     break;
   }
+  // The script may have destroyed the instance, or the parent asked for, there and then.
+  if (!alive) return nullptr;
+  parentObject = requestedParent.Get();
   record.GOInstanceIDs.insert(id);
   if (byInstance_.Contains(id)) {
     // The template carries a marker of its own, which registered the instance already.
