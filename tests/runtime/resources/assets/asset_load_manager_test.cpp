@@ -219,6 +219,19 @@ TEST_F(AssetCacheTest, CallbackFailuresLeaveTheOtherCallbacksServedOnceAndTheFor
   EXPECT_EQ(Entry("Assets/UI/a")->RefCount, 4);
 }
 
+TEST_F(AssetCacheTest, ACallbackDestroyingTheFacadeAtOnceLetsThePassFinish) {
+  StartWithUI();
+  std::vector<std::string> calls;
+  asset->LoadAssetAsync("Text", kUI, "a", [&](const std::string&, const std::string&, engine::Object*) {
+    calls.push_back("destroys");
+    world().DestroyImmediate(root);
+  });
+  asset->LoadAssetAsync("Text", kUI, "a", Record(calls));
+  for (int i = 0; i < 6 && calls.empty(); ++i) Step();
+  EXPECT_THAT(calls, ElementsAre("destroys", "Assets/UI/a=A"));
+  Step();
+}
+
 TEST_F(AssetCacheTest, ResidentPreloadStaysUntilAWeakPreloadPutsItBack) {
   StartWithUI(/*assetDelay=*/1);
   std::vector<std::string> calls;
