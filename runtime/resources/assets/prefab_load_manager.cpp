@@ -90,6 +90,9 @@ engine::GameObject* PrefabLoadManager::LoadSync(const std::string& abPath, const
     // they find this record and wait for the template it brings.
     loaded_.Set(key, record);
     record->Asset = assets_->LoadSync(kTemplateTypeName, abPath, assetName);
+    // A failed load leaves the table, as an asynchronous one does, so that asking again
+    // loads again; those requests are answered at the next step.
+    if (!record->Asset && IsCurrent(record)) loaded_.Erase(key);
     if (!record->PrefabLoadOverCallbackList.empty()) ready_.push_back(record);
     instance = InstantiatePrefab(*record, parent, luaParams);
     if (!instance) {

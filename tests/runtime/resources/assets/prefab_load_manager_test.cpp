@@ -161,6 +161,21 @@ TEST_F(PrefabTest, ARequestMadeWhileASyncRequestLoadsTheTemplateIsServed) {
   EXPECT_EQ(Entry("Assets/UI/Prefabs/Panel")->RefCount, 1);
 }
 
+TEST_F(PrefabTest, ARequestMadeWhileASyncRequestFindsTheTemplateMissingIsAnsweredAndCanAskAgain) {
+  int answers = 0;
+  PrefabLoadManager::PrefabLoadOverCallback retry = [&](const std::string&, const std::string&,
+                                                        engine::GameObject* instance) {
+    EXPECT_EQ(instance, nullptr);
+    if (++answers == 1) asset->LoadPrefabAsync(kPrefabs, "Missing", parentB, {}, retry);
+  };
+  bundles().LoadAsync(kPrefabs,
+                      [&](engine::AssetBundle*) { asset->LoadPrefabAsync(kPrefabs, "Missing", parentB, {}, retry); });
+  EXPECT_EQ(asset->LoadPrefabSync(kPrefabs, "Missing", parentA), nullptr);
+  for (int i = 0; i < 8 && answers < 2; ++i) Step();
+  EXPECT_EQ(answers, 2);
+  EXPECT_EQ(Count("Missing"), -1);
+}
+
 TEST_F(PrefabTest, AnInactiveParentGetsAFullyCreatedInstanceInUnitPlacement) {
   parentA->gameObject()->SetActive(false);
   parentA->SetLocalPosition({5, 5, 5});
