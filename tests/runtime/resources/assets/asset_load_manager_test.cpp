@@ -369,6 +369,25 @@ TEST_F(AssetCacheTest, RegisteredAssetsAndTakenBackRequests) {
   for (int i = 0; i < 6 && calls.empty(); ++i) Step();
   EXPECT_THAT(calls, ElementsAre("kept:Assets/UI/a=A"));
   EXPECT_EQ(Entry("Assets/UI/a")->RefCount, 1);
+
+  // Taken back after the load failed, before the null answer went out.
+  calls.clear();
+  asset->LoadAssetAsync("Text", "Assets/Nowhere", "a", taken);
+  asset->LoadAssetAsync("Text", "Assets/Nowhere", "a", kept);
+  cache().RemoveCallBack("Text", "Assets/Nowhere", "a", taken);
+  Step();
+  EXPECT_THAT(calls, ElementsAre("kept:Assets/Nowhere/a=null"));
+
+  // Taken back by another null answer of the same pass.
+  calls.clear();
+  asset->LoadAssetAsync("Text", kUI, "missing", [&](const std::string&, const std::string&, engine::Object*) {
+    calls.push_back("first");
+    cache().RemoveCallBack("Text", kUI, "missing", taken);
+  });
+  asset->LoadAssetAsync("Text", kUI, "missing", taken);
+  for (int i = 0; i < 6 && calls.empty(); ++i) Step();
+  Step();
+  EXPECT_THAT(calls, ElementsAre("first"));
 }
 
 TEST_F(AssetCacheTest, ADamagedBundleGivesAClearErrorAndNothingCached) {
