@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/world.h"
@@ -170,6 +171,7 @@ void PrefabLoadManager::FlushPrefabCallbacks(const Record& record) {
   auto& callbacks = record->PrefabLoadOverCallbackList;
   auto& params = record->PrefabLoadLuaTableParamList;
   auto& parents = record->PrefabInstancingGOParentList;
+  Record outer = std::exchange(answering_, record);
   record->LockCallbackCount = std::min(record->LockCallbackCount, static_cast<int>(callbacks.size()));
   // One at a time from the front: a request taken back during the pass is not served.
   while (record->LockCallbackCount > 0 && !callbacks.empty()) {
@@ -186,6 +188,7 @@ void PrefabLoadManager::FlushPrefabCallbacks(const Record& record) {
     if (callback) assets_->Pass()->Run([&] { callback(record->ABPath, record->AssetName, kept.Get()); });
   }
   record->LockCallbackCount = 0;
+  answering_ = std::move(outer);
   DropIfUnused(record, false);
 }
 
@@ -284,12 +287,26 @@ void PrefabLoadManager::Destroy(engine::GameObject* go, bool rightNow) {
 void PrefabLoadManager::RemoveCallBack(const std::string& abPath, const std::string& assetName,
                                        const PrefabLoadOverCallback& overCallback) {
   if (!overCallback) return;
-  const Record* found = loaded_.Find(Key(abPath, assetName));
-  if (!found) return;
-  Record record = *found;
+  std::string key = Key(abPath, assetName);
+  auto holds = [&](const Record& record) {
+    const auto& callbacks = record->PrefabLoadOverCallbackList;
+    return std::find(callbacks.begin(), callbacks.end(), overCallback) != callbacks.end();
+  };
+  // The listed record, else one that left the table after its load failed and still has
+  // requests to answer.
+  Record record;
+  if (const Record* found = loaded_.Find(key); found && holds(*found)) {
+    record = *found;
+  } else if (answering_ && answering_->AssetPath == key && holds(answering_)) {
+    record = answering_;
+  } else {
+    auto ready = std::find_if(ready_.begin(), ready_.end(),
+                              [&](const Record& waiting) { return waiting->AssetPath == key && holds(waiting); });
+    if (ready == ready_.end()) return;
+    record = *ready;
+  }
   auto& callbacks = record->PrefabLoadOverCallbackList;
   auto it = std::find(callbacks.begin(), callbacks.end(), overCallback);
-  if (it == callbacks.end()) return;
   auto index = it - callbacks.begin();
   --record->RefCount;
   callbacks.erase(it);

@@ -266,6 +266,19 @@ TEST_F(PrefabTest, AFailedTemplateAnswersNullKeepsNoCountAndIsTriedAgain) {
   for (int i = 0; i < 8 && served.size() < 2; ++i) Step();
   EXPECT_EQ(served.size(), 2u);
 
+  // A waiting request taken back by an earlier null answer of the same pass.
+  auto taken = Collect();
+  asset->LoadPrefabAsync(kPrefabs, "Missing", parentA, {},
+                         [&](const std::string&, const std::string&, engine::GameObject*) {
+                           served.push_back("first");
+                           prefabs().RemoveCallBack(kPrefabs, "Missing", taken);
+                         });
+  asset->LoadPrefabAsync(kPrefabs, "Missing", parentA, {}, taken);
+  for (int i = 0; i < 8 && served.size() < 3; ++i) Step();
+  Step();
+  EXPECT_THAT(served, ElementsAre("Missing=null", "Missing=null", "first"));
+  EXPECT_EQ(Count("Missing"), -1);
+
   // An asset that is no template goes back to the cache at once.
   EXPECT_EQ(asset->LoadPrefabSync(kPrefabs, "readme", parentA), nullptr);
   EXPECT_TRUE(log().Contains(LogChannel::Error, "Load Assets/UI/Prefabs/readme, readme Prefab is not exist!"));
