@@ -39,10 +39,14 @@ void AssetComponent::OnCreate() {
 
 void AssetComponent::Update() {
   if (!assets_) return;
+  // Held here: a callback may destroy this component's object at once, and the step still
+  // finishes on the loaders.
+  std::shared_ptr<AssetLoadManager> assets = assets_;
+  std::shared_ptr<PrefabLoadManager> prefabs = prefabs_;
   // Both steps run before a callback's failure reaches the frame.
-  CallbackPass::Scope scope(*assets_->Pass());
-  assets_->Update();
-  prefabs_->Update();
+  CallbackPass::Scope scope(*assets->Pass());
+  assets->Update();
+  prefabs->Update();
   scope.Finish();
 }
 

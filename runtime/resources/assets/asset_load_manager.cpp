@@ -111,7 +111,7 @@ void AssetLoadManager::FailLoading(const Entry& entry) {
     loading_.Erase(entry->AssetPath);
   entry->Request = {};
   ReleaseBundleOf(*entry);
-  FailedRequest failed{entry->ABPath, entry->AssetName, {}};
+  FailedRequest failed{entry->AssetPath, entry->ABPath, entry->AssetName, {}};
   failed.callbacks.swap(entry->AssetLoadOverCallbackList);
   entry->LockCallbackCount = 0;
   failed_.push_back(std::move(failed));
@@ -158,6 +158,12 @@ engine::Object* AssetLoadManager::LoadSyncImpl(const std::string& typeName, cons
       entry->syncCompleting_ = true;
       engine::AssetBundle* bundle = ab_->LoadSync(abPath);
       entry->syncCompleting_ = false;
+      // A callback of the open may have finished (or failed) the entry meanwhile: this load
+      // then finds it where that left it.
+      if (const Entry* still = loading_.Find(key); !still || *still != entry) {
+        ab_->ReleaseBundle(bundleName, true);
+        return LoadSyncImpl(typeName, abPath, assetName);
+      }
       if (!bundle) {
         Log::Error("Bundle加载失败: " + abPath);
         ab_->ReleaseBundle(bundleName, true);
@@ -192,6 +198,12 @@ engine::Object* AssetLoadManager::LoadSyncImpl(const std::string& typeName, cons
         entry->Asset = editor_->Load(key, typeName, abPath, assetName);
     } else if (ab_ && ab_->IsABExist(abPath)) {
       engine::AssetBundle* bundle = ab_->LoadSync(abPath);
+      // The open may have run callbacks that cached the key meanwhile: this load joins
+      // that entry, which holds a bundle reference of its own.
+      if (loaded_.Contains(key) || loading_.Contains(key)) {
+        ab_->ReleaseBundle(bundleName, true);
+        return LoadSyncImpl(typeName, abPath, assetName);
+      }
       if (!bundle) {
         ab_->ReleaseBundle(bundleName, true);
         Log::Error("Bundle加载失败:" + abPath);
@@ -334,14 +346,24 @@ void AssetLoadManager::RemoveCallBack(const std::string& typeName, const std::st
   std::string key = GetKey(typeName, abPath, assetName);
   const Entry* found = loaded_.Find(key);
   if (!found) found = loading_.Find(key);
-  if (!found) return;
-  Entry entry = *found;
-  auto& list = entry->AssetLoadOverCallbackList;
-  auto it = std::find(list.begin(), list.end(), overCallback);
-  if (it == list.end()) return;
-  if (it - list.begin() < entry->LockCallbackCount) --entry->LockCallbackCount;
-  list.erase(it);
-  Watch(entry);
+  if (found) {
+    Entry entry = *found;
+    auto& list = entry->AssetLoadOverCallbackList;
+    if (auto it = std::find(list.begin(), list.end(), overCallback); it != list.end()) {
+      if (it - list.begin() < entry->LockCallbackCount) --entry->LockCallbackCount;
+      list.erase(it);
+      Watch(entry);
+      return;
+    }
+  }
+  for (FailedRequest& failed : failed_) {
+    if (failed.key != key) continue;
+    if (auto it = std::find(failed.callbacks.begin(), failed.callbacks.end(), overCallback);
+        it != failed.callbacks.end()) {
+      failed.callbacks.erase(it);
+      return;
+    }
+  }
 }
 
 bool AssetLoadManager::IsFileExist(const std::string&, const std::string& abPath, const std::string&) const {
@@ -582,13 +604,19 @@ void AssetLoadManager::InvokeLoadCallbacks(const Entry& entry) {
 }
 
 void AssetLoadManager::FlushLoadedCallbacks() {
-  if (!failed_.empty()) {
-    std::vector<FailedRequest> failed;
-    failed.swap(failed_);
-    for (const FailedRequest& request : failed)
-      for (const AssetLoadOverCallback& callback : request.callbacks)
-        if (callback) pass_->Run([&] { callback(request.abPath, request.assetName, nullptr); });
+  // Failed loads answer null one callback at a time from the front, so that one taken
+  // back during the pass is not called; failures added during it wait for the next.
+  size_t failedNow = failed_.size();
+  for (size_t i = 0; i < failedNow; ++i) {
+    while (!failed_[i].callbacks.empty()) {
+      AssetLoadOverCallback callback = std::move(failed_[i].callbacks.front());
+      failed_[i].callbacks.erase(failed_[i].callbacks.begin());
+      // Copies: a callback that fails another load grows the list.
+      std::string abPath = failed_[i].abPath, assetName = failed_[i].assetName;
+      if (callback) pass_->Run([&] { callback(abPath, assetName, nullptr); });
+    }
   }
+  failed_.erase(failed_.begin(), failed_.begin() + static_cast<std::ptrdiff_t>(failedNow));
   if (pending_.empty()) return;
   std::vector<Entry> batch(pending_.begin(), pending_.end());
   for (const Entry& entry : batch) entry->LockCallbackCount = static_cast<int>(entry->AssetLoadOverCallbackList.size());

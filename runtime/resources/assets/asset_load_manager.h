@@ -86,8 +86,8 @@ class AssetLoadManager {
     friend class AssetLoadManager;
     const AssetLoadManager* owner_ = nullptr;
     std::weak_ptr<const bool> ownerAlive_;  // the scripts may keep an entry beyond its cache
-    bool holdsBundle_ = false;     // a bundle reference was taken for this entry
-    bool syncCompleting_ = false;  // a synchronous load is finishing this loading entry
+    bool holdsBundle_ = false;              // a bundle reference was taken for this entry
+    bool syncCompleting_ = false;           // a synchronous load is finishing this loading entry
     // The unload table: an entry is either scheduled (its countdown implied by the pass
     // count) or watched (evaluated at every pass, its countdown held in `tick_`).
     bool inUnload_ = false;
@@ -147,7 +147,8 @@ class AssetLoadManager {
   // One more holder of a loaded entry (missing: "AssetLoadManager 追加引用计数错误 : {key}"
   // under StrictCheck).
   void AddAssetRef(const std::string& typeName, const std::string& abPath, const std::string& assetName);
-  // Takes back the first waiting request with this callback; it is not called.
+  // Takes back the first waiting request with this callback (a failed one whose null
+  // answer is still due included); it is not called.
   void RemoveCallBack(const std::string& typeName, const std::string& abPath, const std::string& assetName,
                       const AssetLoadOverCallback& overCallback);
   // The frame step: preloads, the callbacks of loaded entries, finished loads, the unload
@@ -178,7 +179,7 @@ class AssetLoadManager {
 
  private:
   struct FailedRequest {
-    std::string abPath, assetName;
+    std::string key, abPath, assetName;
     std::vector<AssetLoadOverCallback> callbacks;
   };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/world.h"
@@ -86,8 +87,14 @@ engine::GameObject* PrefabLoadManager::LoadSync(const std::string& abPath, const
     record->AssetName = assetName;
     record->AssetPath = key;
     record->RefCount = 1;
-    record->Asset = assets_->LoadSync(kTemplateTypeName, abPath, assetName);
+    // Listed before the load, which may run callbacks that ask for the same template:
+    // they find this record and wait for the template it brings.
     loaded_.Set(key, record);
+    record->Asset = assets_->LoadSync(kTemplateTypeName, abPath, assetName);
+    // A failed load leaves the table, as an asynchronous one does, so that asking again
+    // loads again; those requests are answered at the next step.
+    if (!record->Asset && IsCurrent(record)) loaded_.Erase(key);
+    if (!record->PrefabLoadOverCallbackList.empty()) ready_.push_back(record);
     instance = InstantiatePrefab(*record, parent, luaParams);
     if (!instance) {
       --record->RefCount;
@@ -104,6 +111,7 @@ void PrefabLoadManager::LoadAsync(const std::string& abPath, const std::string& 
   CallbackPass::Scope scope(*assets_->Pass());
   std::string key = Key(abPath, assetName);
   Record record;
+  bool created = false;
   if (const Record* found = loaded_.Find(key)) {
     record = *found;
   } else {
@@ -112,12 +120,15 @@ void PrefabLoadManager::LoadAsync(const std::string& abPath, const std::string& 
     record->AssetName = assetName;
     record->AssetPath = key;
     loaded_.Set(key, record);
+    created = true;
   }
   record->PrefabLoadOverCallbackList.push_back(std::move(overCallback));
   record->PrefabLoadLuaTableParamList.push_back(luaParams);
   record->PrefabInstancingGOParentList.push_back(parent);
   ++record->RefCount;
-  if (record->RefCount == 1) {
+  // Only a new record loads: a listed one has its template, or its load is under way,
+  // even when a pass answering its requests has taken its count to 0 for the moment.
+  if (created) {
     std::weak_ptr<PrefabObject> weak = record;
     std::weak_ptr<const bool> alive = alive_;
     assets_->LoadAsync(kTemplateTypeName, abPath, assetName,
@@ -160,6 +171,7 @@ void PrefabLoadManager::FlushPrefabCallbacks(const Record& record) {
   auto& callbacks = record->PrefabLoadOverCallbackList;
   auto& params = record->PrefabLoadLuaTableParamList;
   auto& parents = record->PrefabInstancingGOParentList;
+  Record outer = std::exchange(answering_, record);
   record->LockCallbackCount = std::min(record->LockCallbackCount, static_cast<int>(callbacks.size()));
   // One at a time from the front: a request taken back during the pass is not served.
   while (record->LockCallbackCount > 0 && !callbacks.empty()) {
@@ -176,6 +188,7 @@ void PrefabLoadManager::FlushPrefabCallbacks(const Record& record) {
     if (callback) assets_->Pass()->Run([&] { callback(record->ABPath, record->AssetName, kept.Get()); });
   }
   record->LockCallbackCount = 0;
+  answering_ = std::move(outer);
   DropIfUnused(record, false);
 }
 
@@ -189,10 +202,12 @@ engine::GameObject* PrefabLoadManager::InstantiatePrefab(PrefabObject& record, e
     return nullptr;
   }
   engine::GameObject* parentObject = parent ? parent->gameObject() : nullptr;
+  engine::Ref<engine::GameObject> requestedParent(parentObject);
   engine::GameObject* creationParent = parentObject && parentObject->activeInHierarchy() ? parentObject : nullptr;
   if (!creationParent && component_) creationParent = component_->gameObject();
   engine::World& world = engine::Engine::Current().world();
   engine::GameObject* instance = world.Instantiate(*prefab, creationParent);
+  engine::Ref<engine::GameObject> alive(instance);
   RemoveClone(*instance);
 
   auto* marker = instance->AddComponent<PrefabInstanceGOBehaviour>();
@@ -216,6 +231,9 @@ engine::GameObject* PrefabLoadManager::InstantiatePrefab(PrefabObject& record, e
     });
     break;
   }
+  // The script may have destroyed the instance, or the parent asked for, there and then.
+  if (!alive) return nullptr;
+  parentObject = requestedParent.Get();
   record.GOInstanceIDs.insert(id);
   if (byInstance_.Contains(id)) {
     // The template carries a marker of its own, which registered the instance already.
@@ -269,12 +287,26 @@ void PrefabLoadManager::Destroy(engine::GameObject* go, bool rightNow) {
 void PrefabLoadManager::RemoveCallBack(const std::string& abPath, const std::string& assetName,
                                        const PrefabLoadOverCallback& overCallback) {
   if (!overCallback) return;
-  const Record* found = loaded_.Find(Key(abPath, assetName));
-  if (!found) return;
-  Record record = *found;
+  std::string key = Key(abPath, assetName);
+  auto holds = [&](const Record& record) {
+    const auto& callbacks = record->PrefabLoadOverCallbackList;
+    return std::find(callbacks.begin(), callbacks.end(), overCallback) != callbacks.end();
+  };
+  // The listed record, else one that left the table after its load failed and still has
+  // requests to answer.
+  Record record;
+  if (const Record* found = loaded_.Find(key); found && holds(*found)) {
+    record = *found;
+  } else if (answering_ && answering_->AssetPath == key && holds(answering_)) {
+    record = answering_;
+  } else {
+    auto ready = std::find_if(ready_.begin(), ready_.end(),
+                              [&](const Record& waiting) { return waiting->AssetPath == key && holds(waiting); });
+    if (ready == ready_.end()) return;
+    record = *ready;
+  }
   auto& callbacks = record->PrefabLoadOverCallbackList;
   auto it = std::find(callbacks.begin(), callbacks.end(), overCallback);
-  if (it == callbacks.end()) return;
   auto index = it - callbacks.begin();
   --record->RefCount;
   callbacks.erase(it);

@@ -101,6 +101,8 @@ class PrefabLoadManager {
   engine::Ref<AssetComponent> component_;
   OrderedMap<std::string, Record> loaded_;
   std::vector<Record> ready_;
+  // The record whose requests are being answered; it may have left the table already.
+  Record answering_;
   OrderedMap<int, Record> byInstance_;
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };

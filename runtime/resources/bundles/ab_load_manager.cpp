@@ -120,13 +120,17 @@ ABLoadManager::Record ABLoadManager::Find(const std::string& name) const {
 
 ABLoadManager::Record ABLoadManager::LoadBundleSync(const std::string& name, bool isMainBundle) {
   CallbackPass::Scope scope(*pass_);
+  size_t madeBefore = created_.size();
   Record record = Find(name);
   if (!record) record = CreateSync(name, isMainBundle);
   AddBundleRef(record, isMainBundle, Road::Sync);
-  if (isMainBundle) {
-    std::vector<Record> depends = record->Depends;
-    for (const Record& depend : depends) FinishNow(depend);
-  }
+  // Opens in flight finish only now that every record made on the way is in its table and
+  // counted: their callbacks may load or release these bundles again.
+  std::vector<Record> finish;
+  if (isMainBundle) finish = record->Depends;
+  for (size_t i = madeBefore; i < created_.size(); ++i)
+    finish.insert(finish.end(), created_[i]->Depends.begin(), created_[i]->Depends.end());
+  for (const Record& depend : finish) FinishNow(depend);
   FinishNow(record);
   ReleaseUnclaimed();
   scope.Finish();
@@ -160,10 +164,7 @@ ABLoadManager::Record ABLoadManager::LoadBundleAsync(const std::string& name, As
 
 ABLoadManager::Record ABLoadManager::Obtain(const std::string& name, Road road) {
   if (creating_.count(name)) return nullptr;
-  if (Record record = Find(name)) {
-    if (road == Road::Sync) FinishNow(record);
-    return record;
-  }
+  if (Record record = Find(name)) return record;
   if (road == Road::Sync) return CreateSync(name, true);
   CheckBundleGroup(name);
   return CreateAsync(name, nullptr);

@@ -114,7 +114,9 @@ class ABLoadManager {
   enum class Road { Sync, Async };
 
   Record Find(const std::string& name) const;
-  // The record of `name`, made and opened on the way when there is none; counts nothing.
+  // The record of `name`, made (and on the synchronous road opened) when there is none.
+  // Counts nothing and runs no callback: an open in flight is finished by the load that
+  // asked, once the records it made are in their tables.
   Record Obtain(const std::string& name, Road road);
   Record CreateSync(const std::string& name, bool checkGroup);
   Record CreateAsync(const std::string& name, AssetBundleLoadOverCallBack callback);

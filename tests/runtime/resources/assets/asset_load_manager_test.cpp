@@ -137,6 +137,27 @@ TEST_F(AssetCacheTest, ASyncLoadFinishesTheAsyncLoadInFlightAndItsCallbacksWaitA
   EXPECT_EQ(Entry("Assets/UI/b")->RefCount, 2);
 }
 
+TEST_F(AssetCacheTest, ASyncLoadWhoseBundleOpenLoadsTheSameAssetAgainJoinsOneEntry) {
+  StartWithUI(/*assetDelay=*/1);
+  // The bundle's open is in flight; the synchronous load finishes it, and a callback of
+  // the open loads the same asset before the first load has cached it.
+  engine::Object* inner = nullptr;
+  bundles().LoadAsync(kUI, [&](engine::AssetBundle*) { inner = asset->LoadAssetSync("Text", kUI, "a"); });
+  engine::Object* outer = asset->LoadAssetSync("Text", kUI, "a");
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(inner, outer);
+  EXPECT_EQ(cache().LoadedList().size(), 1u);
+  EXPECT_EQ(Entry("Assets/UI/a")->RefCount, 2);
+  EXPECT_EQ(BundleCount(kUI), 2);  // the open's own and the entry's
+  asset->UnloadAsset(outer);
+  asset->UnloadAsset(inner);
+  bundles().Unload(kUI);
+  Step(4);
+  EXPECT_EQ(Entry("Assets/UI/a"), nullptr);
+  EXPECT_FALSE(BundleOpen(kUI));
+  EXPECT_FALSE(log().Contains(LogChannel::Error, ""));
+}
+
 TEST_F(AssetCacheTest, MissingBundleOrAssetAnswersNullNextStepWithNoCountAndTheBundleClosed) {
   StartWithUI();
   std::vector<std::string> calls;
@@ -196,6 +217,19 @@ TEST_F(AssetCacheTest, CallbackFailuresLeaveTheOtherCallbacksServedOnceAndTheFor
   Step(3);
   EXPECT_EQ(calls.size(), 4u);
   EXPECT_EQ(Entry("Assets/UI/a")->RefCount, 4);
+}
+
+TEST_F(AssetCacheTest, ACallbackDestroyingTheFacadeAtOnceLetsThePassFinish) {
+  StartWithUI();
+  std::vector<std::string> calls;
+  asset->LoadAssetAsync("Text", kUI, "a", [&](const std::string&, const std::string&, engine::Object*) {
+    calls.push_back("destroys");
+    world().DestroyImmediate(root);
+  });
+  asset->LoadAssetAsync("Text", kUI, "a", Record(calls));
+  for (int i = 0; i < 6 && calls.empty(); ++i) Step();
+  EXPECT_THAT(calls, ElementsAre("destroys", "Assets/UI/a=A"));
+  Step();
 }
 
 TEST_F(AssetCacheTest, ResidentPreloadStaysUntilAWeakPreloadPutsItBack) {
@@ -282,6 +316,23 @@ TEST_F(AssetCacheTest, ASyncSceneLoadFinishingAnAsyncOneLoadsTheSceneOnce) {
   EXPECT_EQ(BundleCount(kUI), 1);
 }
 
+TEST_F(AssetCacheTest, ASceneLoadedAgainByTheBundleOpenOfItsSyncLoadLoadsOnce) {
+  StartWithUI();
+  std::vector<std::string> calls;
+  asset->LoadAssetAsync("Scene", kUI, "Level", Record(calls));
+  // The synchronous load opens the bundle now; a callback of that open loads the scene too.
+  bundles().LoadAsync(kUI, [&](engine::AssetBundle*) { asset->LoadAssetSync("Scene", kUI, "Level"); });
+  asset->LoadAssetSync("Scene", kUI, "Level");
+  Step(4);
+  EXPECT_THAT(calls, ElementsAre("Assets/UI/Level=null"));
+  int levels = 0;
+  for (engine::Scene* scene : world().Scenes()) levels += scene->name() == "Level";
+  EXPECT_EQ(levels, 1);
+  EXPECT_EQ(cache().Scenes().size(), 1u);
+  EXPECT_EQ(Entry("Assets/UI/Level")->RefCount, 3);
+  EXPECT_EQ(BundleCount(kUI), 2);  // the entry's and the open's
+}
+
 TEST_F(AssetCacheTest, UnloadOfObjectsTheCacheDoesNotHold) {
   StartWithUI();
   engine::GameObject* instance = world().CreateObject("Instance");
@@ -318,6 +369,25 @@ TEST_F(AssetCacheTest, RegisteredAssetsAndTakenBackRequests) {
   for (int i = 0; i < 6 && calls.empty(); ++i) Step();
   EXPECT_THAT(calls, ElementsAre("kept:Assets/UI/a=A"));
   EXPECT_EQ(Entry("Assets/UI/a")->RefCount, 1);
+
+  // Taken back after the load failed, before the null answer went out.
+  calls.clear();
+  asset->LoadAssetAsync("Text", "Assets/Nowhere", "a", taken);
+  asset->LoadAssetAsync("Text", "Assets/Nowhere", "a", kept);
+  cache().RemoveCallBack("Text", "Assets/Nowhere", "a", taken);
+  Step();
+  EXPECT_THAT(calls, ElementsAre("kept:Assets/Nowhere/a=null"));
+
+  // Taken back by another null answer of the same pass.
+  calls.clear();
+  asset->LoadAssetAsync("Text", kUI, "missing", [&](const std::string&, const std::string&, engine::Object*) {
+    calls.push_back("first");
+    cache().RemoveCallBack("Text", kUI, "missing", taken);
+  });
+  asset->LoadAssetAsync("Text", kUI, "missing", taken);
+  for (int i = 0; i < 6 && calls.empty(); ++i) Step();
+  Step();
+  EXPECT_THAT(calls, ElementsAre("first"));
 }
 
 TEST_F(AssetCacheTest, ADamagedBundleGivesAClearErrorAndNothingCached) {

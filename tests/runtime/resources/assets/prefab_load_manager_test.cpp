@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/bundle_assets.h"
+#include "engine/core/engine.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/lua/lua.h"
@@ -41,11 +42,30 @@ const engine::TypeInfo& FakeLuaBehaviour::StaticType() {
   return type;
 }
 
+// A Lua behaviour whose script destroys its object at once, or the object it is told to.
+class VanishingLuaBehaviour : public engine::Behaviour, public PrefabLuaBehaviour {
+  KESTRIN_OBJECT(VanishingLuaBehaviour, engine::Behaviour)
+
+ public:
+  void SetLuaParams(const engine::lua::Table&) override {}
+  void AwakeAppended(bool) override {
+    engine::GameObject* doomed = target ? target.Get() : gameObject();
+    engine::Engine::Current().world().DestroyImmediate(doomed);
+  }
+  static inline engine::Ref<engine::GameObject> target;
+};
+const engine::TypeInfo& VanishingLuaBehaviour::StaticType() {
+  static const engine::TypeInfo type = engine::TypeInfo::Make<VanishingLuaBehaviour>("Tests.VanishingLuaBehaviour");
+  return type;
+}
+
 constexpr const char* kPrefabs = "Assets/UI/Prefabs";
 constexpr const char* kPanel = R"({"template": {"name": "Panel", "components": [{"type": "Tests.FakeLuaBehaviour"}],
   "children": [{"name": "Title"}]}})";
 constexpr const char* kHidden = R"({"template": {"name": "Hidden", "active": false,
   "components": [{"type": "Tests.FakeLuaBehaviour"}]}})";
+constexpr const char* kVanishing = R"({"template": {"name": "Vanishing",
+  "components": [{"type": "Tests.VanishingLuaBehaviour"}]}})";
 constexpr const char* kMarked = R"({"template": {"name": "Marked", "components": [
   {"type": "Kestrin.Runtime.PrefabInstanceGOBehaviour",
    "fields": {"ABPath": "Assets/UI/Prefabs", "AssetName": "Marked"}}]}})";
@@ -54,9 +74,11 @@ class PrefabTest : public testing::AssetTest {
  protected:
   PrefabTest() {
     engine::TypeRegistry::Global().Add(FakeLuaBehaviour::StaticType());
+    engine::TypeRegistry::Global().Add(VanishingLuaBehaviour::StaticType());
     folder.Add(kPrefabs, {{"Panel", AssetKind::Template, kPanel},
                           {"Hidden", AssetKind::Template, kHidden},
                           {"Marked", AssetKind::Template, kMarked},
+                          {"Vanishing", AssetKind::Template, kVanishing},
                           {"readme", AssetKind::Text, "not a template"}});
     Start(/*assetDelay=*/2);
     parentA = world().CreateObject("ParentA")->transform();
@@ -123,6 +145,35 @@ TEST_F(PrefabTest, ASyncRequestWhileTheLoadIsInFlightAnswersAtOnce) {
   EXPECT_THAT(served, ElementsAre("Panel@ParentA"));
   // The record holds one cache reference; the synchronous one went back.
   EXPECT_EQ(Entry("Assets/UI/Prefabs/Panel")->RefCount, 1);
+}
+
+TEST_F(PrefabTest, ARequestMadeWhileASyncRequestLoadsTheTemplateIsServed) {
+  // The template bundle's open is in flight; the synchronous request finishes it, and a
+  // callback of the open asks for the same template before it has arrived.
+  bundles().LoadAsync(kPrefabs,
+                      [&](engine::AssetBundle*) { asset->LoadPrefabAsync(kPrefabs, "Panel", parentB, {}, Collect()); });
+  engine::GameObject* now = asset->LoadPrefabSync(kPrefabs, "Panel", parentA);
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(Count("Panel"), 2);
+  for (int i = 0; i < 4 && served.empty(); ++i) Step();
+  EXPECT_THAT(served, ElementsAre("Panel@ParentB"));
+  EXPECT_EQ(Count("Panel"), 2);
+  EXPECT_EQ(Entry("Assets/UI/Prefabs/Panel")->RefCount, 1);
+}
+
+TEST_F(PrefabTest, ARequestMadeWhileASyncRequestFindsTheTemplateMissingIsAnsweredAndCanAskAgain) {
+  int answers = 0;
+  PrefabLoadManager::PrefabLoadOverCallback retry = [&](const std::string&, const std::string&,
+                                                        engine::GameObject* instance) {
+    EXPECT_EQ(instance, nullptr);
+    if (++answers == 1) asset->LoadPrefabAsync(kPrefabs, "Missing", parentB, {}, retry);
+  };
+  bundles().LoadAsync(kPrefabs,
+                      [&](engine::AssetBundle*) { asset->LoadPrefabAsync(kPrefabs, "Missing", parentB, {}, retry); });
+  EXPECT_EQ(asset->LoadPrefabSync(kPrefabs, "Missing", parentA), nullptr);
+  for (int i = 0; i < 8 && answers < 2; ++i) Step();
+  EXPECT_EQ(answers, 2);
+  EXPECT_EQ(Count("Missing"), -1);
 }
 
 TEST_F(PrefabTest, AnInactiveParentGetsAFullyCreatedInstanceInUnitPlacement) {
@@ -215,11 +266,58 @@ TEST_F(PrefabTest, AFailedTemplateAnswersNullKeepsNoCountAndIsTriedAgain) {
   for (int i = 0; i < 8 && served.size() < 2; ++i) Step();
   EXPECT_EQ(served.size(), 2u);
 
+  // A waiting request taken back by an earlier null answer of the same pass.
+  auto taken = Collect();
+  asset->LoadPrefabAsync(kPrefabs, "Missing", parentA, {},
+                         [&](const std::string&, const std::string&, engine::GameObject*) {
+                           served.push_back("first");
+                           prefabs().RemoveCallBack(kPrefabs, "Missing", taken);
+                         });
+  asset->LoadPrefabAsync(kPrefabs, "Missing", parentA, {}, taken);
+  for (int i = 0; i < 8 && served.size() < 3; ++i) Step();
+  Step();
+  EXPECT_THAT(served, ElementsAre("Missing=null", "Missing=null", "first"));
+  EXPECT_EQ(Count("Missing"), -1);
+
   // An asset that is no template goes back to the cache at once.
   EXPECT_EQ(asset->LoadPrefabSync(kPrefabs, "readme", parentA), nullptr);
   EXPECT_TRUE(log().Contains(LogChannel::Error, "Load Assets/UI/Prefabs/readme, readme Prefab is not exist!"));
   EXPECT_EQ(Entry("Assets/UI/Prefabs/readme")->RefCount, 0);
   EXPECT_EQ(Count("readme"), -1);
+}
+
+TEST_F(PrefabTest, ARequestRepeatedFromTheNullAnswerOfANonTemplateKeepsNoCacheReference) {
+  int answers = 0;
+  PrefabLoadManager::PrefabLoadOverCallback retry = [&](const std::string&, const std::string&,
+                                                        engine::GameObject* instance) {
+    EXPECT_EQ(instance, nullptr);
+    if (++answers == 1) asset->LoadPrefabAsync(kPrefabs, "readme", parentA, {}, retry);
+  };
+  asset->LoadPrefabAsync(kPrefabs, "readme", parentA, {}, retry);
+  for (int i = 0; i < 8 && answers < 2; ++i) Step();
+  EXPECT_EQ(answers, 2);
+  EXPECT_EQ(Count("readme"), -1);
+  ASSERT_NE(Entry("Assets/UI/Prefabs/readme"), nullptr);
+  EXPECT_EQ(Entry("Assets/UI/Prefabs/readme")->RefCount, 0);
+}
+
+TEST_F(PrefabTest, AnInstanceOrParentDestroyedAtOnceByItsLuaAwakeYieldsNoInstance) {
+  EXPECT_EQ(asset->LoadPrefabSync(kPrefabs, "Vanishing", parentA), nullptr);
+  EXPECT_EQ(Count("Vanishing"), -1);
+  asset->LoadPrefabAsync(kPrefabs, "Vanishing", parentB, {}, Collect());
+  for (int i = 0; i < 8 && served.empty(); ++i) Step();
+  EXPECT_THAT(served, ElementsAre("Vanishing=null"));
+  EXPECT_EQ(Count("Vanishing"), -1);
+  EXPECT_TRUE(prefabs().GOInstanceIDList().empty());
+
+  // The requested parent, inactive, goes while the instance is made under the root object.
+  parentA->gameObject()->SetActive(false);
+  VanishingLuaBehaviour::target = parentA->gameObject();
+  engine::GameObject* orphan = asset->LoadPrefabSync(kPrefabs, "Vanishing", parentA);
+  VanishingLuaBehaviour::target.Reset();
+  ASSERT_NE(orphan, nullptr);
+  EXPECT_EQ(orphan->parent(), root);
+  EXPECT_EQ(Count("Vanishing"), 1);
 }
 
 TEST_F(PrefabTest, ATemplateCarryingAMarkerKeepsOneRegistrationAndOneCount) {

@@ -162,6 +162,25 @@ TEST_F(ABLoadManagerTest, CallbackTimingOfOpenAndOpeningBundles) {
   EXPECT_EQ(Counts(), "A2 B3 C3");
 }
 
+TEST_F(ABLoadManagerTest, ADependencyCallbackThatLoadsItsParentAgainFindsItOpen) {
+  WriteThree();
+  // C's open is in flight; the synchronous load of A finishes it, and C's waiting callback
+  // loads A once more while A is being made.
+  engine::AssetBundle* inner = nullptr;
+  loader.LoadAsync("Assets/C", [&](engine::AssetBundle*) { inner = loader.LoadSync("Assets/A"); });
+  engine::AssetBundle* outer = loader.LoadSync("Assets/A");
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(inner, outer);
+  EXPECT_EQ(Counts(), "A2 B2 C3");
+  EXPECT_FALSE(log().Contains(LogChannel::Error, ""));
+  loader.Unload("Assets/A");
+  loader.Unload("Assets/A");
+  loader.Unload("Assets/C");
+  Step();
+  EXPECT_EQ(Open(), "");
+  EXPECT_FALSE(log().Contains(LogChannel::Error, ""));
+}
+
 TEST_F(ABLoadManagerTest, ReleaseErrorsNeverTakeACountBelowZero) {
   WriteThree();
   loader.Unload("Assets/A");
