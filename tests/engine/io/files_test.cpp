@@ -85,5 +85,11 @@ TEST_F(WriteFileAtomicTest, ReadFileOfAMissingFileIsNothing) {
   EXPECT_EQ(files::ReadFile(folder_.path() / "missing"), std::nullopt);
 }
 
+TEST_F(WriteFileAtomicTest, ReadFileOfSomethingThatCannotBeReadIsNothing) {
+  // A folder opens like a file and fails only when read, as a file with a disk error does.
+  std::filesystem::create_directories(folder_.path() / "folder");
+  EXPECT_EQ(files::ReadFile(folder_.path() / "folder"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kestrin::engine
