@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/core/utf8.h"
 
@@ -85,8 +86,12 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
 
 void PreferenceStore::Load() {
   std::optional<std::string> bytes = files::ReadFile(file_);
-  if (!bytes) return;
+  std::error_code exists;
+  if (!bytes && !std::filesystem::exists(file_, exists) && !exists) return;
   try {
+    // Starting empty over a file that is there but unreadable would replace it at the
+    // next save: it is set aside like a damaged one.
+    if (!bytes) throw std::runtime_error("it cannot be read");
     nlohmann::json document = nlohmann::json::parse(*bytes);
     if (!document.is_object() || !document.contains("values") || !document.at("values").is_object())
       throw std::invalid_argument("no \"values\" object");

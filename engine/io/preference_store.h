@@ -13,8 +13,8 @@ namespace kestrin::engine {
 
 class PreferenceStore {
  public:
-  // Loads `file` when it exists. A damaged file is moved aside to "<file>.damaged" with
-  // a warning in the engine log, and the store starts empty.
+  // Loads `file` when it exists. A damaged file, or one that cannot be read, is moved
+  // aside to "<file>.damaged" with a warning in the engine log, and the store starts empty.
   explicit PreferenceStore(std::filesystem::path file);
 
   void SetInt(const std::string& key, int value);

@@ -125,6 +125,22 @@ TEST_F(PreferenceStoreTest, MissingFileGivesAnEmptyStoreQuietly) {
   EXPECT_TRUE(log_.Lines().empty());
 }
 
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsSetAsideLikeADamagedOne) {
+  // A folder in its place opens but fails when read, as a file with a disk error does.
+  testing::WriteFile(file() / "inside", "kept");
+  PreferenceStore store = Reopen();
+  EXPECT_TRUE(store.Keys().empty());
+  std::filesystem::path aside = file();
+  aside += ".damaged";
+  EXPECT_EQ(files::ReadFile(aside / "inside"), "kept");
+  EXPECT_THAT(log_.Texts(LogChannel::Warning),
+              ElementsAre(HasSubstr("The preference file " + file().string() + " is damaged")));
+
+  store.SetInt("fresh", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(Reopen().GetInt("fresh"), 1);
+}
+
 // A damaged file is moved aside, untouched, with a warning; the store starts empty and
 // saves a good file in its place.
 class DamagedPreferenceFileTest : public PreferenceStoreTest, public ::testing::WithParamInterface<const char*> {};
