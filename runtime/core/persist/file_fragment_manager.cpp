@@ -70,7 +70,10 @@ bool FileFragmentManager::Load() {
       notLoaded_.erase(name);
     } catch (const std::exception& e) {
       Log::Warning("加载 FileFragment 存储项失败，异常为 '{0}'.", std::string(e.what()));
-      for (size_t j = i; j < fileFragmentNames_.size(); ++j) notLoaded_.insert(fileFragmentNames_[j]);
+      // Only files are protected: a fragment that has none yet has nothing left unread.
+      notLoaded_.insert(name);
+      for (size_t j = i + 1; j < fileFragmentNames_.size(); ++j)
+        if (fs::exists(filePaths_[j], ec)) notLoaded_.insert(fileFragmentNames_[j]);
       return false;
     }
   }

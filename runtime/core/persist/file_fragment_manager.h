@@ -3,9 +3,9 @@
 // "<root>/<name>.dat" under the persistent data folder's "PersistFileFragments". Changes
 // stay in memory until Save. Main thread only.
 //
-// A fragment whose file could not be read, and every fragment after it in that Load, is
-// "not loaded": no save ever writes or deletes its file, so a damaged file and the
-// files the failed Load never reached stay on disk as they are.
+// A fragment whose file could not be read, and every fragment after it in that Load that
+// has a file, is "not loaded": no save ever writes or deletes its file, so a damaged file
+// and the files the failed Load never reached stay on disk as they are.
 
 #include <map>
 #include <memory>
@@ -34,7 +34,7 @@ class FileFragmentManager {
   // Reads every registered file that exists. The first file that cannot be read or is
   // not a fragment file (bad header or version, malformed or short data, a key given
   // twice) writes Warning "加载 FileFragment 存储项失败，异常为 '<error>'." and returns
-  // false at once; that fragment and the unread ones are then not loaded.
+  // false at once; that fragment and the unread ones with a file are then not loaded.
   bool Load();
   // Deletes the files of fragments emptied since, then writes every loaded fragment
   // (each file replaced atomically). False when a fragment is not loaded (the others

@@ -182,6 +182,15 @@ TEST_F(FileFragmentManagerTest, ABadHeaderStopsTheLoadAndNoSaveTouchesTheUnreadF
   EXPECT_EQ(Open(false)->GetInt("A", "a"), 6);
 }
 
+TEST_F(FileFragmentManagerTest, AFailedLoadAgainLeavesFragmentsWithoutAFileSaveable) {
+  WriteFragment("Z", std::string("XYZ\x00\x00", 5));
+  auto manager = Open(false);
+  manager->SetInt("New", "a", 1);
+  EXPECT_FALSE(manager->Load());
+  EXPECT_FALSE(manager->Save());
+  EXPECT_EQ(Open(false)->GetInt("New", "a"), 1);
+}
+
 TEST_F(FileFragmentManagerTest, AnUnknownVersionNamesItInTheWarning) {
   WriteFragment("V", std::string("VNX\x01\x00", 5));
   Open(false);
