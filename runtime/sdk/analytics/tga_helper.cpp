@@ -197,8 +197,10 @@ void TGAHelper::ConvertJsonTexts(TgaProperties& properties) {
 }
 
 void TGAHelper::RefreshDynamicProperties() {
-  if (m_BuiltInDynamicPropertyCallback) m_BuiltInDynamicPropertyCallback();
-  if (m_DynamicPropertyCallback && m_IsUpdateDynamicPropertyEnabled) m_DynamicPropertyCallback();
+  // Each runs from a copy: a callback may register another, or none, while it runs.
+  if (auto builtIn = m_BuiltInDynamicPropertyCallback) builtIn();
+  if (m_IsUpdateDynamicPropertyEnabled)
+    if (auto script = m_DynamicPropertyCallback) script();
   if (!m_DynamicCommonEventProperties.empty()) sdk_->SetDynamicSuperProperties(&provider_);
 }
 

@@ -210,6 +210,35 @@ TEST_F(TGATrackTest, DynamicCallbacksRunBeforeEveryEventAndTheSdkPullsTheStore) 
                                                "SetDynamicSuperProperties(provider)", "Track(second)"));
 }
 
+// Set when a callback's captured state is destroyed; read by the callback after it has
+// replaced itself, so the answer does not come from the destroyed capture.
+bool g_captureGone = false;
+struct Capture {
+  ~Capture() { g_captureGone = true; }
+};
+
+TEST_F(TGATrackTest, ACallbackThatReplacesItselfFinishesWithItsOwnState) {
+  using Register = void (TGAHelper::*)(std::function<void()>);
+  for (Register reg : {&TGAHelper::RegisterBuiltInDynamicProperty, &TGAHelper::RegisterDynamicProperty}) {
+    static TGAHelper* s_tga;
+    static Register s_reg;
+    static bool s_goneWhileRunning;
+    s_tga = tga;
+    s_reg = reg;
+    s_goneWhileRunning = false;
+    g_captureGone = false;
+    (tga->*reg)([capture = std::make_shared<Capture>()] {
+      (s_tga->*s_reg)(nullptr);  // a one-shot callback
+      s_goneWhileRunning = g_captureGone;
+    });
+    tga->EnableUpdateDynamicProperty(true);
+    tga->Track("ev", nullptr, false);
+    EXPECT_FALSE(s_goneWhileRunning);
+    EXPECT_TRUE(g_captureGone);  // and it is gone once it has run
+  }
+  EXPECT_EQ(Sent().size(), 2u);
+}
+
 TEST_F(TGATrackTest, WithAnEmptyDynamicStoreNoProviderIsRegistered) {
   tga->Track("ev", nullptr, false);
   EXPECT_THAT(analytics_->Calls(), ElementsAre("Track(ev)"));
