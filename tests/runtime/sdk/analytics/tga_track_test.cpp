@@ -239,6 +239,28 @@ TEST_F(TGATrackTest, ACallbackThatReplacesItselfFinishesWithItsOwnState) {
   EXPECT_EQ(Sent().size(), 2u);
 }
 
+TEST_F(TGATrackTest, AnEventSentFromARefreshCallbackDoesNotRefreshAgain) {
+  int builtIn = 0, script = 0;
+  // Each would send events without end if a nested event refreshed again; they stop
+  // themselves after a few so that the test fails instead of overflowing the stack.
+  tga->RegisterBuiltInDynamicProperty([&] {
+    if (++builtIn < 4) tga->Track("from-builtin", nullptr, false);
+  });
+  tga->RegisterDynamicProperty([&] {
+    if (++script < 4) tga->Track("from-script", nullptr, false);
+  });
+  tga->EnableUpdateDynamicProperty(true);
+  tga->Track("ev", nullptr, false);
+  EXPECT_EQ(builtIn, 1);
+  EXPECT_EQ(script, 1);
+  std::vector<std::string> names;
+  for (const auto& event : Sent()) names.push_back(event.name);
+  EXPECT_THAT(names, ElementsAre("from-builtin", "from-script", "ev"));
+
+  tga->Track("next", nullptr, false);  // a later event refreshes as before
+  EXPECT_EQ(builtIn, 2);
+}
+
 TEST_F(TGATrackTest, WithAnEmptyDynamicStoreNoProviderIsRegistered) {
   tga->Track("ev", nullptr, false);
   EXPECT_THAT(analytics_->Calls(), ElementsAre("Track(ev)"));
