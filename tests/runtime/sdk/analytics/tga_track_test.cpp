@@ -210,31 +210,37 @@ TEST_F(TGATrackTest, DynamicCallbacksRunBeforeEveryEventAndTheSdkPullsTheStore) 
                                                "SetDynamicSuperProperties(provider)", "Track(second)"));
 }
 
-// Set when a callback's captured state is destroyed; read by the callback after it has
-// replaced itself, so the answer does not come from the destroyed capture.
+// A one-shot refresh callback: it unregisters itself, then reports whether its captured
+// state was destroyed meanwhile. The answer is kept outside the capture, which is what
+// it asks about.
+TGAHelper* g_tga = nullptr;
+bool g_builtIn = false;
 bool g_captureGone = false;
+bool g_goneWhileRunning = false;
 struct Capture {
   ~Capture() { g_captureGone = true; }
 };
 
+void Register(std::function<void()> callback) {
+  if (g_builtIn)
+    g_tga->RegisterBuiltInDynamicProperty(std::move(callback));
+  else
+    g_tga->RegisterDynamicProperty(std::move(callback));
+}
+
 TEST_F(TGATrackTest, ACallbackThatReplacesItselfFinishesWithItsOwnState) {
-  using Register = void (TGAHelper::*)(std::function<void()>);
-  for (Register reg : {&TGAHelper::RegisterBuiltInDynamicProperty, &TGAHelper::RegisterDynamicProperty}) {
-    static TGAHelper* s_tga;
-    static Register s_reg;
-    static bool s_goneWhileRunning;
-    s_tga = tga;
-    s_reg = reg;
-    s_goneWhileRunning = false;
-    g_captureGone = false;
-    (tga->*reg)([capture = std::make_shared<Capture>()] {
-      (s_tga->*s_reg)(nullptr);  // a one-shot callback
-      s_goneWhileRunning = g_captureGone;
+  tga->EnableUpdateDynamicProperty(true);
+  g_tga = tga;
+  for (bool builtIn : {true, false}) {
+    g_builtIn = builtIn;
+    g_captureGone = g_goneWhileRunning = false;
+    Register([capture = std::make_shared<Capture>()] {
+      Register(nullptr);
+      g_goneWhileRunning = g_captureGone;
     });
-    tga->EnableUpdateDynamicProperty(true);
     tga->Track("ev", nullptr, false);
-    EXPECT_FALSE(s_goneWhileRunning);
-    EXPECT_TRUE(g_captureGone);  // and it is gone once it has run
+    EXPECT_FALSE(g_goneWhileRunning) << builtIn;
+    EXPECT_TRUE(g_captureGone) << builtIn;  // and it is gone once it has run
   }
   EXPECT_EQ(Sent().size(), 2u);
 }
