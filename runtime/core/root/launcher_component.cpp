@@ -1,5 +1,7 @@
 #include "runtime/core/root/launcher_component.h"
 
+#include <cmath>
+
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "engine/lua/lua.h"
@@ -90,7 +92,8 @@ void LauncherComponent::SetNeverSleep(bool value) {
 }
 
 void LauncherComponent::SetGameSpeed(float value) {
-  if (value < 0) value = 0;
+  // The engine runs a speed that is not a finite number as 0: store what it runs.
+  if (!std::isfinite(value) || value < 0) value = 0;
   m_GameSpeed = value;
   engine::Engine::Current().time().SetTimeScale(value);
 }

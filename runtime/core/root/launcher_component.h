@@ -31,7 +31,8 @@ class LauncherComponent : public KestrinComponent {
   // True: the screen never sleeps; false: the system's time-out.
   void SetNeverSleep(bool value);
   float GameSpeed() const { return m_GameSpeed; }
-  // Negative values become 0; the value is also the engine's time scale.
+  // Negative values, and values that are not finite numbers, become 0; the value is also
+  // the engine's time scale.
   void SetGameSpeed(float value);
   bool IsGamePaused() const { return m_GameSpeed <= 0; }
   bool IsNormalGameSpeed() const { return m_GameSpeed == 1; }

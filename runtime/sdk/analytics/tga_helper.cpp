@@ -197,8 +197,18 @@ void TGAHelper::ConvertJsonTexts(TgaProperties& properties) {
 }
 
 void TGAHelper::RefreshDynamicProperties() {
-  if (m_BuiltInDynamicPropertyCallback) m_BuiltInDynamicPropertyCallback();
-  if (m_DynamicPropertyCallback && m_IsUpdateDynamicPropertyEnabled) m_DynamicPropertyCallback();
+  // An event sent from inside a callback does not refresh again: it would never end.
+  if (!m_IsRefreshingDynamicProperties) {
+    m_IsRefreshingDynamicProperties = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{m_IsRefreshingDynamicProperties};
+    // Each runs from a copy: a callback may register another, or none, while it runs.
+    if (auto builtIn = m_BuiltInDynamicPropertyCallback) builtIn();
+    if (m_IsUpdateDynamicPropertyEnabled)
+      if (auto script = m_DynamicPropertyCallback) script();
+  }
   if (!m_DynamicCommonEventProperties.empty()) sdk_->SetDynamicSuperProperties(&provider_);
 }
 

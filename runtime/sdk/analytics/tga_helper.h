@@ -57,7 +57,8 @@ class TGAHelper : public KestrinComponent {
   // whether it passed or not.
   TgaProperties& GetDynamicSuperProperties();
   // Run before every Track (the second only while enabled); they are expected to update
-  // the dynamic store. Empty functions unset them.
+  // the dynamic store. An event they send themselves is not refreshed again. Empty
+  // functions unset them.
   void RegisterBuiltInDynamicProperty(std::function<void()> callBack);
   void RegisterDynamicProperty(std::function<void()> callBack);
   void EnableUpdateDynamicProperty(bool bEnable) { m_IsUpdateDynamicPropertyEnabled = bEnable; }
@@ -96,6 +97,7 @@ class TGAHelper : public KestrinComponent {
   std::function<void()> m_BuiltInDynamicPropertyCallback;
   std::function<void()> m_DynamicPropertyCallback;
   bool m_IsUpdateDynamicPropertyEnabled = false;
+  bool m_IsRefreshingDynamicProperties = false;
   std::shared_ptr<engine::sdk::AnalyticsSdk> sdk_;
   Provider provider_{*this};
 };

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -76,6 +77,22 @@ TEST_F(LauncherTest, GameSpeedClampsAndPauseResumeRestoreTheSavedSpeed) {
   launcher->ResetNormalGameSpeed();
   EXPECT_TRUE(launcher->IsNormalGameSpeed());
   EXPECT_EQ(engine().time().timeScale(), 1);
+}
+
+// The engine runs a speed that is not a finite number as 0; the launcher must then read
+// as paused too, and resume to the last real speed.
+TEST_F(LauncherTest, GameSpeedThatIsNotAFiniteNumberStopsTheGameAsZero) {
+  WriteTestKeys();
+  LauncherComponent* launcher = MakeLauncher();
+  for (float speed : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    launcher->SetGameSpeed(2);
+    launcher->SetGameSpeed(speed);
+    EXPECT_EQ(launcher->GameSpeed(), 0);
+    EXPECT_TRUE(launcher->IsGamePaused());
+    EXPECT_EQ(engine().time().timeScale(), 0);
+    launcher->ResumeGame();
+    EXPECT_EQ(launcher->GameSpeed(), 1);  // nothing was paused: the initial saved speed
+  }
 }
 
 TEST_F(LauncherTest, InEditorTheSceneSettingsStay) {

@@ -210,6 +210,63 @@ TEST_F(TGATrackTest, DynamicCallbacksRunBeforeEveryEventAndTheSdkPullsTheStore) 
                                                "SetDynamicSuperProperties(provider)", "Track(second)"));
 }
 
+// A one-shot refresh callback: it unregisters itself, then reports whether its captured
+// state was destroyed meanwhile. The answer is kept outside the capture, which is what
+// it asks about.
+TGAHelper* g_tga = nullptr;
+bool g_builtIn = false;
+bool g_captureGone = false;
+bool g_goneWhileRunning = false;
+struct Capture {
+  ~Capture() { g_captureGone = true; }
+};
+
+void Register(std::function<void()> callback) {
+  if (g_builtIn)
+    g_tga->RegisterBuiltInDynamicProperty(std::move(callback));
+  else
+    g_tga->RegisterDynamicProperty(std::move(callback));
+}
+
+TEST_F(TGATrackTest, ACallbackThatReplacesItselfFinishesWithItsOwnState) {
+  tga->EnableUpdateDynamicProperty(true);
+  g_tga = tga;
+  for (bool builtIn : {true, false}) {
+    g_builtIn = builtIn;
+    g_captureGone = g_goneWhileRunning = false;
+    Register([capture = std::make_shared<Capture>()] {
+      Register(nullptr);
+      g_goneWhileRunning = g_captureGone;
+    });
+    tga->Track("ev", nullptr, false);
+    EXPECT_FALSE(g_goneWhileRunning) << builtIn;
+    EXPECT_TRUE(g_captureGone) << builtIn;  // and it is gone once it has run
+  }
+  EXPECT_EQ(Sent().size(), 2u);
+}
+
+TEST_F(TGATrackTest, AnEventSentFromARefreshCallbackDoesNotRefreshAgain) {
+  int builtIn = 0, script = 0;
+  // Each would send events without end if a nested event refreshed again; they stop
+  // themselves after a few so that the test fails instead of overflowing the stack.
+  tga->RegisterBuiltInDynamicProperty([&] {
+    if (++builtIn < 4) tga->Track("from-builtin", nullptr, false);
+  });
+  tga->RegisterDynamicProperty([&] {
+    if (++script < 4) tga->Track("from-script", nullptr, false);
+  });
+  tga->EnableUpdateDynamicProperty(true);
+  tga->Track("ev", nullptr, false);
+  EXPECT_EQ(builtIn, 1);
+  EXPECT_EQ(script, 1);
+  std::vector<std::string> names;
+  for (const auto& event : Sent()) names.push_back(event.name);
+  EXPECT_THAT(names, ElementsAre("from-builtin", "from-script", "ev"));
+
+  tga->Track("next", nullptr, false);  // a later event refreshes as before
+  EXPECT_EQ(builtIn, 2);
+}
+
 TEST_F(TGATrackTest, WithAnEmptyDynamicStoreNoProviderIsRegistered) {
   tga->Track("ev", nullptr, false);
   EXPECT_THAT(analytics_->Calls(), ElementsAre("Track(ev)"));
