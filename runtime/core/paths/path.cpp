@@ -50,9 +50,10 @@ std::string Slashed(std::string_view text) {
 }
 
 // A name below one of the bundle folders: refused when it could name a file elsewhere.
+// The system reads a path only up to a NUL, so "..\0x" would name the folder above.
 std::string CombineInside(std::string_view root, std::string_view formatPath) {
   std::string name = Slashed(formatPath);
-  bool escapes = !name.empty() && name.front() == '/';
+  bool escapes = (!name.empty() && name.front() == '/') || name.find('\0') != std::string::npos;
   for (size_t start = 0; !escapes && start <= name.size();) {
     size_t end = name.find('/', start);
     if (end == std::string::npos) end = name.size();

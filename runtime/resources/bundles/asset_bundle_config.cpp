@@ -53,11 +53,12 @@ bool IsUpperHexDigest(const std::string& text) {
   return true;
 }
 
-// A bundle name is used as a file name in the bundle folders: one path element only.
+// A bundle name is used as a file name in the bundle folders: one path element only, with
+// no NUL (the system would cut the path there).
 bool IsSafeBundleName(const std::string& name) {
   constexpr std::string_view ext = AssetBundleNameUtil::BundleExtName;
   return name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0 &&
-         name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+         name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos && name != "." && name != "..";
 }
 
 AssetBundleConfig::BundleInfo ReadBundle(const std::string& key, const Json& node) {

@@ -83,6 +83,12 @@ TEST_F(PathTest, NamesThatCouldLeaveTheBundleFoldersAreRefused) {
     EXPECT_TRUE(log().Contains(engine::LogChannel::Error, std::string("文件路径无效：") + name)) << name;
   }
   EXPECT_NE(Path::AB::Persistent::GetFileFullPath("a..b/x..bundle"), "");  // ".." only as a whole element
+  // The system reads a path only up to a NUL: "..\0x" would name the folder above the root.
+  for (std::string name : {std::string("..\0x", 4), std::string("a/..\0/x.bundle", 14)}) {
+    EXPECT_EQ(Path::AB::Persistent::GetFileFullPath(name), "");
+    EXPECT_EQ(Path::AB::Persistent::GetFileDownloadFullPath(name), "");
+    EXPECT_EQ(Path::AB::Streaming::GetFileFullPath(name), "");
+  }
   for (const char* id : {"../1", "a/b", "", "x y"}) {
     std::string path = Path::SDK::FB::HeaderIcon::GetFileFullPath(id);
     if (std::string(id).empty())
