@@ -37,16 +37,20 @@ bool ParseBool(const std::string& text, bool& out) {
   return true;
 }
 
-bool ParseInt(const std::string& text, int& out) {
+// from_chars takes a "-" but no "+"; one sign is allowed, so "+-5" is no number.
+std::string WithoutPlus(const std::string& text) {
   std::string t = Trim(text);
-  if (!t.empty() && t.front() == '+') t.erase(0, 1);
+  if (t.size() > 1 && t.front() == '+' && t[1] != '-') t.erase(0, 1);
+  return t;
+}
+bool ParseInt(const std::string& text, int& out) {
+  std::string t = WithoutPlus(text);
   auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), out);
   return !t.empty() && error == std::errc() && end == t.data() + t.size();
 }
 
 bool ParseFloat(const std::string& text, float& out) {
-  std::string t = Trim(text);
-  if (!t.empty() && t.front() == '+') t.erase(0, 1);
+  std::string t = WithoutPlus(text);
   auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), out);
   return !t.empty() && error == std::errc() && end == t.data() + t.size() && std::isfinite(out);
 }

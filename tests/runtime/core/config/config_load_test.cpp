@@ -38,7 +38,8 @@ class ConfigLoadTest : public testing::AssetTest {
 TEST_F(ConfigLoadTest, ElementsByKindAndTheReleaseElementRead) {
   StartWith(R"({"Ints": [1, 2], "Texts": ["5", "7"], "Bools": [true, false], "BoolTexts": ["x", "True"],
                "Reals": [0.5, 2.25], "Nulls": [null, null], "Wide": [1, 4294967296], "Nested": [{}, [1]],
-               "Plain": 3, "Single": [1], "Hosts": ["a", "b|c"]})");
+               "Plain": 3, "Single": [1], "Hosts": ["a", "b|c"],
+               "Plus": ["", "+5"], "TwoSigns": ["", "+-5"]})");
   config->LoadConfigs();
   ExpectReleased();
   EXPECT_EQ(config->GetInt("Ints", false), 2);
@@ -58,6 +59,10 @@ TEST_F(ConfigLoadTest, ElementsByKindAndTheReleaseElementRead) {
   EXPECT_FALSE(config->HasConfig("Plain", false));
   EXPECT_THROW(config->GetInt("Single", false), std::out_of_range);
   EXPECT_EQ(config->GetString("Hosts", false), "b|c");
+  EXPECT_EQ(config->GetInt("Plus", false), 5);
+  EXPECT_EQ(config->GetFloat("Plus", false), 5.0f);
+  EXPECT_EQ(config->GetInt("TwoSigns", false), 0);  // one sign only: not a number
+  EXPECT_EQ(config->GetFloat("TwoSigns", false), 0.0f);
 }
 
 TEST_F(ConfigLoadTest, EveryLoadAppendsAndAReloadStartsOver) {
