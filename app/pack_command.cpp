@@ -125,9 +125,8 @@ class Packer {
   void Error(const std::string& message) { errors_.push_back(message); }
 
   std::string Shown(const fs::path& file) const {
-    std::error_code ec;
-    fs::path relative = fs::relative(file, options_.source, ec);
-    return ec || relative.empty() || *relative.begin() == ".." ? file.generic_string() : relative.generic_string();
+    fs::path relative = file.lexically_relative(options_.source);
+    return relative.empty() || *relative.begin() == ".." ? file.generic_string() : relative.generic_string();
   }
 
   static bool IsInside(const fs::path& path, const fs::path& folder) {
@@ -162,7 +161,8 @@ class Packer {
 
   void Collect(const fs::path& folder) {
     SourceBundle bundle;
-    std::string relative = fs::relative(folder, options_.source).generic_string();
+    // Lexical, so that an Assets folder that is itself a link keeps its own name.
+    std::string relative = folder.lexically_relative(options_.source).generic_string();
     bundle.abPath = relative;
     std::vector<fs::path> subfolders;
     std::map<std::string, std::string> assetNames;  // asset name -> file name
@@ -243,7 +243,8 @@ class Packer {
         CollectScripts(root, path, bundle, keys);
       } else if (!entry.is_regular_file(ec) || !path.filename().string().ends_with(kScriptEnding)) {
         Error(path, "only .lua files belong among the script sources");
-      } else if (std::string relative = fs::relative(path, root).generic_string(); !engine::IsValidUtf8(relative)) {
+      } else if (std::string relative = path.lexically_relative(root).generic_string();
+                 !engine::IsValidUtf8(relative)) {
         Error(path, "a file name must be UTF-8");
       } else {
         AddScript(bundle, path, runtime::LowerScriptName(relative) + ".bytes", keys);

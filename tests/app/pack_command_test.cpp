@@ -134,6 +134,14 @@ TEST_F(PackTest, EqualSourcesGiveByteIdenticalOutput) {
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder(second.path())), fs::directory_iterator()), 6);
 }
 
+TEST_F(PackTest, AnAssetsFolderThatIsALinkPacksUnderItsOwnName) {
+  testing::TempFolder elsewhere;
+  fs::rename(game_.path() / "Assets", elsewhere.path() / "Shared");
+  fs::create_directory_symlink(elsewhere.path() / "Shared", game_.path() / "Assets");
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  EXPECT_TRUE(fs::exists(Folder(out_.path()) / AssetBundleNameUtil::BundleNameEncode("assets@game@prefabs.bundle")));
+}
+
 TEST_F(PackTest, RepackingReplacesTheWholeOutputFolder) {
   ASSERT_THAT(PackInto(out_.path()), ElementsAre());
   fs::remove_all(game_.path() / "Assets/Game2");
