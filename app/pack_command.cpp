@@ -473,8 +473,9 @@ bool NeedsPack(const fs::path& source, const fs::path& output) {
   fs::path version = output / "AssetBundles" / runtime::Path::PlatformName() / "version.txt";
   fs::file_time_type packed = fs::last_write_time(version, ec);
   if (ec) return true;
-  fs::path boot = source / "boot.json";
-  if (fs::exists(boot, ec) && fs::last_write_time(boot, ec) > packed) return true;
+  // boot.json gives the application version; the key record scrambles the scripts.
+  for (const fs::path& file : {source / "boot.json", source / "resources" / "Aes.json"})
+    if (fs::exists(file, ec) && fs::last_write_time(file, ec) > packed) return true;
   fs::path assets = source / "Assets";
   if (!fs::is_directory(assets, ec)) return false;
   if (fs::last_write_time(assets, ec) > packed) return true;

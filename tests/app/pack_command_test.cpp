@@ -260,6 +260,15 @@ TEST_F(ScriptPackTest, ScriptSourcesItCannotPackAreNamed) {
   EXPECT_THAT(PackInto(out_.path()), ElementsAre(HasSubstr("resources/Aes.json: no key record")));
 }
 
+TEST_F(ScriptPackTest, OutputIsStaleWhenTheScriptKeyRecordIsNewer) {
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  EXPECT_FALSE(NeedsPack(game_.path(), out_.path()));
+  // The scripts were scrambled under the old key: a run must not read them with the new one.
+  fs::last_write_time(game_.path() / "resources/Aes.json",
+                      fs::last_write_time(Folder(out_.path()) / "version.txt") + std::chrono::seconds(10));
+  EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
+}
+
 TEST_F(PackTest, CommandLineReportsEachError) {
   EXPECT_EQ(PackCommand({game_.path().string()}), 2);
   EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string(), "--res-version", "x"}), 2);
