@@ -492,7 +492,7 @@ int PackCommand(const std::vector<std::string>& args) {
     if (args[i] == "--res-version") {
       char* end = nullptr;
       long value = i + 1 < args.size() ? std::strtol(args[i + 1].c_str(), &end, 10) : -1;
-      if (i + 1 >= args.size() || *end || value < 0 || value > 0x7fffffff) {
+      if (i + 1 >= args.size() || args[i + 1].empty() || *end || value < 0 || value > 0x7fffffff) {
         std::fprintf(stderr, "kestrin: --res-version takes a whole number\n");
         return 2;
       }

@@ -1,4 +1,5 @@
 #include "app/pack_command.h"
+#include "app/run_command.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -272,9 +273,20 @@ TEST_F(ScriptPackTest, OutputIsStaleWhenTheScriptKeyRecordIsNewer) {
 TEST_F(PackTest, CommandLineReportsEachError) {
   EXPECT_EQ(PackCommand({game_.path().string()}), 2);
   EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string(), "--res-version", "x"}), 2);
+  EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string(), "--res-version", ""}), 2);
   EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string(), "--res-version", "3"}), 0);
   game_.Write("Assets/Game/Docs/notes.docx", "x");
   EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string()}), 1);
+}
+
+TEST_F(PackTest, RunRefusesAnEmptyNumber) {
+  testing::TempFolder data;
+  for (const std::vector<std::string>& numbers :
+       {std::vector<std::string>{"--frames", ""}, std::vector<std::string>{"--event", ":quit"}}) {
+    std::vector<std::string> args{game_.path().string(), "--fast", "--data", data.path().string(), "--frames", "1"};
+    args.insert(args.end(), numbers.begin(), numbers.end());
+    EXPECT_EQ(RunCommand(args), 2) << numbers[0];
+  }
 }
 
 }  // namespace
