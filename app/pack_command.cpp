@@ -125,9 +125,8 @@ class Packer {
   void Error(const std::string& message) { errors_.push_back(message); }
 
   std::string Shown(const fs::path& file) const {
-    std::error_code ec;
-    fs::path relative = fs::relative(file, options_.source, ec);
-    return ec || relative.empty() || *relative.begin() == ".." ? file.generic_string() : relative.generic_string();
+    fs::path relative = file.lexically_relative(options_.source);
+    return relative.empty() || *relative.begin() == ".." ? file.generic_string() : relative.generic_string();
   }
 
   static bool IsInside(const fs::path& path, const fs::path& folder) {
@@ -162,7 +161,8 @@ class Packer {
 
   void Collect(const fs::path& folder) {
     SourceBundle bundle;
-    std::string relative = fs::relative(folder, options_.source).generic_string();
+    // Lexical, so that an Assets folder that is itself a link keeps its own name.
+    std::string relative = folder.lexically_relative(options_.source).generic_string();
     bundle.abPath = relative;
     std::vector<fs::path> subfolders;
     std::map<std::string, std::string> assetNames;  // asset name -> file name
@@ -243,7 +243,8 @@ class Packer {
         CollectScripts(root, path, bundle, keys);
       } else if (!entry.is_regular_file(ec) || !path.filename().string().ends_with(kScriptEnding)) {
         Error(path, "only .lua files belong among the script sources");
-      } else if (std::string relative = fs::relative(path, root).generic_string(); !engine::IsValidUtf8(relative)) {
+      } else if (std::string relative = path.lexically_relative(root).generic_string();
+                 !engine::IsValidUtf8(relative)) {
         Error(path, "a file name must be UTF-8");
       } else {
         AddScript(bundle, path, runtime::LowerScriptName(relative) + ".bytes", keys);
@@ -472,8 +473,9 @@ bool NeedsPack(const fs::path& source, const fs::path& output) {
   fs::path version = output / "AssetBundles" / runtime::Path::PlatformName() / "version.txt";
   fs::file_time_type packed = fs::last_write_time(version, ec);
   if (ec) return true;
-  fs::path boot = source / "boot.json";
-  if (fs::exists(boot, ec) && fs::last_write_time(boot, ec) > packed) return true;
+  // boot.json gives the application version; the key record scrambles the scripts.
+  for (const fs::path& file : {source / "boot.json", source / "resources" / "Aes.json"})
+    if (fs::exists(file, ec) && fs::last_write_time(file, ec) > packed) return true;
   fs::path assets = source / "Assets";
   if (!fs::is_directory(assets, ec)) return false;
   if (fs::last_write_time(assets, ec) > packed) return true;
@@ -490,7 +492,7 @@ int PackCommand(const std::vector<std::string>& args) {
     if (args[i] == "--res-version") {
       char* end = nullptr;
       long value = i + 1 < args.size() ? std::strtol(args[i + 1].c_str(), &end, 10) : -1;
-      if (i + 1 >= args.size() || *end || value < 0 || value > 0x7fffffff) {
+      if (i + 1 >= args.size() || args[i + 1].empty() || *end || value < 0 || value > 0x7fffffff) {
         std::fprintf(stderr, "kestrin: --res-version takes a whole number\n");
         return 2;
       }

@@ -36,7 +36,8 @@ struct PackOptions {
 bool Pack(const PackOptions& options, std::vector<std::string>& errors);
 
 // True when `output` has no packed "version.txt" or one older than a file or folder
-// below `source`/Assets or than `source`/boot.json (which gives the application version).
+// below `source`/Assets, than `source`/boot.json (which gives the application version) or
+// than `source`/resources/Aes.json (whose key scrambles the scripts).
 bool NeedsPack(const std::filesystem::path& source, const std::filesystem::path& output);
 
 // Returns the process exit status.

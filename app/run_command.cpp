@@ -55,7 +55,7 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
       if (!v) return false;
       char* end = nullptr;
       options.frames = std::strtol(v->c_str(), &end, 10);
-      if (*end || options.frames < 0) return error = "--frames takes a whole number", false;
+      if (v->empty() || *end || options.frames < 0) return error = "--frames takes a whole number", false;
     } else if (arg == "--fast") {
       options.fast = true;
     } else if (arg == "--editor") {
@@ -71,7 +71,7 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
       std::string kind = colon == std::string::npos ? "" : v->substr(colon + 1);
       char* end = nullptr;
       long frame = std::strtol(v->substr(0, colon).c_str(), &end, 10);
-      if (colon == std::string::npos || *end || frame < 0 ||
+      if (colon == std::string::npos || colon == 0 || *end || frame < 0 ||
           (kind != "pause" && kind != "resume" && kind != "quit" && kind != "lowmemory"))
         return error = "--event takes FRAME:pause|resume|quit|lowmemory", false;
       options.events.emplace(frame, kind);

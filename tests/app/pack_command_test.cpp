@@ -1,4 +1,5 @@
 #include "app/pack_command.h"
+#include "app/run_command.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -134,6 +135,14 @@ TEST_F(PackTest, EqualSourcesGiveByteIdenticalOutput) {
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder(second.path())), fs::directory_iterator()), 6);
 }
 
+TEST_F(PackTest, AnAssetsFolderThatIsALinkPacksUnderItsOwnName) {
+  testing::TempFolder elsewhere;
+  fs::rename(game_.path() / "Assets", elsewhere.path() / "Shared");
+  fs::create_directory_symlink(elsewhere.path() / "Shared", game_.path() / "Assets");
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  EXPECT_TRUE(fs::exists(Folder(out_.path()) / AssetBundleNameUtil::BundleNameEncode("assets@game@prefabs.bundle")));
+}
+
 TEST_F(PackTest, RepackingReplacesTheWholeOutputFolder) {
   ASSERT_THAT(PackInto(out_.path()), ElementsAre());
   fs::remove_all(game_.path() / "Assets/Game2");
@@ -252,12 +261,32 @@ TEST_F(ScriptPackTest, ScriptSourcesItCannotPackAreNamed) {
   EXPECT_THAT(PackInto(out_.path()), ElementsAre(HasSubstr("resources/Aes.json: no key record")));
 }
 
+TEST_F(ScriptPackTest, OutputIsStaleWhenTheScriptKeyRecordIsNewer) {
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  EXPECT_FALSE(NeedsPack(game_.path(), out_.path()));
+  // The scripts were scrambled under the old key: a run must not read them with the new one.
+  fs::last_write_time(game_.path() / "resources/Aes.json",
+                      fs::last_write_time(Folder(out_.path()) / "version.txt") + std::chrono::seconds(10));
+  EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
+}
+
 TEST_F(PackTest, CommandLineReportsEachError) {
   EXPECT_EQ(PackCommand({game_.path().string()}), 2);
   EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string(), "--res-version", "x"}), 2);
+  EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string(), "--res-version", ""}), 2);
   EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string(), "--res-version", "3"}), 0);
   game_.Write("Assets/Game/Docs/notes.docx", "x");
   EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string()}), 1);
+}
+
+TEST_F(PackTest, RunRefusesAnEmptyNumber) {
+  testing::TempFolder data;
+  for (const std::vector<std::string>& numbers :
+       {std::vector<std::string>{"--frames", ""}, std::vector<std::string>{"--event", ":quit"}}) {
+    std::vector<std::string> args{game_.path().string(), "--fast", "--data", data.path().string(), "--frames", "1"};
+    args.insert(args.end(), numbers.begin(), numbers.end());
+    EXPECT_EQ(RunCommand(args), 2) << numbers[0];
+  }
 }
 
 }  // namespace
