@@ -5,26 +5,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "engine/assets/scene_file.h"
+#include "bench/lua_bench_game.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/lua/lua_behaviour.h"
 #include "runtime/core/lua/lua_component.h"
-#include "runtime/core/root/kestrin_components_group.h"
-#include "runtime/runtime_registry.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace kestrin;
 using Kind = runtime::LuaInjection::InjectionType;
 
@@ -47,32 +40,13 @@ end
 
 class Fixture {
  public:
-  Fixture() {
-    std::random_device random;
-    root_ = fs::temp_directory_path() / ("kestrin-bench-" + std::to_string(random()) + std::to_string(random()));
-    engine::EngineLog::SetConsoleEnabled(false);
-    runtime::RegisterRuntimeTypes();
-    Write(root_ / "game/resources/Aes.json",
-          R"({"type": "Kestrin.Runtime.AesPassward", "fields": {"ArchiveKey": "TEST-ONLY-archive-key-0123456789",
-             "HttpKey": "TEST-ONLY-http-key-0123456789abc", "NormalKey": "TEST-ONLY-normal-key-0123456789a",
-             "NormalIv": "TEST-ONLY-iv-012", "LuaKey": "TEST-ONLY-lua-key"}})");
-    Write(root_ / "game/boot.json", R"({"objects": [{"name": "Kestrin", "components": [
-             {"type": "Kestrin.Runtime.LauncherComponent"}, {"type": "Kestrin.Runtime.AssetComponent"},
-             {"type": "Kestrin.Runtime.LuaComponent", "fields": {"m_EntryLuaScriptName": "main"}},
-             {"type": "Kestrin.Runtime.UIComponent"}]}]})");
-    engine::EngineOptions options;
-    options.gameFolder = root_ / "game";
-    options.dataFolder = root_ / "data";
-    options.clock = std::make_shared<engine::ManualClock>();
-    options.workerThreads = 1;
-    engine_ = std::make_unique<engine::Engine>(options);
-    engine::LoadSceneFile(*engine_, root_ / "game/boot.json", "boot.json");
-    lua_ = runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>();
+  Fixture() : game_(R"(, {"type": "Kestrin.Runtime.UIComponent"})") {
+    lua_ = &game_.lua();
     lua_->LuaCreateLuaClassFromCSEventDelegate = engine::lua::Function(lua_->Env()->DoString(kScripts)[0]);
 
     // The template: a panel with a title and five injections.
-    template_ = engine_->world().CreateDetached("Panel");
-    engine::GameObject* title = engine_->world().CreateObject("Title", template_.get());
+    template_ = game_.engine().world().CreateDetached("Panel");
+    engine::GameObject* title = game_.engine().world().CreateObject("Title", template_.get());
     auto* behaviour = template_->AddComponent<runtime::LuaBehaviour>();
     behaviour->m_LuaScriptName = "Panel";
     auto inject = [&](Kind kind, const char* name, engine::Object* object, const char* variant) {
@@ -88,35 +62,25 @@ class Fixture {
     inject(Kind::String, "caption", nullptr, "Welcome");
     inject(Kind::Int32, "count", nullptr, "41");
     inject(Kind::Float, "scale", nullptr, "1.25");
-    canvas_ = engine_->world().CreateObject("Canvas");
+    canvas_ = game_.engine().world().CreateObject("Canvas");
   }
-  ~Fixture() {
-    template_.reset();
-    lua_ = nullptr;
-    engine_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  ~Fixture() { template_.reset(); }
 
   std::vector<runtime::LuaBehaviour*> Instantiate(int count) {
     std::vector<runtime::LuaBehaviour*> behaviours;
     for (int i = 0; i < count; ++i)
-      behaviours.push_back(engine_->world().Instantiate(*template_, canvas_)->GetComponent<runtime::LuaBehaviour>());
+      behaviours.push_back(
+          game_.engine().world().Instantiate(*template_, canvas_)->GetComponent<runtime::LuaBehaviour>());
     return behaviours;
   }
   void DestroyAll() {
-    while (canvas_->childCount() > 0) engine_->world().DestroyImmediate(canvas_->GetChild(canvas_->childCount() - 1));
+    while (canvas_->childCount() > 0)
+      game_.engine().world().DestroyImmediate(canvas_->GetChild(canvas_->childCount() - 1));
     lua_->Env()->CollectGarbage();
   }
 
  private:
-  static void Write(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-
-  fs::path root_;
-  std::unique_ptr<engine::Engine> engine_;
+  bench::LuaBenchGame game_;
   runtime::LuaComponent* lua_ = nullptr;
   std::unique_ptr<engine::GameObject> template_;
   engine::GameObject* canvas_ = nullptr;

@@ -7,30 +7,21 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <lua.hpp>
-#include <memory>
-#include <random>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "bench/lua_bench_game.h"
 #include "engine/assets/bundle_index.h"
 #include "engine/assets/bundle_writer.h"
-#include "engine/assets/scene_file.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/io/folders.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/crypto/cipher_helper.h"
-#include "runtime/core/lua/lua_component.h"
-#include "runtime/core/root/kestrin_components_group.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
-#include "runtime/runtime_registry.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace kestrin;
 
 constexpr int kModules = 500;
@@ -52,31 +43,11 @@ std::string Name(int index) { return "module_" + std::to_string(index); }
 class Fixture {
  public:
   Fixture() {
-    std::random_device random;
-    root_ = fs::temp_directory_path() / ("kestrin-bench-" + std::to_string(random()) + std::to_string(random()));
-    engine::EngineLog::SetConsoleEnabled(false);
-    runtime::RegisterRuntimeTypes();
-    Write(root_ / "game/resources/Aes.json",
-          R"({"type": "Kestrin.Runtime.AesPassward", "fields": {"ArchiveKey": "TEST-ONLY-archive-key-0123456789",
-             "HttpKey": "TEST-ONLY-http-key-0123456789abc", "NormalKey": "TEST-ONLY-normal-key-0123456789a",
-             "NormalIv": "TEST-ONLY-iv-012", "LuaKey": "TEST-ONLY-lua-key"}})");
-    Write(root_ / "game/boot.json", R"({"objects": [{"name": "Kestrin", "components": [
-             {"type": "Kestrin.Runtime.LauncherComponent"}, {"type": "Kestrin.Runtime.AssetComponent"},
-             {"type": "Kestrin.Runtime.LuaComponent", "fields": {"m_EntryLuaScriptName": "main"}}]}]})");
-    engine::EngineOptions options;
-    options.gameFolder = root_ / "game";
-    options.dataFolder = root_ / "data";
-    options.clock = std::make_shared<engine::ManualClock>();
-    options.workerThreads = 1;
-    engine_ = std::make_unique<engine::Engine>(options);
-    engine::LoadSceneFile(*engine_, root_ / "game/boot.json", "boot.json");
-    lua_ = runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>();
-
     std::vector<engine::BundleIndex> indexes(4);
     std::vector<std::vector<std::string>> contents(4);
     for (int i = 0; i < kModules; ++i) {
       std::string source = ModuleSource(i);
-      Write(root_ / "plain" / (Name(i) + ".lua"), source);
+      game_.root().Write("plain/" + Name(i) + ".lua", source);
       runtime::CipherHelper::EncryptLuaCodes(
           std::span<uint8_t>(reinterpret_cast<uint8_t*>(source.data()), source.size()));
       std::string asset = "scripts/" + Name(i) + ".lua.bytes";
@@ -86,30 +57,16 @@ class Fixture {
     for (int b = 0; b < 4; ++b) {
       std::string name = runtime::AssetBundleNameUtil::FormatAbPath(std::string("Assets/LuacScripts/") + kRoots[b]);
       indexes[b].name = name;
-      Write(
-          engine_->folders().builtIn() / "AssetBundles/Android" / runtime::AssetBundleNameUtil::BundleNameEncode(name),
-          engine::WriteBundleArchive(indexes[b], contents[b]));
+      testing::WriteFile(game_.engine().folders().builtIn() / "AssetBundles/Android" /
+                             runtime::AssetBundleNameUtil::BundleNameEncode(name),
+                         engine::WriteBundleArchive(indexes[b], contents[b]));
     }
   }
-  ~Fixture() {
-    lua_ = nullptr;
-    engine_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  engine::lua::State& Env() { return *lua_->Env(); }
-  fs::path PlainFolder() const { return root_ / "plain"; }
+  engine::lua::State& Env() { return *game_.lua().Env(); }
+  std::filesystem::path PlainFolder() const { return game_.root().path() / "plain"; }
 
  private:
-  static void Write(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-
-  fs::path root_;
-  std::unique_ptr<engine::Engine> engine_;
-  runtime::LuaComponent* lua_ = nullptr;
+  bench::LuaBenchGame game_;
 };
 
 constexpr const char* kRequireAll = R"(
