@@ -56,6 +56,7 @@ Engine::~Engine() {
   // still name them (an OnDestroy aborting its request).
   shuttingDown_ = true;
   threadPool_->Stop();
+  world_->DestroyAll();  // while world() still answers, for the hooks
   world_.reset();
   http_.reset();
   {

@@ -58,10 +58,15 @@ World::World(RoutineScheduler& routines) : routines_(routines) {
   persistentScene_ = &persistent;
 }
 
-World::~World() {
-  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
-    Scene& scene = **it;
-    while (!scene.roots_.empty()) DestroyNow(scene.roots_.back().get());
+World::~World() { DestroyAll(); }
+
+void World::DestroyAll() {
+  // Later scenes first, the last root first. The list is searched again after every
+  // root: a hook may make objects anywhere, or make or drop a scene.
+  for (;;) {
+    auto it = std::find_if(scenes_.rbegin(), scenes_.rend(), [](const auto& scene) { return !scene->roots_.empty(); });
+    if (it == scenes_.rend()) return;
+    DestroyNow((*it)->roots_.back().get());
   }
 }
 

@@ -34,6 +34,10 @@ class World {
   explicit World(RoutineScheduler& routines);
   // Destroys every object, running the disable and destruction hooks.
   ~World();
+  // Destroys every object of every scene, as the destructor does, while the world can
+  // still be reached: the engine calls it first, so that destruction hooks which name
+  // the engine's world find it. Objects the hooks make go too.
+  void DestroyAll();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 

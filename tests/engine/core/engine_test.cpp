@@ -53,16 +53,18 @@ class ShutdownProbe : public Behaviour {
   net::HttpClient* client = nullptr;  // the engine's, made before the shutdown
   net::HttpClient::RequestId request = 0;
   bool* httpRefused = nullptr;
+  std::function<void()> alsoOnDestroy;
 
  protected:
   void OnDestroy() override {
+    if (alsoOnDestroy) alsoOnDestroy();
     Engine& engine = Engine::Current();
     engine.threadPool().Submit([] {});  // dropped: the pool is stopped
     if (client) client->Abort(request);
     try {
       engine.http();
     } catch (const std::logic_error&) {
-      *httpRefused = true;
+      if (httpRefused) *httpRefused = true;
     }
   }
 };
@@ -94,6 +96,23 @@ TEST(EngineShutdownTest, NoHttpClientIsMadeDuringShutdown) {
     GameObject::Create("probe")->AddComponent<ShutdownProbe>()->httpRefused = &httpRefused;
   }
   EXPECT_TRUE(httpRefused);
+}
+
+TEST(EngineShutdownTest, DestructionHooksStillReachTheWorld) {
+  LogCapture log;
+  bool lateDestroyed = false;
+  {
+    Engine engine;
+    Ref<GameObject> other(GameObject::Create("other"));
+    GameObject::Create("probe")->AddComponent<ShutdownProbe>()->alsoOnDestroy = [&lateDestroyed, other] {
+      World& world = Engine::Current().world();
+      world.Destroy(other.Get());
+      world.CreateObject("late")->AddComponent<ShutdownProbe>()->alsoOnDestroy = [&lateDestroyed] {
+        lateDestroyed = true;
+      };
+    };
+  }
+  EXPECT_TRUE(lateDestroyed);  // what a hook makes goes too, with its own hooks
 }
 
 }  // namespace
