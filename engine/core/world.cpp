@@ -98,8 +98,9 @@ void World::UnloadScene(Scene& scene) {
       pendingUnloads_.push_back(&scene);
     return;
   }
-  std::erase(pendingUnloads_, &scene);
   while (!scene.roots_.empty()) DestroyNow(scene.roots_.back().get());
+  // After the objects: their destruction hooks may have asked for this unload again.
+  std::erase(pendingUnloads_, &scene);
   if (&scene == persistentScene_) return;
   std::erase(pendingActivations_, &scene);
   std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });

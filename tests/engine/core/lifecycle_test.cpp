@@ -364,6 +364,26 @@ TEST_F(LifecycleTest, UnloadingALoadedSceneFromAHookWaitsForTheEndOfTheFrame) {
                                    "a.OnDestroy"));
 }
 
+TEST_F(LifecycleTest, SceneUnloadedAgainByAHookOfItsOwnUnloadGoesOnce) {
+  Scene& level = world().CreateScene("Level");
+  world().ActivateScene(level);
+  auto [object, scripted] = ScriptedObject("a", nullptr, &level);
+  object->SetActive(true);
+  int unloads = 0;
+  scripted->destroy = [&](Scripted&) {
+    ++unloads;
+    world().UnloadScene(level);  // a hook: queued for the end of the frame
+  };
+  world().UnloadScene(level);
+  EXPECT_EQ(world().FindScene("Level"), nullptr);
+  Scene& next = world().CreateScene("Next");  // may well take the freed scene's memory
+  world().ActivateScene(next);
+  Frame();  // the queued unload must reach neither the freed scene nor this one
+  EXPECT_EQ(world().FindScene("Next"), &next);
+  EXPECT_EQ(unloads, 1);
+  EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"));
+}
+
 TEST_F(LifecycleTest, TransformsAndNonSceneObjectsAreRefusedAtTheCall) {
   GameObject* object = GameObject::Create("a");
   Add(object, "a");
