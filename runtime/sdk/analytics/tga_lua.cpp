@@ -11,7 +11,13 @@ namespace {
 using engine::lua::Table;
 using engine::lua::Value;
 
-TgaValue Convert(const Value& value, std::vector<Value>& path);
+// The tables being copied, outermost first, and how many values have been copied so far.
+struct Walk {
+  std::vector<Value> path;
+  size_t values = 0;
+};
+
+TgaValue Convert(const Value& value, Walk& walk);
 
 bool IsOther(const TgaValue& value) { return std::holds_alternative<TgaValue::Other>(value.value()); }
 
@@ -22,7 +28,8 @@ std::vector<std::pair<Value, Value>> Entries(const Table& table) {
   return entries;
 }
 
-TgaValue ConvertTable(const Value& value, std::vector<Value>& path) {
+TgaValue ConvertTable(const Value& value, Walk& walk) {
+  std::vector<Value>& path = walk.path;
   if (static_cast<int>(path.size()) >= kMaxLuaDepth) return TgaValue(TgaValue::Other{"table nested too deep"});
   if (std::find(path.begin(), path.end(), value) != path.end()) return TgaValue(TgaValue::Other{"table inside itself"});
   auto entries = Entries(Table(value));
@@ -44,7 +51,7 @@ TgaValue ConvertTable(const Value& value, std::vector<Value>& path) {
     TgaValue::List list;
     list.reserve(entries.size());
     for (const auto& [key, element] : entries) {
-      list.push_back(Convert(element, path));
+      list.push_back(Convert(element, walk));
       if (IsOther(list.back())) return list.back();
     }
     return TgaValue(std::move(list));
@@ -53,39 +60,40 @@ TgaValue ConvertTable(const Value& value, std::vector<Value>& path) {
   dictionary.reserve(entries.size());
   for (const auto& [key, member] : entries) {
     if (!key.IsString()) return TgaValue(TgaValue::Other{"table with keys that are not strings"});
-    dictionary.emplace_back(*key.AsString(), Convert(member, path));
+    dictionary.emplace_back(*key.AsString(), Convert(member, walk));
     if (IsOther(dictionary.back().second)) return dictionary.back().second;
   }
   return TgaValue(std::move(dictionary));
 }
 
-TgaValue Convert(const Value& value, std::vector<Value>& path) {
+TgaValue Convert(const Value& value, Walk& walk) {
+  if (++walk.values > kMaxLuaValues) return TgaValue(TgaValue::Other{"table with too many values"});
   if (value.IsNil()) return TgaValue();
   if (value.IsString()) return TgaValue(*value.AsString());
   if (value.IsBoolean()) return TgaValue(*value.AsBool());
   if (value.IsInteger()) return TgaValue(*value.AsInteger());
   if (value.IsNumber()) return TgaValue(*value.AsNumber());
-  if (value.IsTable()) return ConvertTable(value, path);
+  if (value.IsTable()) return ConvertTable(value, walk);
   return TgaValue(TgaValue::Other{value.TypeName()});
 }
 
 }  // namespace
 
 TgaValue TgaValueFromLua(const Value& value) {
-  std::vector<Value> path;
-  return Convert(value, path);
+  Walk walk;
+  return Convert(value, walk);
 }
 
 TgaProperties TgaPropertiesFromLua(const Table& table) {
   TgaProperties properties;
   if (!table.IsValid()) return properties;
-  std::vector<Value> path{table};
+  Walk walk{{table}};
   auto entries = Entries(table);
   properties.reserve(entries.size());
   for (const auto& [key, value] : entries) {
     if (!key.IsString())
       throw std::invalid_argument(std::string("property names must be strings, got ") + key.TypeName());
-    properties.emplace_back(*key.AsString(), Convert(value, path));
+    properties.emplace_back(*key.AsString(), Convert(value, walk));
   }
   return properties;
 }

@@ -2,10 +2,12 @@
 // Analytics properties handed over by scripts. Strings, booleans, integers (64-bit) and
 // numbers (double) keep their kind; a sequence table (keys 1 to n, the empty table
 // included) becomes a list, a table with text keys only a dictionary. Anything else (a
-// function, userdata, a table with other keys, a table inside itself or nested deeper
-// than kMaxLuaDepth) becomes Other, and so does every table that holds such a value at
-// any depth: the property check, which looks only at the top level, refuses it.
+// function, userdata, a table with other keys, a table inside itself, nested deeper
+// than kMaxLuaDepth, or one that holds more than kMaxLuaValues values all told) becomes
+// Other, and so does every table that holds such a value at any depth: the property
+// check, which looks only at the top level, refuses it.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/lua/value.h"
@@ -14,6 +16,10 @@
 namespace kestrin::runtime {
 
 inline constexpr int kMaxLuaDepth = 64;
+// Values of one properties table, counted as they are copied out. A table named twice is
+// copied twice, so a few levels that each name the one below twice would otherwise grow
+// to more values than memory holds.
+inline constexpr size_t kMaxLuaValues = 100000;
 
 TgaValue TgaValueFromLua(const engine::lua::Value& value);
 

@@ -65,6 +65,20 @@ TEST_F(TGALuaTest, DeepNestingIsRefusedNotFollowed) {
   EXPECT_THAT(analytics_->Events(), IsEmpty());
 }
 
+// Each level names the one below twice: 2^40 tables to walk, from a few lines of script.
+TEST_F(TGALuaTest, SharedTablesThatExpandWithoutEndAreRefusedNotFollowed) {
+  RunLua("local t = {} for i = 1, 40 do t = { t, t } end tga:Track('ev', { p = t })");
+  EXPECT_THAT(analytics_->Events(), IsEmpty());
+  EXPECT_THAT(Lines(LogChannel::Warning), ElementsAre(HasSubstr("TGA 属性类型必须为其中之一")));
+  // A table met twice in an ordinary event is still sent in full.
+  RunLua("local common = { 'a', 'b' } tga:Track('ev', { p = { x = common, y = common } })");
+  auto events = analytics_->Events();
+  ASSERT_EQ(events.size(), 1u);
+  const json& sent = events[0].properties["p"];
+  EXPECT_EQ(sent["x"], json::array({"a", "b"}));
+  EXPECT_EQ(sent["y"], json::array({"a", "b"}));
+}
+
 TEST_F(TGALuaTest, PropertyNamesThatAreNotStringsRaiseALuaError) {
   EXPECT_THAT(LuaError("tga:Track('ev', { 1, 2 })"),
               HasSubstr("bad argument #2 to 'Kestrin.Runtime.TGAHelper:Track' (property names must be strings"));
