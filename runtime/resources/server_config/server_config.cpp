@@ -27,11 +27,13 @@ int ReadInt(const Json& object, const char* name) {
   const Json* value = Member(object, name);
   if (!value) return 0;
   constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
-  if (value->is_number_integer()) {
+  // Unsigned first: the library counts unsigned numbers as integers too, and reading one
+  // above the signed range as signed would wrap it into range.
+  if (value->is_number_unsigned()) {
+    if (value->get<uint64_t>() <= static_cast<uint64_t>(kMax)) return static_cast<int>(value->get<uint64_t>());
+  } else if (value->is_number_integer()) {
     auto n = value->get<int64_t>();
     if (n >= kMin && n <= kMax) return static_cast<int>(n);
-  } else if (value->is_number_unsigned()) {
-    if (value->get<uint64_t>() <= static_cast<uint64_t>(kMax)) return static_cast<int>(value->get<uint64_t>());
   } else if (value->is_number_float()) {
     double d = value->get<double>();
     if (std::trunc(d) == d && d >= kMin && d <= kMax) return static_cast<int>(d);

@@ -129,6 +129,8 @@ std::vector<ReplyCase> ReplyCases() {
       {"CodeOne", [=](auto& p) { return Sealed(p, 1, document.dump()); }, false, "获取应用全局配置失败:"},
       {"ValueIsAnObject", [=](auto& p) { return Sealed(p, 0, document); }, false, "value"},
       {"MemberOfAnotherType", [](auto& p) { return Sealed(p, 0, R"({"adsGame":"1"})"); }, false, "adsGame"},
+      {"HugeUnsignedInteger", [](auto& p) { return Sealed(p, 0, R"({"adsGame":18446744073709551615})"); }, false,
+       "adsGame"},
       {"ValueNotJson", [](auto& p) { return Sealed(p, 0, "{not json"); }, false, "解析全局配置失败"},
       {"NoData", [](auto& p) { return p.Seal(R"({"code":0})"); }, false, "解析全局配置失败"},
       {"NotBase64", [](auto&) { return std::string("@@@@"); }, false, "解析全局配置失败"},
