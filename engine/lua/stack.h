@@ -305,6 +305,19 @@ struct Stack<std::map<std::string, V>> {
   static std::string Name() { return "table of " + Stack<V>::Name(); }
 };
 
+// Keyed by integers (instance ids): indexed from Lua with the number itself.
+template <class V>
+struct Stack<std::map<int, V>> {
+  static void Push(lua_State* L, const std::map<int, V>& values) {
+    lua_createtable(L, 0, static_cast<int>(values.size()));
+    for (const auto& [key, value] : values) {
+      Stack<V>::Push(L, value);
+      lua_rawseti(L, -2, key);
+    }
+  }
+  static std::string Name() { return "table of " + Stack<V>::Name(); }
+};
+
 // C++ callbacks from Lua functions: calling one makes a protected call (LuaError on
 // failure). nil gives an empty function.
 template <class R, class... A>

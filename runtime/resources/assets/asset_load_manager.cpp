@@ -106,9 +106,14 @@ void AssetLoadManager::ReleaseBundleOf(AssetObject& entry) {
   ab_->ReleaseBundle(ABLoadManager::ToBundleName(entry.ABPath), true);
 }
 
+bool AssetLoadManager::IsLoading(const Entry& entry) const {
+  const Entry* loading = loading_.Find(entry->AssetPath);
+  return loading && *loading == entry;
+}
+
 void AssetLoadManager::FailLoading(const Entry& entry) {
-  if (const Entry* loading = loading_.Find(entry->AssetPath); loading && *loading == entry)
-    loading_.Erase(entry->AssetPath);
+  if (IsLoading(entry)) loading_.Erase(entry->AssetPath);
+  DropFromUnload(*entry);
   entry->Request = {};
   ReleaseBundleOf(*entry);
   FailedRequest failed{entry->AssetPath, entry->ABPath, entry->AssetName, {}};
@@ -302,14 +307,12 @@ void AssetLoadManager::PreLoadAsync(const std::string& typeName, const std::stri
                                     const std::string& assetName, AssetLoadOverCallback overCallback, bool isWeak) {
   std::string key = GetKey(typeName, abPath, assetName);
   const Entry* found = loaded_.Find(key);
-  bool loaded = found != nullptr;
   if (!found) found = loading_.Find(key);
   if (found) {
     Entry entry = *found;
     SetWeak(entry, isWeak);
-    // Only a loaded entry can wait for its unload; a loading one is looked at again when
-    // its holders release it.
-    if (isWeak && loaded && entry->RefCount == 0 && !entry->inUnload_) AddToUnload(entry, entry->tick_);
+    // A loading one waits there without counting down until it has loaded.
+    if (isWeak && entry->RefCount == 0 && !entry->inUnload_) AddToUnload(entry, entry->tick_);
     return;
   }
   preloads_.push_back({typeName, abPath, assetName, key, typeName == "Scene", isWeak, std::move(overCallback)});
@@ -438,7 +441,7 @@ void AssetLoadManager::ForceUnloadUnusedAssets() {
   for (const Entry& entry : entries) {
     if (!entry->inUnload_) continue;
     bool unreferenced = entry->IsWeak && entry->RefCount <= 0;
-    if (unreferenced && entry->AssetLoadOverCallbackList.empty()) {
+    if (unreferenced && entry->AssetLoadOverCallbackList.empty() && !IsLoading(entry)) {
       loaded_.Erase(entry->AssetPath);
       DropFromUnload(*entry);
       UnloadAssetObject(entry);
@@ -532,7 +535,7 @@ void AssetLoadManager::ProcessUnloadList() {
     if (!entry->inUnload_ || entry->scheduled_ || entry->lastPass_ == pass) continue;
     entry->lastPass_ = pass;
     bool unreferenced = entry->IsWeak && entry->RefCount <= 0;
-    if (unreferenced && entry->AssetLoadOverCallbackList.empty()) {
+    if (unreferenced && entry->AssetLoadOverCallbackList.empty() && !IsLoading(entry)) {
       if (entry->tick_ < 0) {
         loaded_.Erase(entry->AssetPath);
         DropFromUnload(*entry);
@@ -545,7 +548,8 @@ void AssetLoadManager::ProcessUnloadList() {
       entry->tick_ = 0;
       DropFromUnload(*entry);
     } else if (!entry->watched_) {
-      // Weak and unreferenced with callbacks waiting: it stays without counting down.
+      // Weak and unreferenced with callbacks waiting, or still loading: it stays without
+      // counting down.
       entry->watched_ = true;
       watched_.push_back(entry);
     }

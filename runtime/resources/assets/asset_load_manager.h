@@ -192,6 +192,7 @@ class AssetLoadManager {
   // The asset or scene out of an open bundle, now.
   engine::Object* LoadFromBundle(engine::AssetBundle& bundle, AssetObject& entry);
   void OnBundleReadyForAsset(const std::weak_ptr<AssetObject>& entry, engine::AssetBundle* bundle);
+  bool IsLoading(const Entry& entry) const;
   // A loading entry that came to nothing leaves the tables; what it took is released and
   // its callbacks answer null at the next frame step.
   void FailLoading(const Entry& entry);

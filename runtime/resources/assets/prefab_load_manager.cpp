@@ -359,8 +359,8 @@ void PrefabLoadManager::BindLua(engine::lua::State& lua) {
                 })
       .Property("GOInstanceIDList",
                 [](M& self) {
-                  std::map<std::string, Record> copy;
-                  for (const auto& [id, record] : self.GOInstanceIDList()) copy.emplace(std::to_string(id), record);
+                  std::map<int, Record> copy;
+                  for (const auto& [id, record] : self.GOInstanceIDList()) copy.emplace(id, record);
                   return copy;
                 })
       .Property("AssetLoadManager", [](M& self) { return self.GetAssetLoadManager(); });

@@ -164,9 +164,10 @@ ABLoadManager::Record ABLoadManager::LoadBundleAsync(const std::string& name, As
 
 ABLoadManager::Record ABLoadManager::Obtain(const std::string& name, Road road) {
   if (creating_.count(name)) return nullptr;
+  // Every asynchronous ask reports a missing group, for a bundle that is open already too.
+  if (road == Road::Async) CheckBundleGroup(name);
   if (Record record = Find(name)) return record;
   if (road == Road::Sync) return CreateSync(name, true);
-  CheckBundleGroup(name);
   return CreateAsync(name, nullptr);
 }
 

@@ -252,6 +252,20 @@ TEST_F(AssetCacheTest, ResidentPreloadStaysUntilAWeakPreloadPutsItBack) {
   EXPECT_EQ(Entry("Assets/UI/a"), nullptr);
 }
 
+TEST_F(AssetCacheTest, AWeakPreloadOfALoadingResidentOneUnloadsItOnceLoadedAndUnheld) {
+  StartWithUI(/*assetDelay=*/1);
+  asset->PreLoadAssetAsync("Text", kUI, "a", nullptr, /*isWeak=*/false);
+  Step();
+  ASSERT_EQ(cache().LoadingList().size(), 1u);
+  asset->PreLoadAssetAsync("Text", kUI, "a", nullptr, /*isWeak=*/true);
+  EXPECT_EQ(cache().UnloadList().size(), 1u);
+  // It waits there without counting down while it loads, then goes unheld.
+  for (int i = 0; i < 8 && Entry("Assets/UI/a"); ++i) Step();
+  EXPECT_EQ(Entry("Assets/UI/a"), nullptr);
+  EXPECT_TRUE(cache().UnloadList().empty());
+  EXPECT_FALSE(BundleOpen(kUI));
+}
+
 TEST_F(AssetCacheTest, SpriteAndAnotherTypeNameShareTheEntryOnDevices) {
   StartWithUI();
   engine::Object* first = asset->LoadAssetSync("Text", kUI, "a");

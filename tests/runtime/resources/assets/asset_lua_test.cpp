@@ -100,6 +100,9 @@ TEST_F(AssetLuaTest, TemplatesGetTheirLuaParametersAndBadArgumentsAreReported) {
   EXPECT_EQ(probe->params.RawGet<std::string>(std::string("id")), "async");
   EXPECT_EQ(probe->bound, 1);
   EXPECT_EQ(Run("return asset.LoadedPrefabList['Assets/UI/Panel'].RefCount")[0].AsInteger(), 2);
+  // Live instances are listed by their instance id.
+  EXPECT_EQ(Run("return asset.PrefabLoadManager.GOInstanceIDList[kept:GetInstanceID()].AssetName")[0].AsString(),
+            "Panel");
   Run("asset:DestroyPrefabSync(kept, true); kept = nil");
   EXPECT_EQ(Run("return asset.LoadedPrefabList['Assets/UI/Panel'].RefCount")[0].AsInteger(), 1);
 

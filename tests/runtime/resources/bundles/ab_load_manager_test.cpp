@@ -322,9 +322,14 @@ TEST_F(ABLoadManagerTest, ABundleOfAMissingGroupIsReportedAndStillOpened) {
   folder.Add("Assets/Game2/Cards", {{"x", engine::AssetKind::Text, "x"}});
   EXPECT_NE(loader.LoadSync("Assets/Game2/Cards"), nullptr);
   loader.LoadAsync("Assets/Game2/Cards", nullptr);
+  // Asked for again as the dependency of a new bundle, while it is open.
+  folder.Add("Assets/Game2/Deck", {{"d", engine::AssetKind::Text, "d"}}, {"Assets/Game2/Cards"});
+  folder.WriteManifest();
+  loader.LoadManifest();
+  loader.LoadAsync("Assets/Game2/Deck", nullptr);
   EXPECT_EQ(log().Count(LogChannel::Error,
                         "[BundleGroup]加载bundle时bundle组未下载, 请检查逻辑! bundle:assets@game2@cards.bundle"),
-            1u);
+            2u);
 }
 
 }  // namespace
