@@ -14,6 +14,7 @@
 #include "engine/assets/asset_builder.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/bundle_writer.h"
+#include "engine/assets/object_tree.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/source_assets.h"
 #include "engine/core/engine.h"
@@ -141,8 +142,13 @@ class Packer {
     appVersion_ = kDefaultAppVersion;
     std::optional<std::string> bytes = engine::files::ReadFile(boot);
     if (!bytes) return;
-    nlohmann::json document = nlohmann::json::parse(*bytes, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) return Error(boot, "not a JSON object");
+    nlohmann::json document;
+    try {
+      document = engine::ParseJson(*bytes, Shown(boot));
+    } catch (const engine::DataError& e) {
+      return Error(e.what());
+    }
+    if (!document.is_object()) return Error(boot, "not a JSON object");
     auto app = document.find("application");
     if (app == document.end() || !app->is_object() || !app->contains("version")) return;
     if (!app->at("version").is_string()) return Error(boot, "application.version: expected a string");
@@ -313,8 +319,13 @@ class Packer {
   void ReadSettings(SourceBundle& bundle) {
     std::optional<std::string> bytes = engine::files::ReadFile(bundle.settings);
     if (!bytes) return Error(bundle.settings, "cannot be read");
-    nlohmann::json document = nlohmann::json::parse(*bytes, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) return Error(bundle.settings, "not a JSON object");
+    nlohmann::json document;
+    try {
+      document = engine::ParseJson(*bytes, Shown(bundle.settings));
+    } catch (const engine::DataError& e) {
+      return Error(e.what());
+    }
+    if (!document.is_object()) return Error(bundle.settings, "not a JSON object");
     for (auto& [key, value] : document.items()) {
       if (key != "dependencies") return Error(bundle.settings, "unknown member \"" + key + "\"");
       if (!value.is_array()) return Error(bundle.settings, "dependencies: expected an array of folder paths");

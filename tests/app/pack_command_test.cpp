@@ -159,7 +159,10 @@ TEST_F(PackTest, AssetsItCannotPackAreNamedWithTheReasonAndNothingIsWritten) {
   };
   const Case cases[] = {
       {"Assets/Game/Docs/notes.docx", "x", "Assets/Game/Docs/notes.docx: unknown asset kind '.docx'"},
-      {"Assets/Game/Prefabs/Broken.prefab", "{", "Assets/Game/Prefabs/Broken.prefab: not a JSON document"},
+      {"Assets/Game/Prefabs/Broken.prefab", R"({"template": {},})",
+       "Assets/Game/Prefabs/Broken.prefab: bad JSON at byte 17: [json.exception.parse_error.101] parse error at line 1, column 17"},
+      {"boot.json", "{", "boot.json: bad JSON at byte 2"},
+      {"Assets/Game/Base/bundle.json", "[1,", "Assets/Game/Base/bundle.json: bad JSON at byte 4"},
       {"Assets/Game/Prefabs/Alien.prefab", R"({"template": {"components": [{"type": "No.Such"}]}})",
        "Assets/Game/Prefabs/Alien.prefab: template.components[0]: unknown type 'No.Such'"},
       {"Assets/Game/Levels/One.scene", R"({"objects": [{"name": 3}]})",
