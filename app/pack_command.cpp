@@ -484,15 +484,18 @@ bool NeedsPack(const fs::path& source, const fs::path& output) {
   fs::path version = output / "AssetBundles" / runtime::Path::PlatformName() / "version.txt";
   fs::file_time_type packed = fs::last_write_time(version, ec);
   if (ec) return true;
+  // A source of the very time of the pack counts as newer: the file system's clock is
+  // coarse, and a file saved within the same tick after the pack read it must not be missed.
+  auto notOlder = [&](const fs::path& path) { return fs::last_write_time(path, ec) >= packed; };
   // boot.json gives the application version; the key record scrambles the scripts.
   for (const fs::path& file : {source / "boot.json", source / "resources" / "Aes.json"})
-    if (fs::exists(file, ec) && fs::last_write_time(file, ec) > packed) return true;
+    if (fs::exists(file, ec) && notOlder(file)) return true;
   fs::path assets = source / "Assets";
   if (!fs::is_directory(assets, ec)) return false;
-  if (fs::last_write_time(assets, ec) > packed) return true;
+  if (notOlder(assets)) return true;
   for (auto it = fs::recursive_directory_iterator(assets, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-    if (fs::last_write_time(it->path(), ec) > packed) return true;
+    if (notOlder(it->path())) return true;
   return false;
 }
 

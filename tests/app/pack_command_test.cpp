@@ -191,19 +191,25 @@ TEST_F(PackTest, AssetsItCannotPackAreNamedWithTheReasonAndNothingIsWritten) {
   EXPECT_THAT(PackInto(game_.path() / "Assets/build"), ElementsAre(HasSubstr("the output may not lie inside Assets")));
 }
 
-TEST_F(PackTest, OutputIsStaleWhenMissingOrOlderThanASource) {
+TEST_F(PackTest, OutputIsStaleWhenMissingOrNotNewerThanASource) {
   EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
   ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  fs::path version = Folder(out_.path()) / "version.txt";
+  fs::path script = game_.path() / "Assets/Game/Base/main.lua.bytes";
+  // The sources were written moments ago; the file system's clock may give them the pack's own time.
+  auto packed = fs::last_write_time(version) + std::chrono::seconds(10);
+  fs::last_write_time(version, packed);
   EXPECT_FALSE(NeedsPack(game_.path(), out_.path()));
-  auto later = fs::last_write_time(Folder(out_.path()) / "version.txt") + std::chrono::seconds(10);
-  fs::last_write_time(game_.path() / "Assets/Game/Base/main.lua.bytes", later);
+  fs::last_write_time(script, packed);  // saved within the same clock tick as the pack
+  EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
+  fs::last_write_time(script, packed + std::chrono::seconds(10));
   EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
   ASSERT_THAT(PackInto(out_.path()), ElementsAre());
-  fs::last_write_time(game_.path() / "Assets/Game/Base/main.lua.bytes",
-                      fs::last_write_time(Folder(out_.path()) / "version.txt") - std::chrono::seconds(10));
+  packed = fs::last_write_time(version) + std::chrono::seconds(30);
+  fs::last_write_time(version, packed);
   EXPECT_FALSE(NeedsPack(game_.path(), out_.path()));
   fs::remove(game_.path() / "Assets/Game2/Cards/deck.json");  // a removal touches its folder
-  fs::last_write_time(game_.path() / "Assets/Game2/Cards", later + std::chrono::seconds(10));
+  fs::last_write_time(game_.path() / "Assets/Game2/Cards", packed + std::chrono::seconds(10));
   EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
 }
 
@@ -266,10 +272,11 @@ TEST_F(ScriptPackTest, ScriptSourcesItCannotPackAreNamed) {
 
 TEST_F(ScriptPackTest, OutputIsStaleWhenTheScriptKeyRecordIsNewer) {
   ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  fs::path version = Folder(out_.path()) / "version.txt";
+  fs::last_write_time(version, fs::last_write_time(version) + std::chrono::seconds(10));
   EXPECT_FALSE(NeedsPack(game_.path(), out_.path()));
   // The scripts were scrambled under the old key: a run must not read them with the new one.
-  fs::last_write_time(game_.path() / "resources/Aes.json",
-                      fs::last_write_time(Folder(out_.path()) / "version.txt") + std::chrono::seconds(10));
+  fs::last_write_time(game_.path() / "resources/Aes.json", fs::last_write_time(version) + std::chrono::seconds(10));
   EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
 }
 
