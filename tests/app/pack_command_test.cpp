@@ -289,10 +289,11 @@ TEST_F(PackTest, CommandLineReportsEachError) {
   EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string()}), 1);
 }
 
-TEST_F(PackTest, RunRefusesAnEmptyNumber) {
+TEST_F(PackTest, RunRefusesAnEmptyNumberOrAFrameThatNeverComes) {
   testing::TempFolder data;
   for (const std::vector<std::string>& numbers :
-       {std::vector<std::string>{"--frames", ""}, std::vector<std::string>{"--event", ":quit"}}) {
+       {std::vector<std::string>{"--frames", ""}, std::vector<std::string>{"--event", ":quit"},
+        std::vector<std::string>{"--event", "0:quit"}}) {
     std::vector<std::string> args{game_.path().string(), "--fast", "--data", data.path().string(), "--frames", "1"};
     args.insert(args.end(), numbers.begin(), numbers.end());
     EXPECT_EQ(RunCommand(args), 2) << numbers[0];
