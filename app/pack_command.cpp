@@ -14,6 +14,7 @@
 #include "engine/assets/asset_builder.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/bundle_writer.h"
+#include "engine/assets/object_tree.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/source_assets.h"
 #include "engine/core/engine.h"
@@ -141,8 +142,13 @@ class Packer {
     appVersion_ = kDefaultAppVersion;
     std::optional<std::string> bytes = engine::files::ReadFile(boot);
     if (!bytes) return;
-    nlohmann::json document = nlohmann::json::parse(*bytes, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) return Error(boot, "not a JSON object");
+    nlohmann::json document;
+    try {
+      document = engine::ParseJson(*bytes, Shown(boot));
+    } catch (const engine::DataError& e) {
+      return Error(e.what());
+    }
+    if (!document.is_object()) return Error(boot, "not a JSON object");
     auto app = document.find("application");
     if (app == document.end() || !app->is_object() || !app->contains("version")) return;
     if (!app->at("version").is_string()) return Error(boot, "application.version: expected a string");
@@ -313,8 +319,13 @@ class Packer {
   void ReadSettings(SourceBundle& bundle) {
     std::optional<std::string> bytes = engine::files::ReadFile(bundle.settings);
     if (!bytes) return Error(bundle.settings, "cannot be read");
-    nlohmann::json document = nlohmann::json::parse(*bytes, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) return Error(bundle.settings, "not a JSON object");
+    nlohmann::json document;
+    try {
+      document = engine::ParseJson(*bytes, Shown(bundle.settings));
+    } catch (const engine::DataError& e) {
+      return Error(e.what());
+    }
+    if (!document.is_object()) return Error(bundle.settings, "not a JSON object");
     for (auto& [key, value] : document.items()) {
       if (key != "dependencies") return Error(bundle.settings, "unknown member \"" + key + "\"");
       if (!value.is_array()) return Error(bundle.settings, "dependencies: expected an array of folder paths");
@@ -473,15 +484,18 @@ bool NeedsPack(const fs::path& source, const fs::path& output) {
   fs::path version = output / "AssetBundles" / runtime::Path::PlatformName() / "version.txt";
   fs::file_time_type packed = fs::last_write_time(version, ec);
   if (ec) return true;
+  // A source of the very time of the pack counts as newer: the file system's clock is
+  // coarse, and a file saved within the same tick after the pack read it must not be missed.
+  auto notOlder = [&](const fs::path& path) { return fs::last_write_time(path, ec) >= packed; };
   // boot.json gives the application version; the key record scrambles the scripts.
   for (const fs::path& file : {source / "boot.json", source / "resources" / "Aes.json"})
-    if (fs::exists(file, ec) && fs::last_write_time(file, ec) > packed) return true;
+    if (fs::exists(file, ec) && notOlder(file)) return true;
   fs::path assets = source / "Assets";
   if (!fs::is_directory(assets, ec)) return false;
-  if (fs::last_write_time(assets, ec) > packed) return true;
+  if (notOlder(assets)) return true;
   for (auto it = fs::recursive_directory_iterator(assets, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-    if (fs::last_write_time(it->path(), ec) > packed) return true;
+    if (notOlder(it->path())) return true;
   return false;
 }
 

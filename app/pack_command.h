@@ -35,7 +35,7 @@ struct PackOptions {
 // Packs, or writes nothing and fills `errors` with one "<file>: <reason>" per problem.
 bool Pack(const PackOptions& options, std::vector<std::string>& errors);
 
-// True when `output` has no packed "version.txt" or one older than a file or folder
+// True when `output` has no packed "version.txt" or one not newer than a file or folder
 // below `source`/Assets, than `source`/boot.json (which gives the application version) or
 // than `source`/resources/Aes.json (whose key scrambles the scripts).
 bool NeedsPack(const std::filesystem::path& source, const std::filesystem::path& output);

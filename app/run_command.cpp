@@ -71,9 +71,9 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
       std::string kind = colon == std::string::npos ? "" : v->substr(colon + 1);
       char* end = nullptr;
       long frame = std::strtol(v->substr(0, colon).c_str(), &end, 10);
-      if (colon == std::string::npos || colon == 0 || *end || frame < 0 ||
+      if (colon == std::string::npos || colon == 0 || *end || frame < 1 ||
           (kind != "pause" && kind != "resume" && kind != "quit" && kind != "lowmemory"))
-        return error = "--event takes FRAME:pause|resume|quit|lowmemory", false;
+        return error = "--event takes FRAME:pause|resume|quit|lowmemory, FRAME from 1", false;
       options.events.emplace(frame, kind);
     } else if (!arg.empty() && arg[0] == '-') {
       return error = "unknown option " + arg, false;

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   kestrin::runtime::BindRuntime(lua);
   std::ofstream out(argv[1], std::ios::binary);
   out << "# Lua interface\n\n"
-         "Generated from the bindings by the `lua_reference` build target; do not edit.\n"
+         "Generated from the bindings by the `lua_api_doc` build target; do not edit.\n"
          "Static members are reached with `.`, instance methods with `:`, properties as fields.\n"
          "Signatures list the parameter types; `self` is the instance; `?` marks an optional value.\n";
   for (const auto& doc : lua.Docs()) {

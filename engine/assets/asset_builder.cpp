@@ -27,8 +27,7 @@ ReadContext MakeContext(Engine& engine, const std::string& shownName) {
 
 nlohmann::json ParseAssetDocument(AssetKind kind, std::string_view bytes, const std::string& shownName) {
   ReadContext context(shownName);
-  nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
-  if (document.is_discarded()) context.Fail("not a JSON document");
+  nlohmann::json document = ParseJson(bytes, shownName);
   if (!document.is_object()) context.Fail("expected a JSON object");
   switch (kind) {
     case AssetKind::Template:

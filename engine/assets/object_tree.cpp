@@ -133,16 +133,20 @@ std::unique_ptr<GameObject> ObjectTreeReader::ReadDetached(const nlohmann::json&
   return object;
 }
 
-nlohmann::json ParseJsonFile(const std::filesystem::path& file, const std::string& shownName) {
-  std::optional<std::string> bytes = files::ReadFile(file);
-  if (!bytes) throw DataError(shownName + ": cannot be read");
+nlohmann::json ParseJson(std::string_view text, const std::string& shownName) {
   try {
-    return nlohmann::json::parse(*bytes);
+    return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw DataError(shownName + ": bad JSON at byte " + std::to_string(e.byte) + ": " + e.what());
   } catch (const nlohmann::json::exception& e) {  // a number beyond a double's range
     throw DataError(shownName + ": bad JSON: " + e.what());
   }
+}
+
+nlohmann::json ParseJsonFile(const std::filesystem::path& file, const std::string& shownName) {
+  std::optional<std::string> bytes = files::ReadFile(file);
+  if (!bytes) throw DataError(shownName + ": cannot be read");
+  return ParseJson(*bytes, shownName);
 }
 
 std::unique_ptr<DataAsset> ReadDataAsset(const nlohmann::json& document, ReadContext& context) {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/data_asset.h"
 #include "engine/core/game_object.h"
@@ -57,6 +58,8 @@ class ObjectTreeReader {
 // Reads the fields of an object from a JSON object of field names to values.
 void ReadFields(Object& object, const nlohmann::json& fields, ReadContext& context);
 
+// Parses JSON text; DataError "<shownName>: bad JSON at byte <n>: <reason>" when it does not parse.
+nlohmann::json ParseJson(std::string_view text, const std::string& shownName);
 // Parses a JSON file; DataError for an unreadable file or bad JSON.
 nlohmann::json ParseJsonFile(const std::filesystem::path& file, const std::string& shownName);
 

@@ -159,7 +159,10 @@ TEST_F(PackTest, AssetsItCannotPackAreNamedWithTheReasonAndNothingIsWritten) {
   };
   const Case cases[] = {
       {"Assets/Game/Docs/notes.docx", "x", "Assets/Game/Docs/notes.docx: unknown asset kind '.docx'"},
-      {"Assets/Game/Prefabs/Broken.prefab", "{", "Assets/Game/Prefabs/Broken.prefab: not a JSON document"},
+      {"Assets/Game/Prefabs/Broken.prefab", R"({"template": {},})",
+       "Assets/Game/Prefabs/Broken.prefab: bad JSON at byte 17: [json.exception.parse_error.101] parse error at line 1, column 17"},
+      {"boot.json", "{", "boot.json: bad JSON at byte 2"},
+      {"Assets/Game/Base/bundle.json", "[1,", "Assets/Game/Base/bundle.json: bad JSON at byte 4"},
       {"Assets/Game/Prefabs/Alien.prefab", R"({"template": {"components": [{"type": "No.Such"}]}})",
        "Assets/Game/Prefabs/Alien.prefab: template.components[0]: unknown type 'No.Such'"},
       {"Assets/Game/Levels/One.scene", R"({"objects": [{"name": 3}]})",
@@ -188,19 +191,25 @@ TEST_F(PackTest, AssetsItCannotPackAreNamedWithTheReasonAndNothingIsWritten) {
   EXPECT_THAT(PackInto(game_.path() / "Assets/build"), ElementsAre(HasSubstr("the output may not lie inside Assets")));
 }
 
-TEST_F(PackTest, OutputIsStaleWhenMissingOrOlderThanASource) {
+TEST_F(PackTest, OutputIsStaleWhenMissingOrNotNewerThanASource) {
   EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
   ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  fs::path version = Folder(out_.path()) / "version.txt";
+  fs::path script = game_.path() / "Assets/Game/Base/main.lua.bytes";
+  // The sources were written moments ago; the file system's clock may give them the pack's own time.
+  auto packed = fs::last_write_time(version) + std::chrono::seconds(10);
+  fs::last_write_time(version, packed);
   EXPECT_FALSE(NeedsPack(game_.path(), out_.path()));
-  auto later = fs::last_write_time(Folder(out_.path()) / "version.txt") + std::chrono::seconds(10);
-  fs::last_write_time(game_.path() / "Assets/Game/Base/main.lua.bytes", later);
+  fs::last_write_time(script, packed);  // saved within the same clock tick as the pack
+  EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
+  fs::last_write_time(script, packed + std::chrono::seconds(10));
   EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
   ASSERT_THAT(PackInto(out_.path()), ElementsAre());
-  fs::last_write_time(game_.path() / "Assets/Game/Base/main.lua.bytes",
-                      fs::last_write_time(Folder(out_.path()) / "version.txt") - std::chrono::seconds(10));
+  packed = fs::last_write_time(version) + std::chrono::seconds(30);
+  fs::last_write_time(version, packed);
   EXPECT_FALSE(NeedsPack(game_.path(), out_.path()));
   fs::remove(game_.path() / "Assets/Game2/Cards/deck.json");  // a removal touches its folder
-  fs::last_write_time(game_.path() / "Assets/Game2/Cards", later + std::chrono::seconds(10));
+  fs::last_write_time(game_.path() / "Assets/Game2/Cards", packed + std::chrono::seconds(10));
   EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
 }
 
@@ -263,10 +272,11 @@ TEST_F(ScriptPackTest, ScriptSourcesItCannotPackAreNamed) {
 
 TEST_F(ScriptPackTest, OutputIsStaleWhenTheScriptKeyRecordIsNewer) {
   ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  fs::path version = Folder(out_.path()) / "version.txt";
+  fs::last_write_time(version, fs::last_write_time(version) + std::chrono::seconds(10));
   EXPECT_FALSE(NeedsPack(game_.path(), out_.path()));
   // The scripts were scrambled under the old key: a run must not read them with the new one.
-  fs::last_write_time(game_.path() / "resources/Aes.json",
-                      fs::last_write_time(Folder(out_.path()) / "version.txt") + std::chrono::seconds(10));
+  fs::last_write_time(game_.path() / "resources/Aes.json", fs::last_write_time(version) + std::chrono::seconds(10));
   EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
 }
 
@@ -279,10 +289,11 @@ TEST_F(PackTest, CommandLineReportsEachError) {
   EXPECT_EQ(PackCommand({game_.path().string(), out_.path().string()}), 1);
 }
 
-TEST_F(PackTest, RunRefusesAnEmptyNumber) {
+TEST_F(PackTest, RunRefusesAnEmptyNumberOrAFrameThatNeverComes) {
   testing::TempFolder data;
   for (const std::vector<std::string>& numbers :
-       {std::vector<std::string>{"--frames", ""}, std::vector<std::string>{"--event", ":quit"}}) {
+       {std::vector<std::string>{"--frames", ""}, std::vector<std::string>{"--event", ":quit"},
+        std::vector<std::string>{"--event", "0:quit"}}) {
     std::vector<std::string> args{game_.path().string(), "--fast", "--data", data.path().string(), "--frames", "1"};
     args.insert(args.end(), numbers.begin(), numbers.end());
     EXPECT_EQ(RunCommand(args), 2) << numbers[0];

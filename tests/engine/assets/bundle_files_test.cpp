@@ -191,7 +191,7 @@ TEST(SourceAssetsTest, FilesItCannotPackAreNamedWithTheReason) {
   const Case cases[] = {
       {"notes.docx", "x", "s: unknown asset kind '.docx'"},
       {"README", "x", "s: a file without an extension is no asset kind"},
-      {"broken.prefab", "{", "s: not a JSON document"},
+      {"broken.prefab", "{", "s: bad JSON at byte 2"},
       {"wrong.prefab", R"({"objects": []})", "s: a template needs a \"template\" object"},
       {"wrong.scene", R"({"objects": [], "more": 1})", "s: unknown member \"more\" of a scene"},
       {"wrong.asset", R"({"fields": {}})", "s: a data asset needs a \"type\""},

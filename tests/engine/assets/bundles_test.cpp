@@ -202,7 +202,7 @@ TEST_F(BundlesTest, DamagedBundlesAndAssetsAreLoggedWithFileAndReason) {
   EXPECT_EQ(broken->LoadAsset("Bad"), nullptr);
   EXPECT_TRUE(log().Contains(LogChannel::Error, "broken.bundle: assets/Bad: template.components[0]: unknown type"));
   EXPECT_EQ(broken->LoadAsset("Cut"), nullptr);
-  EXPECT_TRUE(log().Contains(LogChannel::Error, "broken.bundle: assets/Cut: not a JSON document"));
+  EXPECT_TRUE(log().Contains(LogChannel::Error, "broken.bundle: assets/Cut: bad JSON at byte 2"));
   EXPECT_TRUE(broken->LoadAllAssets().empty());
   log().Clear();
   EXPECT_TRUE(broken->LoadAllAssets(TextAsset::StaticType()).empty());  // nothing of that type is read
