@@ -5,6 +5,8 @@ function(kestrin_warnings target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_compile_options(${target} PRIVATE -Wshadow-uncaptured-local)
   else()
-    target_compile_options(${target} PRIVATE -Wshadow=local)
+    # GCC 12 at -O3 reports std::string's own copies as overlapping (a known false
+    # positive of its inliner); the check finds nothing real in this code.
+    target_compile_options(${target} PRIVATE -Wshadow=local -Wno-restrict)
   endif()
 endfunction()

@@ -719,6 +719,8 @@ void AssetLoadManager::BindLua(engine::lua::State& lua) {
                 else
                   self.Unload(target.asset, AssetUnloadOverCallback::FromLua(callback), rightNow);
               })
+      // A step asked for from a load callback does nothing (see ABLoadManager's).
+      .Method("Update", [](M& self) { if (!self.pass_->Active()) self.Update(); })
       .Method("ForceUnloadUnusedAssets", &M::ForceUnloadUnusedAssets)
       .Method("IsFileExist", &M::IsFileExist)
       .Method("AddAsset", &M::AddAsset)

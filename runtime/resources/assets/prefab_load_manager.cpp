@@ -345,6 +345,8 @@ void PrefabLoadManager::BindLua(engine::lua::State& lua) {
                  engine::lua::Table luaParams, F callback) {
                 self.LoadAsync(abPath, assetName, parent, luaParams, PrefabLoadOverCallback::FromLua(callback));
               })
+      // A step asked for from a load callback does nothing (see ABLoadManager's).
+      .Method("Update", [](M& self) { if (!self.assets_ || !self.assets_->Pass()->Active()) self.Update(); })
       .Method("AddAssetRef", &M::AddAssetRef)
       .Method("Destroy", [](M& self, engine::GameObject* go, bool rightNow) { self.Destroy(go, rightNow); })
       .Method("RemoveCallBack",

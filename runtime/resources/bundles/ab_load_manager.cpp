@@ -418,6 +418,9 @@ void ABLoadManager::BindLua(engine::lua::State& lua) {
                 self.LoadAsync(abPath, AssetBundleLoadOverCallBack::FromLua(callback));
               })
       .Method("Unload", &M::Unload)
+      // From a load callback the step that runs it is still going, and a nested step would
+      // work on the lists the outer one is walking: such a call does nothing.
+      .Method("Update", [](M& self) { if (!self.pass_->Active()) self.Update(); })
       .Method("IsABExist", &M::IsABExist)
       .Method("CheckBundleGroup", &M::CheckBundleGroup)
       .Property("BundleDepends",

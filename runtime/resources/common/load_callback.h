@@ -82,6 +82,9 @@ class CallbackPass {
     CallbackPass& pass_;
   };
 
+  // True while an operation that runs callbacks is under way (a callback is running or about to).
+  bool Active() const { return depth_ > 0; }
+
   // Runs one callback under the rule above.
   template <class F>
   void Run(F&& call) {

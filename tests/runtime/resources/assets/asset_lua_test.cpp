@@ -127,6 +127,30 @@ TEST_F(AssetLuaTest, AFailingLuaCallbackReachesTheFrameAfterTheOthersRan) {
   EXPECT_EQ(Run("return asset.LoadedAssetList['Assets/UI/a'].RefCount")[0].AsInteger(), 2);
 }
 
+TEST_F(AssetLuaTest, AScriptDrivesTheLoadersItselfButNotFromInsideTheirCallbacks) {
+  Run(R"(
+    calls = {}
+    asset:LoadAssetSync("Text", "Assets/UI", "a")
+    local loaders = asset.AssetLoadManager
+    local function nested(abPath, name)
+      calls[#calls + 1] = "first"
+      loaders:Update()
+      loaders.ABLoadManager:Update()
+      asset.PrefabLoadManager:Update()
+      calls[#calls + 1] = "first-end"
+    end
+    asset:LoadAssetAsync("Text", "Assets/UI", "a", nested)
+    asset:LoadAssetAsync("Text", "Assets/UI", "missing", nested)
+    asset:LoadAssetAsync("Text", "Assets/UI", "a", function() calls[#calls + 1] = "second" end)
+  )");
+  // Answered by the script's own step, without an engine frame; the steps asked for from
+  // inside a callback do nothing, so every callback runs once and in order.
+  Run("asset.AssetLoadManager:Update()");
+  EXPECT_EQ(Calls(), "first first-end second");
+  StepUntil("#calls >= 5");  // the failed load answers null once its bundle has been read
+  EXPECT_EQ(Calls(), "first first-end second first first-end");
+}
+
 TEST_F(AssetLuaTest, AScriptUnloadsASceneByTheHandleOfOneOfItsObjects) {
   Run(R"(
     calls = {}
