@@ -69,8 +69,10 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
       if (!v) return false;
       size_t colon = v->find(':');
       std::string kind = colon == std::string::npos ? "" : v->substr(colon + 1);
+      // Named: strtol's end pointer points into it.
+      std::string frameText = v->substr(0, colon);
       char* end = nullptr;
-      long frame = std::strtol(v->substr(0, colon).c_str(), &end, 10);
+      long frame = std::strtol(frameText.c_str(), &end, 10);
       if (colon == std::string::npos || colon == 0 || *end || frame < 1 ||
           (kind != "pause" && kind != "resume" && kind != "quit" && kind != "lowmemory"))
         return error = "--event takes FRAME:pause|resume|quit|lowmemory, FRAME from 1", false;

@@ -22,12 +22,7 @@ class FormatArg {
   FormatArg(bool value) : value_(value) {}
   template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) FormatArg(T value)
-      : bits_(static_cast<int>(sizeof(T) * 8)) {
-    if constexpr (std::is_signed_v<T>)
-      value_ = static_cast<int64_t>(value);
-    else
-      value_ = static_cast<uint64_t>(value);
-  }
+      : value_(Widen(value)), bits_(static_cast<int>(sizeof(T) * 8)) {}
   template <class T>
   requires std::is_enum_v<T> FormatArg(T value) : FormatArg(static_cast<std::underlying_type_t<T>>(value)) {}
   FormatArg(float value) : value_(value) {}
@@ -44,6 +39,14 @@ class FormatArg {
   int bits() const { return bits_; }
 
  private:
+  template <class T>
+  static Value Widen(T value) {
+    if constexpr (std::is_signed_v<T>)
+      return static_cast<int64_t>(value);
+    else
+      return static_cast<uint64_t>(value);
+  }
+
   Value value_;
   int bits_ = 64;
 };
