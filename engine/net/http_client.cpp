@@ -58,6 +58,7 @@ struct HttpClient::Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   curl_slist* connectTo = nullptr;
+  curl_slist* resolve = nullptr;
   HttpResponse response;
   std::string pending;  // body bytes not yet handed to onData
   HttpClient* client = nullptr;
@@ -67,6 +68,7 @@ struct HttpClient::Transfer {
     if (easy) curl_easy_cleanup(easy);
     curl_slist_free_all(headers);
     curl_slist_free_all(connectTo);
+    curl_slist_free_all(resolve);
   }
 };
 
@@ -264,6 +266,8 @@ void HttpClient::WorkerLoop() {
       curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
       for (const std::string& entry : r.connectTo) t.connectTo = curl_slist_append(t.connectTo, entry.c_str());
       if (t.connectTo) curl_easy_setopt(t.easy, CURLOPT_CONNECT_TO, t.connectTo);
+      for (const std::string& entry : r.resolve) t.resolve = curl_slist_append(t.resolve, entry.c_str());
+      if (t.resolve) curl_easy_setopt(t.easy, CURLOPT_RESOLVE, t.resolve);
       curl_multi_add_handle(multi, t.easy);
       RequestId id = t.id;
       active.emplace(id, std::move(transfer));

@@ -33,6 +33,10 @@ struct HttpRequest {
   // "HOST:PORT:ADDRESS:PORT" entries: connect there, while the URL, the Host header, the
   // TLS server name and the certificate check stay on HOST.
   std::vector<std::string> connectTo;
+  // "HOST:PORT:ADDRESS[,ADDRESS...]" entries (IPv6 in brackets): HOST is looked up as
+  // these addresses, tried in order, while everything else stays on HOST. They join the
+  // client's name cache and hold for later requests to HOST:PORT too.
+  std::vector<std::string> resolve;
   // With a data handler, the body is handed over in pieces of at most this many bytes.
   size_t fragmentSize = 256 * 1024;
   // Without a data handler the body is kept whole in memory: a longer one ends the

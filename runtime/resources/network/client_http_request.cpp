@@ -12,11 +12,18 @@ namespace {
 
 double RealTime() { return engine::Engine::Current().time().realtimeSinceStartup(); }
 
-// A connect-to entry for every host and port of this request: connect to `address`,
-// keeping the port.
-std::string ConnectToEntry(const std::string& address) {
-  bool ipv6 = address.find(':') != std::string::npos && !address.starts_with('[');
-  return "::" + (ipv6 ? "[" + address + "]" : address) + ":";
+// The name-cache entry that makes `url`'s host and port stand for `addresses`, tried in
+// order; none for a URL the library could not reach anyway.
+std::optional<std::string> ResolveEntry(const std::string& url, const std::vector<std::string>& addresses) {
+  std::optional<HttpUrl> parts = SplitHttpUrl(url);
+  if (!parts) return std::nullopt;
+  std::string entry = parts->host + ":" + std::to_string(parts->port) + ":";
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    const std::string& address = addresses[i];
+    bool ipv6 = address.find(':') != std::string::npos && !address.starts_with('[');
+    entry += (i ? "," : "") + (ipv6 ? "[" + address + "]" : address);
+  }
+  return entry;
 }
 
 }  // namespace
@@ -58,7 +65,7 @@ void ClientHttpRequest::Send(HttpCallback callback) {
   sendTime_ = RealTime();
   if (std::optional<std::vector<std::string>> addresses = resolver_->GetIPAddresses(NetworkHelper::GetHostName(url_));
       addresses && !addresses->empty())
-    request_->connectTo = {ConnectToEntry(addresses->front())};
+    if (std::optional<std::string> entry = ResolveEntry(url_, *addresses)) request_->resolve = {*entry};
   client_ = &engine::Engine::Current().http();
   // The client runs no callback after Abort, and Dispose aborts, so the request is alive
   // whenever the handler runs; the handler keeps it alive until then.

@@ -2,8 +2,8 @@
 // A request over the engine's HTTP client library (libcurl). POST only for the method
 // text "POST" exactly, GET for any other; keep-alive on; the answer is delivered on the
 // main thread, after which the request disposes itself. When the resolver holds
-// addresses for the host, the connection goes to the first of them while the URL, the
-// Host header, the TLS server name and the certificate check stay on the host name.
+// addresses for the host, the connection goes to them, tried in order, while the URL,
+// the Host header, the TLS server name and the certificate check stay on the host name.
 
 #include <memory>
 #include <optional>

@@ -283,6 +283,9 @@ TEST_F(HttpRequestTest, AResolvedHostIsReachedByAddressAndVerifiedByName) {
     // The certificate carries no such name.
     EXPECT_TRUE(Fetch(peer.Url("/secure", "wrong.test"), plugin)->IsError);
   }
+  // Addresses that refuse the connection are passed over for the next one the resolver holds.
+  resolver_->Map("kestrin.test", {"::1", "127.0.0.2", "127.0.0.1"});
+  EXPECT_TRUE(Fetch(peer.Url("/secure", "kestrin.test"), NetworkPlugin::ClientHttp)->IsSuccess);
   // Without the test CA the peer is not trusted.
   engine().http().SetCaBundle("");
   EXPECT_TRUE(Fetch(peer.Url("/secure", "kestrin.test"), NetworkPlugin::ClientHttp)->IsError);
