@@ -103,15 +103,13 @@ std::string MD5Helper::FileMD5(const std::filesystem::path& filePath) {
 
 std::string MD5Helper::GetMD5HashFromString(std::string_view input) {
   // Well-formed first, so that each character is one lead byte and its continuations.
-  // The text's characters are UTF-16 units: one beyond U+FFFF (a 4-byte lead) is two.
+  // A character beyond U+FFFF is one character too: its "?" stands for the whole pair.
   std::string text = Converter::GetString(AsBytes(input));
   std::string ascii;
   ascii.reserve(text.size());
   for (unsigned char c : text) {
     if (c < 0x80)
       ascii.push_back(static_cast<char>(c));
-    else if (c >= 0xF0)
-      ascii.append("??");
     else if (c >= 0xC0)
       ascii.push_back('?');
   }

@@ -44,8 +44,10 @@ INSTANTIATE_TEST_SUITE_P(Vectors, Rfc1321, ::testing::ValuesIn(kRfc1321));
 TEST(MD5HelperString, EachNonAsciiCharacterHashesAsAQuestionMark) {
   EXPECT_EQ(MD5Helper::GetMD5HashFromString("caf\xC3\xA9!"), MD5Helper::GetMD5HashFromString("caf?!"));
   EXPECT_EQ(MD5Helper::GetMD5HashFromString("\xE4\xB8\x96\xE7\x95\x8C"), MD5Helper::GetMD5HashFromString("??"));
-  // A character beyond the 16-bit range is two characters of the text (a surrogate pair).
-  EXPECT_EQ(MD5Helper::GetMD5HashFromString("\xF0\x9F\x98\x80"), MD5Helper::GetMD5HashFromString("??"));
+  // A character beyond the 16-bit range is one character, not two.
+  EXPECT_EQ(MD5Helper::GetMD5HashFromString("a\xF0\x9F\x98\x80"
+                                            "b"),
+            MD5Helper::GetMD5HashFromString("a?b"));
   EXPECT_EQ(MD5Helper::GetMD5HashFromString("a\xFF"
                                             "b"),
             MD5Helper::GetMD5HashFromString("a?b"));
