@@ -89,7 +89,9 @@ void BindEngine(State& state) {
       .Property("tag", &GameObject::tag, [](GameObject& o, std::string tag) { o.SetTag(std::move(tag)); })
       .Property("transform", &GameObject::transform)
       .Property("scene",
-                [](GameObject& o) { return o.scene() ? std::make_shared<SceneHandle>(o.scene()->name()) : nullptr; })
+                [](GameObject& o) {
+                  return o.scene() ? std::make_shared<SceneHandle>(SceneHandle{o.scene()->name()}) : nullptr;
+                })
       .Method("SetActive", &GameObject::SetActive)
       .Method("GetComponent", [](GameObject& o, const std::string& type) { return o.GetComponent(TypeByName(type)); })
       .Method("AddComponent", [](GameObject& o, const std::string& type) { return o.AddComponent(TypeByName(type)); });
