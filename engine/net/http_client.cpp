@@ -57,7 +57,6 @@ struct HttpClient::Transfer {
   bool tooLarge = false;  // the body passed request.maxBodyBytes
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
-  curl_slist* connectTo = nullptr;
   curl_slist* resolve = nullptr;
   HttpResponse response;
   std::string pending;  // body bytes not yet handed to onData
@@ -67,7 +66,6 @@ struct HttpClient::Transfer {
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
     curl_slist_free_all(headers);
-    curl_slist_free_all(connectTo);
     curl_slist_free_all(resolve);
   }
 };
@@ -264,8 +262,6 @@ void HttpClient::WorkerLoop() {
       for (const auto& [name, value] : r.headers.Fields())
         t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
       curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
-      for (const std::string& entry : r.connectTo) t.connectTo = curl_slist_append(t.connectTo, entry.c_str());
-      if (t.connectTo) curl_easy_setopt(t.easy, CURLOPT_CONNECT_TO, t.connectTo);
       for (const std::string& entry : r.resolve) t.resolve = curl_slist_append(t.resolve, entry.c_str());
       if (t.resolve) curl_easy_setopt(t.easy, CURLOPT_RESOLVE, t.resolve);
       curl_multi_add_handle(multi, t.easy);

@@ -30,9 +30,6 @@ struct HttpRequest {
   double timeoutSeconds = 60;
   double connectTimeoutSeconds = 20;
   bool keepAlive = true;
-  // "HOST:PORT:ADDRESS:PORT" entries: connect there, while the URL, the Host header, the
-  // TLS server name and the certificate check stay on HOST.
-  std::vector<std::string> connectTo;
   // "HOST:PORT:ADDRESS[,ADDRESS...]" entries (IPv6 in brackets): HOST is looked up as
   // these addresses, tried in order, while everything else stays on HOST. They join the
   // client's name cache and hold for later requests to HOST:PORT too.

@@ -130,13 +130,13 @@ TEST_F(HttpClientTest, HttpsIsVerifiedAgainstTheConfiguredCaAndTheHostName) {
   std::vector<HttpResponse> results(3);
   int done = 0;
   // A name the system resolver does not know, connected to loopback: the TLS check stays on the name.
-  std::string connectTo = "kestrin.test:" + std::to_string(peer.port()) + ":127.0.0.1:" + std::to_string(peer.port());
-  trusting.Start({.url = peer.Url("/secure?q=kestrin.test", "kestrin.test"), .connectTo = {connectTo}},
+  std::string resolve = "kestrin.test:" + std::to_string(peer.port()) + ":127.0.0.1";
+  trusting.Start({.url = peer.Url("/secure?q=kestrin.test", "kestrin.test"), .resolve = {resolve}},
                  [&](HttpResponse r) { results[0] = r, ++done; });
   system.Start({.url = peer.Url("/secure", "localhost")}, [&](HttpResponse r) { results[1] = r, ++done; });
   // A name the certificate does not carry.
-  std::string wrongName = "other.test:" + std::to_string(peer.port()) + ":127.0.0.1:" + std::to_string(peer.port());
-  trusting.Start({.url = peer.Url("/secure", "other.test"), .connectTo = {wrongName}},
+  std::string wrongName = "other.test:" + std::to_string(peer.port()) + ":127.0.0.1";
+  trusting.Start({.url = peer.Url("/secure", "other.test"), .resolve = {wrongName}},
                  [&](HttpResponse r) { results[2] = r, ++done; });
   FramesUntil([&] { return done == 3; });
   ASSERT_EQ(done, 3);
