@@ -19,4 +19,11 @@ void DecodeOnPool(std::shared_ptr<const engine::net::HttpResponse> answer, std::
   });
 }
 
+void ReleaseOnPool(std::shared_ptr<const engine::net::HttpResponse> answer) {
+  engine::Engine* engine = engine::Engine::TryCurrent();
+  if (!answer || !engine) return;
+  // A pool item is destroyed on the worker that ran it.
+  engine->threadPool().Submit([answer = std::move(answer)] {});
+}
+
 }  // namespace kestrin::runtime

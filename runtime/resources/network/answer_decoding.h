@@ -18,4 +18,8 @@ namespace kestrin::runtime {
 void DecodeOnPool(std::shared_ptr<const engine::net::HttpResponse> answer, std::shared_ptr<HttpData> data,
                   std::function<void(std::shared_ptr<HttpData>)> deliver);
 
+// Drops `answer` on the pool when it holds the last reference: freeing a large body is
+// no work for a frame. Inline when no engine runs or the pool has stopped.
+void ReleaseOnPool(std::shared_ptr<const engine::net::HttpResponse> answer);
+
 }  // namespace kestrin::runtime

@@ -128,7 +128,7 @@ void ClientHttpRequest::Dispose() {
   if (sent_ && !finished_ && client_) client_->Abort(id_);
   finished_ = true;
   request_.reset();
-  response_.reset();
+  ReleaseOnPool(std::move(response_));
 }
 
 void ClientHttpRequest::OnFinished(engine::net::HttpResponse response, HttpCallback callback) {

@@ -54,6 +54,8 @@ SystemHttpRequest::SystemHttpRequest(std::string url, std::string method, int ti
     request_.resolve = {parts->host + ":" + std::to_string(parts->port) + ":" + connectAddress_};
 }
 
+SystemHttpRequest::~SystemHttpRequest() { ReleaseOnPool(std::move(answer_)); }
+
 void SystemHttpRequest::AddRequestHeader(const std::string& key, const std::string& value) {
   if (!sent_) request_.headers.Add(key, value);
 }
@@ -101,6 +103,8 @@ void SystemHttpRequest::OnAnswer(engine::net::HttpResponse response, const HttpC
   }
   if (!failure.empty()) {
     Log::Warning("[SystemHttpRequest] Error: " + failure);
+    // An error page is no part of the answer; its body goes off the main thread.
+    if (!answer_) ReleaseOnPool(std::make_shared<const engine::net::HttpResponse>(std::move(response)));
     Deliver(data, callback);
     return;
   }

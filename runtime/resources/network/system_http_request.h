@@ -29,6 +29,7 @@ class SystemHttpRequest final : public IHttpRequest, public std::enable_shared_f
   // `timeout` in whole seconds for the whole exchange; 0 or less gives 30.
   SystemHttpRequest(std::string url, std::string method = "POST", int timeout = 30,
                     std::shared_ptr<HostResolver> resolver = HostResolver::Instance());
+  ~SystemHttpRequest() override;
 
   // Does nothing once sent.
   void AddRequestHeader(const std::string& key, const std::string& value) override;
