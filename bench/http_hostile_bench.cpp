@@ -94,8 +94,7 @@ void BM_EightBodiesAtTheBound(benchmark::State& state) {
   NetworkHelper::SetMaxHeldBodySize(kBodyBytes * kBodies);
   engine::Engine engine;
   const std::string iv = "TEST-ONLY-bench-";
-  auto sealed = std::make_shared<const std::string>(
-      NetworkHelper::Encrypt(std::string(kBodyBytes - 16, 'b'), iv));
+  auto sealed = std::make_shared<const std::string>(NetworkHelper::Encrypt(std::string(kBodyBytes - 16, 'b'), iv));
   testing::HttpPeer peer;
   // A connection accepted before its request arrives stays open for it.
   peer.SetKeepAlive(5, 100);
@@ -149,15 +148,18 @@ void BM_HostileAnswer(benchmark::State& state) {
   const size_t errorPage = size_t{200} << 20;
   switch (which) {
     case 0:
-      peer.ServeRaw("/hostile", {.head = "HTTP/1.1 200 OK\r\n", .repeat = "X-Filler: " + std::string(1000, 'f') + "\r\n"});
+      peer.ServeRaw("/hostile",
+                    {.head = "HTTP/1.1 200 OK\r\n", .repeat = "X-Filler: " + std::string(1000, 'f') + "\r\n"});
       break;
     case 1:
-      peer.ServeRaw("/hostile", {.head = chunked + "2\r\nok\r\n0\r\n", .repeat = "X-T: " + std::string(1000, 't') + "\r\n"});
+      peer.ServeRaw("/hostile",
+                    {.head = chunked + "2\r\nok\r\n0\r\n", .repeat = "X-T: " + std::string(1000, 't') + "\r\n"});
       break;
     default:
-      peer.ServeRaw("/hostile", {.head = "HTTP/1.1 500 Internal Server Error\r\nContent-Length: " +
-                                         std::to_string(errorPage) + "\r\n\r\n",
-                                 .repeat = std::string(size_t{1} << 20, 'x')});
+      peer.ServeRaw(
+          "/hostile",
+          {.head = "HTTP/1.1 500 Internal Server Error\r\nContent-Length: " + std::to_string(errorPage) + "\r\n\r\n",
+           .repeat = std::string(size_t{1} << 20, 'x')});
       break;
   }
   peer.Start();

@@ -40,8 +40,8 @@ struct HttpClient::Handlers : HandlerTable<HandlerEntry> {};
 struct HttpClient::Transfer {
   RequestId id = 0;
   HttpRequest request;
-  bool streamed = false;  // a data handler takes the body
-  bool tooLarge = false;  // the body passed request.maxBodyBytes
+  bool streamed = false;    // a data handler takes the body
+  bool tooLarge = false;    // the body passed request.maxBodyBytes
   bool overBudget = false;  // the body passed what the request's budget had left
   size_t headerBytes = 0;   // of every header block so far, trailers included
   bool headersTooLarge = false;
@@ -297,8 +297,8 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
     response.error = "the response headers are larger than " + std::to_string(t.request.maxHeaderBytes) + " bytes";
   } else if (t.overBudget) {
     response = {};
-    response.error = "the response bodies held in memory would pass " +
-                     std::to_string(t.request.bodyBudget->limit()) + " bytes";
+    response.error =
+        "the response bodies held in memory would pass " + std::to_string(t.request.bodyBudget->limit()) + " bytes";
   } else if (t.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
     response.outcome = HttpOutcome::Error;
     response.error = "the response body is larger than " + std::to_string(t.request.maxBodyBytes) + " bytes";

@@ -171,8 +171,8 @@ asio::awaitable<void> Converse(Exchange& x, Stream& stream, const HttpUrl& url, 
     size_t held = parser->get().body().size();
     if (out.bodyLease && held > charged) {
       if (!out.bodyLease->Grow(held - charged))
-        throw ExchangeError("the response bodies held in memory would pass " +
-                            std::to_string(out.bodyLease->limit()) + " bytes");
+        throw ExchangeError("the response bodies held in memory would pass " + std::to_string(out.bodyLease->limit()) +
+                            " bytes");
       charged = held;
     }
   }
@@ -253,7 +253,7 @@ asio::awaitable<void> Run(SystemHttpClient::Impl& impl, Engine& engine, std::sha
   impl.running.erase(x->id);
   if (!error.empty()) {
     response = {};
-    response.outcome = !x->timedOut ? HttpOutcome::Error
+    response.outcome = !x->timedOut   ? HttpOutcome::Error
                        : x->connected ? HttpOutcome::TimedOut
                                       : HttpOutcome::ConnectionTimedOut;
     response.error = std::move(error);

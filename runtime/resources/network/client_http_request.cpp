@@ -145,9 +145,10 @@ void ClientHttpRequest::OnFinished(engine::net::HttpResponse response, HttpCallb
     Deliver(data, callback);
     return;
   }
-  DecodeOnPool(response_, data, [self = shared_from_this(), callback = std::move(callback)](std::shared_ptr<HttpData> d) {
-    self->Deliver(d, callback);
-  });
+  DecodeOnPool(response_, data,
+               [self = shared_from_this(), callback = std::move(callback)](std::shared_ptr<HttpData> d) {
+                 self->Deliver(d, callback);
+               });
 }
 
 void ClientHttpRequest::Deliver(const std::shared_ptr<HttpData>& data, const HttpCallback& callback) {

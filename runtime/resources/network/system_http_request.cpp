@@ -109,8 +109,9 @@ void SystemHttpRequest::OnAnswer(engine::net::HttpResponse response, const HttpC
     return;
   }
   data->IsSuccess = true;
-  DecodeOnPool(answer_, data,
-               [self = shared_from_this(), callback, lease](std::shared_ptr<HttpData> d) { self->Deliver(d, callback); });
+  DecodeOnPool(answer_, data, [self = shared_from_this(), callback, lease](std::shared_ptr<HttpData> d) {
+    self->Deliver(d, callback);
+  });
 }
 
 void SystemHttpRequest::Deliver(const std::shared_ptr<HttpData>& data, const HttpCallback& callback) {

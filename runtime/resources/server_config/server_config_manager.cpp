@@ -264,7 +264,7 @@ void ServerConfigManager::ParseConfigResponse(const std::string& text, const Sec
     config_ = std::move(parsed);
     ApplyConfig();
   } catch (const std::exception& e) {
-        // A parser's message may quote the document.
+    // A parser's message may quote the document.
     engine::EngineLog::Error("解析全局配置失败: " + ServerTextForLog(e.what()));
   }
 }

@@ -1,10 +1,11 @@
+#include "engine/net/system_http_client.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "engine/net/system_http_client.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/http_peer.h"
 

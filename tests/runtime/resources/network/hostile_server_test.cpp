@@ -38,8 +38,9 @@ struct HostileCase {
 
 const std::string kClientTimedOut = "Processing the request Timed Out!";
 const std::string kSystemTimedOut = "[SystemHttpRequest] Error: The request timed out after 1 s.";
-const std::string kSystemHeaders = "[SystemHttpRequest] Error: The request failed: the response headers are larger "
-                                   "than 307200 bytes.";
+const std::string kSystemHeaders =
+    "[SystemHttpRequest] Error: The request failed: the response headers are larger "
+    "than 307200 bytes.";
 
 std::vector<HostileCase> Cases() {
   return {
@@ -53,11 +54,17 @@ std::vector<HostileCase> Cases() {
        {.head = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", .repeat = "b", .pause = kTrickle},
        kClientTimedOut,
        kSystemTimedOut},
-      {"/trickle-headers", {.head = "HTTP/1.1 200 OK\r\n", .repeat = "h", .pause = kTrickle}, kClientTimedOut,
+      {"/trickle-headers",
+       {.head = "HTTP/1.1 200 OK\r\n", .repeat = "h", .pause = kTrickle},
+       kClientTimedOut,
        kSystemTimedOut},
-      {"/trickle-chunks", {.head = kChunked, .repeat = "1\r\nc\r\n", .pause = kTrickle}, kClientTimedOut,
+      {"/trickle-chunks",
+       {.head = kChunked, .repeat = "1\r\nc\r\n", .pause = kTrickle},
+       kClientTimedOut,
        kSystemTimedOut},
-      {"/endless-continue", {.repeat = "HTTP/1.1 100 Continue\r\n\r\n", .pause = kTrickle}, kClientTimedOut,
+      {"/endless-continue",
+       {.repeat = "HTTP/1.1 100 Continue\r\n\r\n", .pause = kTrickle},
+       kClientTimedOut,
        kSystemTimedOut},
       // Header bytes without end, as fast as the client reads them.
       {"/endless-headers",
@@ -149,9 +156,8 @@ TEST_F(HostileServerTest, EveryMisbehaviourEndsWithOneCallbackAndItsReason) {
 TEST_F(HostileServerTest, ServerTextReachesTheLogAsItsFirstKilobyteWithItsSize) {
   testing::HttpPeer peer;
   const size_t size = size_t{2} << 20;
-  peer.ServeRaw("/error-page", {.head = "HTTP/1.1 500 " + std::string(5000, 'R') +
-                                        "\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n" +
-                                        std::string(size, 'x')});
+  peer.ServeRaw("/error-page", {.head = "HTTP/1.1 500 " + std::string(5000, 'R') + "\r\nContent-Length: " +
+                                        std::to_string(size) + "\r\n\r\n" + std::string(size, 'x')});
   peer.Start();
   for (NetworkPlugin plugin : {NetworkPlugin::ClientHttp, NetworkPlugin::SystemHttp}) {
     SCOPED_TRACE(static_cast<int>(plugin));
@@ -172,7 +178,8 @@ TEST_F(HostileServerTest, ServerTextReachesTheLogAsItsFirstKilobyteWithItsSize) 
 
 TEST_F(HostileServerTest, StalledSystemExchangesHoldUpNoOtherWork) {
   testing::HttpPeer peer;
-  peer.ServeRaw("/stall", {.head = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", .repeat = "s",
+  peer.ServeRaw("/stall", {.head = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n",
+                           .repeat = "s",
                            .pause = std::chrono::milliseconds(1000)});
   peer.Serve("/quick", {.body = "ok"});
   peer.Start();
