@@ -40,7 +40,7 @@ std::string FailureOf(const engine::net::HttpResponse& response, int timeout) {
 
 SystemHttpRequest::SystemHttpRequest(std::string url, std::string method, int timeout,
                                      std::shared_ptr<HostResolver> resolver)
-    : timeout_(timeout > 0 ? timeout : 30) {
+    : method_(method), timeout_(timeout > 0 ? timeout : 30) {
   if (!resolver) resolver = HostResolver::Instance();
   std::string host, ip;
   if (resolver->GetHostAddress(url, host, ip) && !ip.empty()) connectAddress_ = Unbracketed(ip);

@@ -55,7 +55,7 @@ class SystemHttpRequest final : public IHttpRequest, public std::enable_shared_f
   }
 
   // What the platform request will be: the method as given and the time-out in seconds.
-  const std::string& Method() const { return request_.method; }
+  const std::string& Method() const { return method_; }
   int TimeoutSeconds() const { return timeout_; }
   // The address the connection goes to instead of the host's own; empty for none.
   const std::string& ConnectAddress() const { return connectAddress_; }
@@ -64,6 +64,7 @@ class SystemHttpRequest final : public IHttpRequest, public std::enable_shared_f
   void OnAnswer(engine::net::HttpResponse response, const HttpCallback& callback);
   void Deliver(const std::shared_ptr<HttpData>& data, const HttpCallback& callback);
 
+  std::string method_;
   int timeout_;
   std::string connectAddress_;
   engine::net::HttpRequest request_;

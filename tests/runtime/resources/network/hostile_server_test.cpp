@@ -150,6 +150,7 @@ TEST_F(HostileServerTest, EveryMisbehaviourEndsWithOneCallbackAndItsReason) {
       EXPECT_THAT(Lines(channel), HasSubstr(expected));
     }
   }
+  engine().threadPool().WaitIdle();
   EXPECT_EQ(NetworkHelper::HeldBodyBudget()->held(), 0u);
 }
 
@@ -221,9 +222,11 @@ TEST_F(HostileServerTest, BodiesPastTheHeldBudgetFailTheirRequest) {
     EXPECT_FALSE(big->Data().has_value());
     EXPECT_THAT(Lines(engine::LogChannel::Error) + Lines(engine::LogChannel::Warning),
                 HasSubstr("the response bodies held in memory would pass 524288 bytes"));
-    // What a failed or delivered body held is given back.
+    // What a failed or delivered body held is given back, as the pool frees it.
+    engine().threadPool().WaitIdle();
     EXPECT_EQ(NetworkHelper::HeldBodyBudget()->held(), 0u);
     EXPECT_TRUE(FetchOnce(peer.Url("/small"), plugin, calls)->IsSuccess);
+    engine().threadPool().WaitIdle();
     EXPECT_EQ(NetworkHelper::HeldBodyBudget()->held(), 0u);
   }
 }
