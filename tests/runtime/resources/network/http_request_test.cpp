@@ -141,6 +141,7 @@ TEST_F(HttpRequestTest, AnswersOverBothImplementations) {
   auto system = Fetch(peer.Url("/empty"), NetworkPlugin::SystemHttp);
   EXPECT_FALSE(system->IsSuccess);
   EXPECT_TRUE(system->IsError);
+  EXPECT_TRUE(log().Contains(engine::LogChannel::Warning, "[SystemHttpRequest] Error: The response has no body."));
 }
 
 TEST_F(HttpRequestTest, AnEndlessBodyEndsAsAFailureOnBothImplementations) {
