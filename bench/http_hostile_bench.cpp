@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "runtime/core/components/aes_passward.h"
 #include "runtime/core/crypto/base64.h"
 #include "runtime/core/crypto/byte_view.h"
 #include "runtime/core/crypto/cipher_helper.h"
-#include "runtime/core/root/aes_passward.h"
 #include "runtime/resources/network/client_http_request.h"
 #include "runtime/resources/network/network_helper.h"
 #include "runtime/resources/network/system_http_request.h"
