@@ -75,6 +75,14 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
       transfer->tooLarge = true;
       return 0;  // anything but `bytes` ends the transfer
     }
+    // An announced length is taken at its word for the first piece (within the cap), so
+    // the body is not copied as it grows.
+    if (transfer->response.body.empty()) {
+      curl_off_t length = -1;
+      curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      if (length > 0 && static_cast<uint64_t>(length) <= transfer->request.maxBodyBytes)
+        transfer->response.body.reserve(static_cast<size_t>(length));
+    }
     if (transfer->response.bodyLease && !transfer->response.bodyLease->Grow(bytes)) {
       transfer->overBudget = true;
       return 0;
