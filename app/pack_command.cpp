@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
-
-#include "engine/core/utf8.h"
 #include <random>
 #include <span>
 
@@ -19,15 +17,16 @@
 #include "engine/assets/source_assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/type_builder.h"
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/io/files.h"
+#include "runtime/core/components/aes_passward.h"
 #include "runtime/core/crypto/cipher_helper.h"
-#include "runtime/core/lua/lua_script_index.h"
-#include "runtime/core/paths/path.h"
-#include "runtime/core/root/aes_passward.h"
+#include "runtime/lua/lua_script_index.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/resources/paths/path.h"
+#include "runtime/root/runtime_registry.h"
 
 namespace kestrin::app {
 namespace {

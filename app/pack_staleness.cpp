@@ -6,7 +6,7 @@
 
 #include "engine/io/files.h"
 #include "runtime/core/crypto/md5_helper.h"
-#include "runtime/core/paths/path.h"
+#include "runtime/resources/paths/path.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
 
 namespace kestrin::app {

@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
+# The layers run one way before anything is built.
+bash scripts/check_layers.sh
+
 # Without debug information the normal build folder stays small;
 # the sanitizer build keeps line tables so that its reports name file and line.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRIN_BUILD_TESTS=ON >/dev/null

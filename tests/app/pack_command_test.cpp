@@ -16,7 +16,7 @@
 #include "runtime/core/crypto/cipher_helper.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/root/runtime_registry.h"
 #include "tests/support/file_access.h"
 #include "tests/support/temp_folder.h"
 
@@ -227,7 +227,8 @@ TEST_F(PackTest, AssetsItCannotPackAreNamedWithTheReasonAndNothingIsWritten) {
   const Case cases[] = {
       {"Assets/Game/Docs/notes.docx", "x", "Assets/Game/Docs/notes.docx: unknown asset kind '.docx'"},
       {"Assets/Game/Prefabs/Broken.prefab", R"({"template": {},})",
-       "Assets/Game/Prefabs/Broken.prefab: bad JSON at byte 17: [json.exception.parse_error.101] parse error at line 1, column 17"},
+       "Assets/Game/Prefabs/Broken.prefab: bad JSON at byte 17: [json.exception.parse_error.101] parse error at line "
+       "1, column 17"},
       {"boot.json", "{", "boot.json: bad JSON at byte 2"},
       {"Assets/Game/Base/bundle.json", "[1,", "Assets/Game/Base/bundle.json: bad JSON at byte 4"},
       {"Assets/Game/Prefabs/Alien.prefab", R"({"template": {"components": [{"type": "No.Such"}]}})",

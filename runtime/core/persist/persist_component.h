@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/components/kestrin_component.h"
 #include "runtime/core/persist/file_fragment_manager.h"
 #include "runtime/core/persist/player_prefs_manager.h"
-#include "runtime/core/root/kestrin_component.h"
 
 namespace kestrin::runtime {
 

@@ -9,8 +9,8 @@
 #include "engine/core/game_object.h"
 #include "engine/io/preference_store.h"
 #include "engine/lua/lua.h"
-#include "runtime/core/root/kestrin_components_group.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/core/components/kestrin_components_group.h"
+#include "runtime/root/runtime_registry.h"
 #include "tests/runtime/core/persist/persist_test_support.h"
 
 namespace kestrin::runtime {
