@@ -8,12 +8,13 @@
 #include <thread>
 
 #include "app/pack_command.h"
+#include "app/pack_staleness.h"
 #include "app/startup_report.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/root/runtime_registry.h"
 
 namespace kestrin::app {
 namespace {
@@ -34,7 +35,7 @@ int Fail(const std::string& message) {
 
 std::filesystem::path DefaultDataFolder(const std::filesystem::path& game) {
   const char* home = std::getenv("XDG_DATA_HOME");
-  std::filesystem::path base = home && *home ? std::filesystem::path(home)
+  std::filesystem::path base = home && *home         ? std::filesystem::path(home)
                                : std::getenv("HOME") ? std::filesystem::path(std::getenv("HOME")) / ".local/share"
                                                      : std::filesystem::temp_directory_path();
   return base / "kestrin" / std::filesystem::weakly_canonical(game).filename();
@@ -89,8 +90,8 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
   return true;
 }
 
-// One command runs a game: its bundles are packed first when they are missing or older
-// than its sources. False when packing failed (the errors are printed).
+// One command runs a game: its bundles are packed first when they are missing, damaged
+// or older than its sources. False when packing failed (the errors are printed).
 bool PackIfStale(const std::filesystem::path& game, const std::filesystem::path& builtIn) {
   if (!NeedsPack(game, builtIn)) return true;
   std::vector<std::string> errors;
@@ -103,10 +104,14 @@ bool PackIfStale(const std::filesystem::path& game, const std::filesystem::path&
 }
 
 void Raise(engine::Application& application, const std::string& kind) {
-  if (kind == "pause") application.RaisePause(true);
-  else if (kind == "resume") application.RaisePause(false);
-  else if (kind == "lowmemory") application.RaiseLowMemory();
-  else if (kind == "quit") application.RaiseQuit();
+  if (kind == "pause")
+    application.RaisePause(true);
+  else if (kind == "resume")
+    application.RaisePause(false);
+  else if (kind == "lowmemory")
+    application.RaiseLowMemory();
+  else if (kind == "quit")
+    application.RaiseQuit();
 }
 
 }  // namespace
@@ -159,7 +164,8 @@ int RunCommand(const std::vector<std::string>& args) {
     if (options.fast) {
       engine.Step(frameSeconds);
     } else {
-      Clock::time_point due = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
+      Clock::time_point due =
+          last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
       std::this_thread::sleep_until(due);
       Clock::time_point now = Clock::now();
       engine.Step(std::chrono::duration<double>(now - last).count());

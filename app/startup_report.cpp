@@ -5,13 +5,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
-#include "runtime/core/config/config_component.h"
-#include "runtime/core/procedures/procedure_component.h"
-#include "runtime/core/root/launcher_component.h"
-#include "runtime/core/root/root.h"
+#include "runtime/core/components/launcher_component.h"
 #include "runtime/presentation/ui/ui_component.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/bundles/ab_load_manager.h"
+#include "runtime/resources/config/config_component.h"
+#include "runtime/root/procedures/procedure_component.h"
+#include "runtime/root/root.h"
 
 namespace kestrin::app {
 

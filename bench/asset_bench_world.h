@@ -7,13 +7,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "runtime/core/components/kestrin_components_group.h"
+#include "runtime/core/components/launcher_component.h"
 #include "runtime/core/log/log.h"
-#include "runtime/core/paths/path.h"
-#include "runtime/core/root/kestrin_components_group.h"
-#include "runtime/core/root/launcher_component.h"
-#include "runtime/core/root/root.h"
 #include "runtime/resources/assets/asset_component.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/resources/paths/path.h"
+#include "runtime/root/root.h"
+#include "runtime/root/runtime_registry.h"
 #include "tests/support/bundle_folder.h"
 #include "tests/support/temp_folder.h"
 

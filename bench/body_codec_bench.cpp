@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "runtime/core/components/aes_passward.h"
 #include "runtime/core/crypto/base64.h"
 #include "runtime/core/crypto/cipher_helper.h"
-#include "runtime/core/root/aes_passward.h"
 #include "runtime/resources/network/http_data.h"
 #include "runtime/resources/network/http_request.h"
 #include "runtime/resources/network/network_helper.h"

@@ -13,8 +13,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/lua/lua.h"
-#include "runtime/core/lua/lua_behaviour.h"
-#include "runtime/core/lua/lua_component.h"
+#include "runtime/lua/lua_behaviour.h"
+#include "runtime/lua/lua_component.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "runtime/core/lua/lua_component.h"
-#include "runtime/core/root/kestrin_components_group.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/core/components/kestrin_components_group.h"
+#include "runtime/lua/lua_component.h"
+#include "runtime/root/runtime_registry.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrin::bench {

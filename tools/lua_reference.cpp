@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "engine/lua/lua.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/root/runtime_registry.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -19,7 +19,11 @@ int main(int argc, char** argv) {
   out << "# Lua interface\n\n"
          "Generated from the bindings by the `lua_api_doc` build target; do not edit.\n"
          "Static members are reached with `.`, instance methods with `:`, properties as fields.\n"
-         "Signatures list the parameter types; `self` is the instance; `?` marks an optional value.\n";
+         "Signatures list the parameter types; `self` is the instance; `?` marks an optional value.\n\n"
+         "Where each class is bound: `Engine.*` beside its engine type under `engine/` (for example\n"
+         "`engine/ui/canvas.cpp` for `Engine.Canvas`); `Kestrin.Runtime.*` in the class's own `BindLua`\n"
+         "beside it, in its layer of `runtime/` (`core/`, `resources/`, `lua/`, `presentation/`, `sdk/`,\n"
+         "`root/`); `runtime/root/runtime_registry.cpp` lists them all, in binding order.\n";
   for (const auto& doc : lua.Docs()) {
     out << "\n## " << doc.luaName << "\n\n";
     if (!doc.base.empty()) out << "Base: `" << doc.base << "`\n\n";

@@ -10,18 +10,17 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
+#include "runtime/core/components/dispatcher.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/log/log.h"
-#include "runtime/core/paths/path.h"
-#include "runtime/core/root/dispatcher.h"
-#include "runtime/core/root/kestrin_components_group.h"
-#include "runtime/core/root/root.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/resources/paths/path.h"
+#include "runtime/root/root.h"
+#include "runtime/root/runtime_registry.h"
 #include "tests/support/demo_log.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrin::app {
 namespace {
-
 
 namespace fs = std::filesystem;
 using ::testing::Contains;

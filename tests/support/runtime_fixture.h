@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/assets/scene_file.h"
+#include "runtime/core/components/dispatcher.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/log/log.h"
-#include "runtime/core/paths/path.h"
-#include "runtime/core/root/dispatcher.h"
-#include "runtime/core/root/kestrin_components_group.h"
-#include "runtime/core/root/root.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/resources/paths/path.h"
+#include "runtime/root/root.h"
+#include "runtime/root/runtime_registry.h"
 #include "tests/support/engine_fixture.h"
 
 namespace kestrin::testing {
@@ -38,14 +38,13 @@ class RuntimeTest : public EngineTest {
   }
   // The test key record as the built-in resource "Aes".
   void WriteTestKeys() {
-    WriteGameFile("resources/Aes.json",
-                  {{"type", "Kestrin.Runtime.AesPassward"},
-                   {"fields",
-                    {{"ArchiveKey", "TEST-ONLY-archive-key-0123456789"},
-                     {"HttpKey", "TEST-ONLY-http-key-0123456789abc"},
-                     {"NormalKey", "TEST-ONLY-normal-key-0123456789a"},
-                     {"NormalIv", "TEST-ONLY-iv-012"},
-                     {"LuaKey", "TEST-ONLY-lua-key"}}}});
+    WriteGameFile("resources/Aes.json", {{"type", "Kestrin.Runtime.AesPassward"},
+                                         {"fields",
+                                          {{"ArchiveKey", "TEST-ONLY-archive-key-0123456789"},
+                                           {"HttpKey", "TEST-ONLY-http-key-0123456789abc"},
+                                           {"NormalKey", "TEST-ONLY-normal-key-0123456789a"},
+                                           {"NormalIv", "TEST-ONLY-iv-012"},
+                                           {"LuaKey", "TEST-ONLY-lua-key"}}}});
   }
   engine::Scene& Boot(const nlohmann::json& scene) {
     WriteGameFile("boot.json", scene);

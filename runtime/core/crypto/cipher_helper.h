@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/core/root/aes_passward.h"
+#include "runtime/core/components/aes_passward.h"
 
 namespace kestrin::engine::lua {
 class State;

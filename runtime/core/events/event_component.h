@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "engine/lua/value.h"
+#include "runtime/core/components/kestrin_component.h"
 #include "runtime/core/events/event_manager.h"
-#include "runtime/core/root/kestrin_component.h"
 
 namespace kestrin::runtime {
 

@@ -10,9 +10,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/lua/lua.h"
+#include "runtime/core/components/constants.h"
+#include "runtime/core/components/launcher_component.h"
 #include "runtime/core/log/log.h"
-#include "runtime/core/root/constants.h"
-#include "runtime/core/root/launcher_component.h"
 #include "runtime/core/time/tester_whitelist.h"
 #include "runtime/core/time/trusted_time_store.h"
 

@@ -2,8 +2,8 @@
 
 #include <exception>
 
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/persist/persist_component.h"
-#include "runtime/core/root/kestrin_components_group.h"
 
 namespace kestrin::runtime {
 namespace {

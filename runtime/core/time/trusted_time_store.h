@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/core/root/constants.h"
+#include "runtime/core/components/constants.h"
 
 namespace kestrin::runtime {
 

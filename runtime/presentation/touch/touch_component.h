@@ -1,7 +1,8 @@
 #pragma once
 // Touch input: gestures and touch targets.
 
-#include "runtime/core/root/kestrin_component.h"
+#include "runtime/core/components/kestrin_component.h"
+#include "runtime/core/components/launcher_component.h"
 
 namespace kestrin::runtime {
 
@@ -23,6 +24,15 @@ class TouchComponent : public KestrinComponent {
   Gestures2D m_Gestures2D;
 
   static void BindLua(engine::lua::State& lua);
+
+ protected:
+  // Gestures end when the application pauses (the launcher's announcement).
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Ref<LauncherComponent> launcher_;
+  int pauseSubscription_ = 0;
 };
 
 }  // namespace kestrin::runtime

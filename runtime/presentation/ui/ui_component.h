@@ -2,7 +2,7 @@
 // The UI facade: canvases by type and layer, opening and closing screens.
 
 #include "engine/core/game_object.h"
-#include "runtime/core/root/kestrin_component.h"
+#include "runtime/core/components/kestrin_component.h"
 
 namespace kestrin::runtime {
 

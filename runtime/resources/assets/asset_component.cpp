@@ -2,9 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/lua/lua.h"
+#include "runtime/core/components/kestrin_components_group.h"
+#include "runtime/core/components/launcher_component.h"
 #include "runtime/core/log/log.h"
-#include "runtime/core/root/kestrin_components_group.h"
-#include "runtime/core/root/launcher_component.h"
 #include "runtime/resources/assets/unload_target.h"
 #include "runtime/resources/bundles/ab_load_manager.h"
 
@@ -25,12 +25,20 @@ AssetComponent::AssetComponent() = default;
 
 AssetComponent::~AssetComponent() = default;
 
+void AssetComponent::OnDestroy() {
+  if (LauncherComponent* launcher = launcher_.Get()) launcher->LowMemory.Disconnect(lowMemorySubscription_);
+}
+
 void AssetComponent::OnCreate() {
   auto* launcher = KestrinComponentsGroup::Find<LauncherComponent>();
   if (!launcher) {
     Log::Fatal("Launcher Component 无效。");
     return;
   }
+  launcher_ = launcher;
+  lowMemorySubscription_ = launcher->LowMemory.Connect([self = engine::Ref<AssetComponent>(this)] {
+    if (self) self->ForceUnloadUnusedAssets();
+  });
   assets_ = std::make_shared<AssetLoadManager>(launcher->EditorResourceMode(), launcher->CheckBundleNameInEditor(),
                                                m_UnloadAssetDelayFrameNum, m_UnloadSceneDelayFrameNum,
                                                m_LoadedMaxNumToCleanMemery);

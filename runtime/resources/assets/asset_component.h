@@ -13,7 +13,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/lua/value.h"
-#include "runtime/core/root/kestrin_component.h"
+#include "runtime/core/components/kestrin_component.h"
+#include "runtime/core/components/launcher_component.h"
 #include "runtime/resources/assets/asset_load_manager.h"
 #include "runtime/resources/assets/prefab_load_manager.h"
 
@@ -78,8 +79,10 @@ class AssetComponent : public KestrinComponent {
   int m_LoadedMaxNumToCleanMemery = 50;
 
  protected:
+  // Also follows the launcher's low-memory announcement.
   void OnCreate() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   bool CheckLoadArguments(const char* operation, const std::string& typeName, const std::string& abPath,
@@ -90,6 +93,8 @@ class AssetComponent : public KestrinComponent {
   std::shared_ptr<PrefabLoadManager> prefabs_;
   std::shared_ptr<AssetLoadManager> assets_;
   bool strictCheck_ = true;
+  engine::Ref<LauncherComponent> launcher_;
+  int lowMemorySubscription_ = 0;
 };
 
 }  // namespace kestrin::runtime

@@ -10,10 +10,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/lua/lua.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/kestrin_exception.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
-#include "runtime/core/root/kestrin_components_group.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/assets/unload_target.h"
 #include "runtime/resources/bundles/ab_load_manager.h"
@@ -720,7 +720,10 @@ void AssetLoadManager::BindLua(engine::lua::State& lua) {
                   self.Unload(target.asset, AssetUnloadOverCallback::FromLua(callback), rightNow);
               })
       // A step asked for from a load callback does nothing (see ABLoadManager's).
-      .Method("Update", [](M& self) { if (!self.pass_->Active()) self.Update(); })
+      .Method("Update",
+              [](M& self) {
+                if (!self.pass_->Active()) self.Update();
+              })
       .Method("ForceUnloadUnusedAssets", &M::ForceUnloadUnusedAssets)
       .Method("IsFileExist", &M::IsFileExist)
       .Method("AddAsset", &M::AddAsset)

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/lua/lua.h"
-#include "runtime/core/root/kestrin_components_group.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/assets/prefab_load_manager.h"
 

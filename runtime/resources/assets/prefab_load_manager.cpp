@@ -7,8 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/world.h"
 #include "engine/lua/lua.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/log/log.h"
-#include "runtime/core/root/kestrin_components_group.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/assets/asset_load_manager.h"
 #include "runtime/resources/assets/prefab_instance_go_behaviour.h"
@@ -346,7 +346,10 @@ void PrefabLoadManager::BindLua(engine::lua::State& lua) {
                 self.LoadAsync(abPath, assetName, parent, luaParams, PrefabLoadOverCallback::FromLua(callback));
               })
       // A step asked for from a load callback does nothing (see ABLoadManager's).
-      .Method("Update", [](M& self) { if (!self.assets_ || !self.assets_->Pass()->Active()) self.Update(); })
+      .Method("Update",
+              [](M& self) {
+                if (!self.assets_ || !self.assets_->Pass()->Active()) self.Update();
+              })
       .Method("AddAssetRef", &M::AddAssetRef)
       .Method("Destroy", [](M& self, engine::GameObject* go, bool rightNow) { self.Destroy(go, rightNow); })
       .Method("RemoveCallBack",

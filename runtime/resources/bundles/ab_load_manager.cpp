@@ -8,11 +8,11 @@
 #include "engine/assets/bundles.h"
 #include "engine/core/engine.h"
 #include "engine/lua/lua.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/log/log.h"
-#include "runtime/core/paths/path.h"
-#include "runtime/core/root/kestrin_components_group.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
+#include "runtime/resources/paths/path.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -420,7 +420,10 @@ void ABLoadManager::BindLua(engine::lua::State& lua) {
       .Method("Unload", &M::Unload)
       // From a load callback the step that runs it is still going, and a nested step would
       // work on the lists the outer one is walking: such a call does nothing.
-      .Method("Update", [](M& self) { if (!self.pass_->Active()) self.Update(); })
+      .Method("Update",
+              [](M& self) {
+                if (!self.pass_->Active()) self.Update();
+              })
       .Method("IsABExist", &M::IsABExist)
       .Method("CheckBundleGroup", &M::CheckBundleGroup)
       .Property("BundleDepends",

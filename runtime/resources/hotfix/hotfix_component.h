@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/task.h"
-#include "runtime/core/root/kestrin_component.h"
+#include "runtime/core/components/kestrin_component.h"
 
 namespace kestrin::runtime {
 

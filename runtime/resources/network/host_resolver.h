@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/task.h"
-#include "runtime/sdk/analytics/tga_value.h"
+#include "runtime/core/analytics/tga_value.h"
 
 namespace kestrin::runtime {
 

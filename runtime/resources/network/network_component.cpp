@@ -4,18 +4,18 @@
 #include <limits>
 
 #include "engine/lua/lua.h"
-#include "runtime/core/config/config_component.h"
+#include "runtime/core/analytics/framework_events.h"
+#include "runtime/core/analytics/tga_json.h"
+#include "runtime/core/components/dispatcher.h"
+#include "runtime/core/components/kestrin_components_group.h"
+#include "runtime/core/components/launcher_component.h"
 #include "runtime/core/log/log.h"
-#include "runtime/core/root/dispatcher.h"
-#include "runtime/core/root/kestrin_components_group.h"
-#include "runtime/core/root/launcher_component.h"
+#include "runtime/resources/config/config_component.h"
 #include "runtime/resources/network/client_http_request.h"
 #include "runtime/resources/network/host_resolver.h"
 #include "runtime/resources/network/network_helper.h"
 #include "runtime/resources/network/reachability.h"
 #include "runtime/resources/network/system_http_request.h"
-#include "runtime/sdk/analytics/framework_events.h"
-#include "runtime/sdk/analytics/tga_json.h"
 
 namespace kestrin::runtime {
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/core/root/kestrin_component.h"
+#include "runtime/core/components/kestrin_component.h"
 #include "runtime/resources/network/http_request.h"
 #include "runtime/resources/network/network_plugin.h"
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "engine/lua/lua.h"
+#include "runtime/core/analytics/tga_json.h"
 #include "runtime/core/json/json_text.h"
-#include "runtime/sdk/analytics/tga_json.h"
 
 namespace kestrin::runtime {
 namespace {

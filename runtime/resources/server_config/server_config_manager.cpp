@@ -11,7 +11,10 @@
 #include "engine/core/main_thread.h"
 #include "engine/io/preference_store.h"
 #include "engine/lua/lua.h"
-#include "runtime/core/config/config_component.h"
+#include "runtime/core/analytics/framework_events.h"
+#include "runtime/core/analytics/tga_json.h"
+#include "runtime/core/components/kestrin_components_group.h"
+#include "runtime/core/components/launcher_component.h"
 #include "runtime/core/crypto/base64.h"
 #include "runtime/core/crypto/byte_view.h"
 #include "runtime/core/crypto/cipher_helper.h"
@@ -19,15 +22,11 @@
 #include "runtime/core/json/json_text.h"
 #include "runtime/core/kestrin_exception.h"
 #include "runtime/core/log/log.h"
-#include "runtime/core/root/kestrin_components_group.h"
-#include "runtime/core/root/launcher_component.h"
-#include "runtime/core/root/root.h"
+#include "runtime/resources/config/config_component.h"
+#include "runtime/resources/hotfix/hotfix_component.h"
 #include "runtime/resources/network/http_data.h"
 #include "runtime/resources/network/network_component.h"
 #include "runtime/resources/network/url_text.h"
-#include "runtime/sdk/analytics/framework_events.h"
-#include "runtime/sdk/analytics/tga_json.h"
-#include "runtime/sdk/hub/sdk_component.h"
 
 namespace kestrin::runtime {
 
@@ -170,20 +169,20 @@ std::string CodeText(const nlohmann::ordered_json& reply) {
   return "not a code";
 }
 
-std::string AnalyticsDeviceId() {
-  auto* sdk = KestrinComponentsGroup::Find<SDKComponent>();
-  TGAHelper* tga = sdk ? sdk->GetTGAHelper() : nullptr;
-  return tga ? tga->GetDeviceID() : std::string();
-}
-
 }  // namespace
 
 void DefaultTesterTools::SwitchOn() { Log::SetLogLevel(Log::LogLevel::Info); }
 
 ServerConfigManager::ServerConfigManager(ConfigComponent& settings)
     : settings_(&settings),
-      appVersion_([] { return Root::AppVersion(); }),
-      resVersion_([] { return Root::ResVersion(); }),
+      appVersion_([] {
+        auto* hotfix = KestrinComponentsGroup::Find<HotfixComponent>();
+        return hotfix ? hotfix->AppVersion() : std::string();
+      }),
+      resVersion_([] {
+        auto* hotfix = KestrinComponentsGroup::Find<HotfixComponent>();
+        return hotfix ? hotfix->ResVersion() : 0;
+      }),
       testerTools_(std::make_shared<DefaultTesterTools>()) {}
 
 void ServerConfigManager::SetLocalVersions(std::function<std::string()> appVersion, std::function<int()> resVersion) {
@@ -375,7 +374,7 @@ void ServerConfigManager::ApplyWhiteList() {
 
 bool ServerConfigManager::IsInWhiteList() const {
   if (!config_ || !config_->whiteList || !config_->whiteList->devices) return false;
-  std::string id = AnalyticsDeviceId();
+  std::string id = FrameworkAnalyticsDeviceId();
   if (id.empty()) return false;
   for (const std::string& device : *config_->whiteList->devices)
     if (device == id) return true;
@@ -434,7 +433,7 @@ void ServerConfigManager::BindLua(engine::lua::State& lua) {
           bool answered = co_await task;
           if (then) then(answered);
         }(m.RequestConfigAsync(), std::move(callback))
-                                                      .Detach();
+                                                                           .Detach();
       });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The bridge of a second ad network, left empty: no state and no operations.
 
-#include "runtime/core/root/kestrin_component.h"
+#include "runtime/core/components/kestrin_component.h"
 
 namespace kestrin::runtime {
 

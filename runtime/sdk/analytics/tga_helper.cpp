@@ -4,12 +4,13 @@
 #include <stdexcept>
 
 #include "engine/lua/lua.h"
-#include "runtime/core/config/config_component.h"
+#include "runtime/core/analytics/tga_json.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/json/json_text.h"
 #include "runtime/core/log/log.h"
-#include "runtime/core/lua/lua_component.h"
-#include "runtime/core/root/kestrin_components_group.h"
-#include "runtime/sdk/analytics/tga_json.h"
+#include "runtime/lua/lua_component.h"
+#include "runtime/resources/config/config_component.h"
+#include "runtime/sdk/analytics/framework_event_sink.h"
 #include "runtime/sdk/analytics/tga_lua.h"
 
 namespace kestrin::runtime {
@@ -68,6 +69,8 @@ TGAHelper::~TGAHelper() {
   // The SDK may outlive the bridge; it must not pull from a provider that is gone.
   if (sdk_->DynamicSuperPropertiesProvider() == &provider_) sdk_->SetDynamicSuperProperties(nullptr);
 }
+
+void TGAHelper::OnCreate() { InstallFrameworkEventSink(); }
 
 void TGAHelper::SetSdk(std::shared_ptr<engine::sdk::AnalyticsSdk> sdk) {
   if (!sdk) throw std::invalid_argument("TGAHelper::SetSdk: the SDK is null");

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/sdk/analytics_sdk.h"
-#include "runtime/core/root/kestrin_component.h"
-#include "runtime/sdk/analytics/tga_value.h"
+#include "runtime/core/analytics/tga_value.h"
+#include "runtime/core/components/kestrin_component.h"
 
 namespace kestrin::runtime {
 
@@ -73,6 +73,10 @@ class TGAHelper : public KestrinComponent {
   bool EnableEditorTgaLog = false;
 
   static void BindLua(engine::lua::State& lua);
+
+ protected:
+  // Becomes the road of the framework's own events.
+  void OnCreate() override;
 
  private:
   class Provider : public engine::sdk::AnalyticsDynamicSuperProperties {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/lua/value.h"
-#include "runtime/sdk/analytics/tga_value.h"
+#include "runtime/core/analytics/tga_value.h"
 
 namespace kestrin::runtime {
 

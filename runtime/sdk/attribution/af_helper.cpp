@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "engine/lua/lua.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/json/json_text.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
-#include "runtime/core/lua/lua_component.h"
-#include "runtime/core/root/kestrin_components_group.h"
+#include "runtime/lua/lua_component.h"
 
 namespace kestrin::runtime {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/core/root/kestrin_component.h"
+#include "runtime/core/components/kestrin_component.h"
 
 namespace kestrin::runtime {
 

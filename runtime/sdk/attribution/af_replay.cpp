@@ -1,6 +1,8 @@
 #include "runtime/sdk/attribution/af_replay.h"
 
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/sdk/attribution/af_helper.h"
+#include "runtime/sdk/hub/sdk_component.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -23,6 +25,16 @@ void ReplayDeepLinkDatasOnLuaBinding(AFHelper& af) {
   if (!af.IsDeepLinkDatasNeedCallbackToLuaOnLuaBinding) return;
   ClearOnExit clear{af.IsDeepLinkDatasNeedCallbackToLuaOnLuaBinding};
   af.DoOnGetDeepLinkDatas(af.IsDeferredDeepLinkDatas);
+}
+
+void ReplayAttributionOnLuaBinding(LuaComponent::AttributionCallback bound) {
+  auto* sdk = KestrinComponentsGroup::Find<SDKComponent>();
+  AFHelper* af = sdk ? sdk->GetAFHelper() : nullptr;
+  if (!af) return;
+  if (bound == LuaComponent::AttributionCallback::ConversionDatas)
+    ReplayConversionDatasOnLuaBinding(*af);
+  else
+    ReplayDeepLinkDatasOnLuaBinding(*af);
 }
 
 }  // namespace kestrin::runtime

@@ -2,6 +2,8 @@
 // The attribution replay of the Lua binding step: right after it binds each attribution
 // callback, data that arrived before the callback existed are delivered, once.
 
+#include "runtime/lua/lua_component.h"
+
 namespace kestrin::runtime {
 
 class AFHelper;
@@ -12,5 +14,9 @@ void ReplayConversionDatasOnLuaBinding(AFHelper& af);
 // When deep-link data wait: DoOnGetDeepLinkDatas(IsDeferredDeepLinkDatas), then the
 // waiting flag is cleared, as above.
 void ReplayDeepLinkDatasOnLuaBinding(AFHelper& af);
+
+// The Lua host's hook: the replay for `bound` on the registered SDK component's
+// attribution bridge; nothing without one.
+void ReplayAttributionOnLuaBinding(LuaComponent::AttributionCallback bound);
 
 }  // namespace kestrin::runtime

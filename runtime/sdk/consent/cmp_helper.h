@@ -1,7 +1,7 @@
 #pragma once
 // The consent bridge.
 
-#include "runtime/core/root/kestrin_component.h"
+#include "runtime/core/components/kestrin_component.h"
 
 namespace kestrin::runtime {
 

@@ -4,7 +4,7 @@
 // point per bridge. It does no SDK work itself. Main thread only.
 
 #include "engine/core/object.h"
-#include "runtime/core/root/kestrin_component.h"
+#include "runtime/core/components/kestrin_component.h"
 #include "runtime/sdk/ads/max_helper.h"
 #include "runtime/sdk/ads/topon_helper.h"
 #include "runtime/sdk/analytics/tga_helper.h"

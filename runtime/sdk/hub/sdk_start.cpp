@@ -1,6 +1,6 @@
 #include "runtime/sdk/hub/sdk_start.h"
 
-#include "runtime/sdk/analytics/framework_events.h"
+#include "runtime/core/analytics/framework_events.h"
 #include "runtime/sdk/hub/sdk_component.h"
 
 namespace kestrin::runtime {

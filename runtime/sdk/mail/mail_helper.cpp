@@ -2,11 +2,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/lua/lua.h"
-#include "runtime/core/config/config_component.h"
+#include "runtime/core/components/constants.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/log/txt.h"
 #include "runtime/core/persist/persist_component.h"
-#include "runtime/core/root/constants.h"
-#include "runtime/core/root/kestrin_components_group.h"
+#include "runtime/resources/config/config_component.h"
 
 namespace kestrin::runtime {
 namespace {

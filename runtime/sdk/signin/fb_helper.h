@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "runtime/core/root/kestrin_component.h"
+#include "runtime/core/components/kestrin_component.h"
 
 namespace kestrin::runtime {
 

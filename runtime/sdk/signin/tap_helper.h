@@ -1,7 +1,7 @@
 #pragma once
 // The account and play-time services of one store; stubs on this platform.
 
-#include "runtime/core/root/kestrin_component.h"
+#include "runtime/core/components/kestrin_component.h"
 
 namespace kestrin::runtime {
 

@@ -11,14 +11,15 @@
 #include "engine/core/game_object.h"
 #include "engine/lua/lua.h"
 #include "engine/sdk/analytics_sdk.h"
-#include "runtime/core/config/config_component.h"
+#include "runtime/core/analytics/tga_json.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/log/log.h"
-#include "runtime/core/lua/lua_component.h"
 #include "runtime/core/persist/persist_component.h"
-#include "runtime/core/root/kestrin_components_group.h"
-#include "runtime/core/root/root.h"
+#include "runtime/lua/lua_component.h"
+#include "runtime/resources/config/config_component.h"
+#include "runtime/root/root.h"
+#include "runtime/root/runtime_registry.h"
 #include "runtime/sdk/analytics/tga_helper.h"
-#include "runtime/sdk/analytics/tga_json.h"
 #include "tests/support/engine_fixture.h"
 
 namespace kestrin::runtime {
@@ -31,6 +32,7 @@ namespace kestrin::testing {
 class SdkWorldTest : public EngineTest {
  protected:
   SdkWorldTest() {
+    runtime::RegisterRuntimeTypes();  // the composition root gives Lua environments their surface
     runtime::KestrinComponentsGroup::Clear();
     runtime::Root::ResetStatics();
     runtime::Log::SetLogLevel(runtime::Log::LogLevel::Info);

@@ -9,7 +9,7 @@
 #include "runtime/core/crypto/byte_view.h"
 #include "runtime/core/crypto/cipher_helper.h"
 #include "runtime/core/crypto/converter.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/root/runtime_registry.h"
 #include "tests/runtime/core/crypto/crypto_test_support.h"
 #include "tests/support/temp_folder.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/components/aes_passward.h"
 #include "runtime/core/crypto/cipher_helper.h"
-#include "runtime/core/root/aes_passward.h"
 
 namespace kestrin::testing {
 

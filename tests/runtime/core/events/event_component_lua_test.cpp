@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/lua/lua.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/events/event_component.h"
-#include "runtime/core/root/kestrin_components_group.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/root/runtime_registry.h"
 #include "tests/support/engine_fixture.h"
 
 namespace kestrin::runtime {

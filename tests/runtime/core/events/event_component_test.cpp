@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/core/root/kestrin_components_group.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "tests/support/engine_fixture.h"
 
 namespace kestrin::runtime {

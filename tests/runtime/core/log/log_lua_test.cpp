@@ -5,7 +5,7 @@
 
 #include "engine/lua/lua.h"
 #include "runtime/core/log/log.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/root/runtime_registry.h"
 #include "tests/support/engine_fixture.h"
 
 namespace kestrin::runtime {

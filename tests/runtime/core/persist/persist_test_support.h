@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/io/files.h"
+#include "runtime/core/components/aes_passward.h"
 #include "runtime/core/crypto/cipher_helper.h"
-#include "runtime/core/root/aes_passward.h"
 #include "tests/runtime/core/crypto/crypto_test_support.h"
 #include "tests/support/runtime_fixture.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/lua/lua.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/root/runtime_registry.h"
 #include "tests/runtime/core/time/time_fixture.h"
 
 namespace kestrin::runtime {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "runtime/core/lua/lua_component.h"
-#include "runtime/core/root/kestrin_components_group.h"
+#include "runtime/core/components/kestrin_components_group.h"
+#include "runtime/lua/lua_component.h"
 #include "tests/runtime/core/time/time_fixture.h"
 
 namespace kestrin::runtime {

@@ -6,8 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/kestrin_exception.h"
-#include "runtime/core/lua/lua_component.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/lua/lua_component.h"
+#include "runtime/root/runtime_registry.h"
 #include "tests/support/engine_fixture.h"
 
 namespace kestrin::runtime {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/assets/bundles.h"
-#include "runtime/core/paths/path.h"
-#include "runtime/core/root/launcher_component.h"
+#include "runtime/core/components/launcher_component.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/bundles/ab_load_manager.h"
+#include "runtime/resources/paths/path.h"
 #include "tests/support/bundle_folder.h"
 #include "tests/support/runtime_fixture.h"
 

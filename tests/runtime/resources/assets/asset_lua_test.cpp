@@ -8,7 +8,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/lua/lua.h"
 #include "runtime/resources/assets/prefab_lua_behaviour.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/root/runtime_registry.h"
 #include "tests/runtime/resources/assets/asset_fixture.h"
 
 namespace kestrin::runtime {

@@ -11,9 +11,9 @@
 
 #include "engine/assets/bundle_assets.h"
 #include "engine/assets/bundles.h"
-#include "runtime/core/paths/path.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
+#include "runtime/resources/paths/path.h"
 #include "tests/support/bundle_folder.h"
 #include "tests/support/runtime_fixture.h"
 

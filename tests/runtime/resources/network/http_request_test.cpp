@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "runtime/core/root/dispatcher.h"
+#include "runtime/core/components/dispatcher.h"
 #include "runtime/resources/network/client_http_request.h"
 #include "runtime/resources/network/system_http_request.h"
 #include "tests/runtime/resources/network/network_fixture.h"

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/preference_store.h"
-#include "runtime/core/paths/path.h"
-#include "runtime/core/root/dispatcher.h"
+#include "runtime/core/components/dispatcher.h"
 #include "runtime/resources/network/url_text.h"
+#include "runtime/resources/paths/path.h"
 #include "tests/runtime/resources/network/network_fixture.h"
 #include "tests/support/direct_codec.h"
 #include "tests/support/server_config_peer.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/assets/scene_file.h"
-#include "runtime/runtime_registry.h"
+#include "runtime/root/runtime_registry.h"
 #include "runtime/sdk/hub/sdk_start.h"
 #include "tests/runtime/sdk/sdk_world.h"
 

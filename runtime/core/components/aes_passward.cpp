@@ -1,0 +1,32 @@
+#include "runtime/core/components/aes_passward.h"
+
+#include <memory>
+
+#include "engine/lua/lua.h"
+
+namespace kestrin::runtime {
+
+const engine::TypeInfo& AesPassward::StaticType() {
+  static const engine::TypeInfo type =
+      engine::TypeInfo::Make<AesPassward>("Kestrin.Runtime.AesPassward", [](engine::TypeBuilder<AesPassward>& t) {
+        t.Field("ArchiveKey", &AesPassward::ArchiveKey)
+            .Field("HttpKey", &AesPassward::HttpKey)
+            .Field("NormalKey", &AesPassward::NormalKey)
+            .Field("NormalIv", &AesPassward::NormalIv)
+            .Field("LuaKey", &AesPassward::LuaKey);
+      });
+  return type;
+}
+
+void AesPassward::BindLua(engine::lua::State& lua) {
+  engine::lua::Class<AesPassward>(lua, "Kestrin.Runtime.AesPassward")
+      .Base<engine::Object>()
+      .StaticMethod("New", [] { return std::make_shared<AesPassward>(); })
+      .Field("ArchiveKey", &AesPassward::ArchiveKey)
+      .Field("HttpKey", &AesPassward::HttpKey)
+      .Field("NormalKey", &AesPassward::NormalKey)
+      .Field("NormalIv", &AesPassward::NormalIv)
+      .Field("LuaKey", &AesPassward::LuaKey);
+}
+
+}  // namespace kestrin::runtime

@@ -1,0 +1,203 @@
+#include "runtime/root/runtime_registry.h"
+
+#include "engine/core/engine_types.h"
+#include "engine/lua/engine_bindings.h"
+#include "engine/lua/lua.h"
+#include "runtime/core/components/aes_passward.h"
+#include "runtime/core/components/constants.h"
+#include "runtime/core/components/dispatcher.h"
+#include "runtime/core/components/kestrin_component.h"
+#include "runtime/core/components/kestrin_components_group.h"
+#include "runtime/core/components/launcher_component.h"
+#include "runtime/core/crypto/byte_helper.h"
+#include "runtime/core/crypto/cipher_helper.h"
+#include "runtime/core/crypto/converter.h"
+#include "runtime/core/crypto/encryption.h"
+#include "runtime/core/crypto/md5_helper.h"
+#include "runtime/core/definitions/definitions.h"
+#include "runtime/core/events/event_cmd.h"
+#include "runtime/core/events/event_component.h"
+#include "runtime/core/events/event_manager.h"
+#include "runtime/core/events/event_params.h"
+#include "runtime/core/log/log.h"
+#include "runtime/core/log/txt.h"
+#include "runtime/core/persist/persist_component.h"
+#include "runtime/core/time/date_time.h"
+#include "runtime/core/time/id_generater.h"
+#include "runtime/core/time/local_time.h"
+#include "runtime/core/time/time_helper.h"
+#include "runtime/core/time/timer.h"
+#include "runtime/core/types/assembly.h"
+#include "runtime/lua/lua_behaviour.h"
+#include "runtime/lua/lua_binding_tools.h"
+#include "runtime/lua/lua_component.h"
+#include "runtime/lua/lua_injection.h"
+#include "runtime/lua/ui_types.h"
+#include "runtime/presentation/localization/localization_component.h"
+#include "runtime/presentation/scene/scene_component.h"
+#include "runtime/presentation/sound/sound_component.h"
+#include "runtime/presentation/spine/runtime_spine_group_component.h"
+#include "runtime/presentation/touch/touch_component.h"
+#include "runtime/presentation/ui/ui_component.h"
+#include "runtime/resources/assets/asset_component.h"
+#include "runtime/resources/assets/prefab_instance_go_behaviour.h"
+#include "runtime/resources/bundles/asset_bundle_config.h"
+#include "runtime/resources/bundles/asset_bundle_name_util.h"
+#include "runtime/resources/config/config_component.h"
+#include "runtime/resources/hotfix/hotfix_component.h"
+#include "runtime/resources/network/http_data.h"
+#include "runtime/resources/network/http_request.h"
+#include "runtime/resources/network/network_component.h"
+#include "runtime/resources/network/network_helper.h"
+#include "runtime/resources/paths/path.h"
+#include "runtime/resources/server_config/server_config.h"
+#include "runtime/resources/server_config/server_config_manager.h"
+#include "runtime/root/procedures/procedure_component.h"
+#include "runtime/root/root.h"
+#include "runtime/root/routine_helper.h"
+#include "runtime/sdk/ads/max_helper.h"
+#include "runtime/sdk/ads/topon_helper.h"
+#include "runtime/sdk/analytics/tga_helper.h"
+#include "runtime/sdk/attribution/af_helper.h"
+#include "runtime/sdk/attribution/af_replay.h"
+#include "runtime/sdk/consent/att_helper.h"
+#include "runtime/sdk/consent/cmp_helper.h"
+#include "runtime/sdk/firebase/firebase_helper.h"
+#include "runtime/sdk/hub/sdk_component.h"
+#include "runtime/sdk/mail/app_review_helper.h"
+#include "runtime/sdk/mail/mail_helper.h"
+#include "runtime/sdk/offerwall/tapjoy_helper.h"
+#include "runtime/sdk/signin/apple_helper.h"
+#include "runtime/sdk/signin/fb_helper.h"
+#include "runtime/sdk/signin/tap_helper.h"
+
+namespace kestrin::runtime {
+
+void RegisterRuntimeTypes() {
+  engine::RegisterEngineTypes();
+  engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+  for (const engine::TypeInfo* type : {
+           // core
+           &Root::StaticType(),
+           &KestrinComponent::StaticType(),
+           &LauncherComponent::StaticType(),
+           &Dispatcher::StaticType(),
+           &AesPassward::StaticType(),
+           &LuaComponent::StaticType(),
+           &LuaBehaviour::StaticType(),
+           &EventComponent::StaticType(),
+           &ConfigComponent::StaticType(),
+           &PersistComponent::StaticType(),
+           &ProcedureComponent::StaticType(),
+           // resources
+           &AssetComponent::StaticType(),
+           &PrefabInstanceGOBehaviour::StaticType(),
+           &HotfixComponent::StaticType(),
+           &NetworkComponent::StaticType(),
+           // presentation
+           &UIComponent::StaticType(),
+           &LocalizationComponent::StaticType(),
+           &TouchComponent::StaticType(),
+           &SceneComponent::StaticType(),
+           &SoundComponent::StaticType(),
+           &RuntimeSpineGroupComponent::StaticType(),
+           // outside-SDK bridges
+           &SDKComponent::StaticType(),
+           &TGAHelper::StaticType(),
+           &AFHelper::StaticType(),
+           &FirebaseHelper::StaticType(),
+           &FBHelper::StaticType(),
+           &MAXHelper::StaticType(),
+           &TopOnHelper::StaticType(),
+           &AppleHelper::StaticType(),
+           &TapJoyHelper::StaticType(),
+           &CMPHelper::StaticType(),
+           &ATTHelper::StaticType(),
+           &AppReviewHelper::StaticType(),
+           &TapHelper::StaticType(),
+       })
+    registry.Add(*type);
+  // The Lua host and the framework's events reach the layers above through these.
+  LuaComponent::AddEnvironmentBinder(&BindRuntime);
+  LuaComponent::SetAttributionReplay(&ReplayAttributionOnLuaBinding);
+}
+
+void BindRuntime(engine::lua::State& lua) {
+  engine::lua::BindEngine(lua);
+  // core
+  Log::BindLua(lua);
+  Txt::BindLua(lua);
+  Definitions::BindLua(lua);
+  Assembly::BindLua(lua);
+  Constants::BindLua(lua);
+  AesPassward::BindLua(lua);
+  CipherHelper::BindLua(lua);
+  Encryption::BindLua(lua);
+  Converter::BindLua(lua);
+  MD5Helper::BindLua(lua);
+  ByteHelper::BindLua(lua);
+  KestrinComponent::BindLua(lua);
+  KestrinComponentsGroup::BindLua(lua);
+  LauncherComponent::BindLua(lua);
+  Dispatcher::BindLua(lua);
+  RoutineHelper::BindLua(lua);
+  LuaComponent::BindLua(lua);
+  LuaInjection::BindLua(lua);
+  LuaBehaviour::BindLua(lua);
+  LuaBindingTools::BindLua(lua);
+  BindEventCmd(lua);
+  EventParams::BindLua(lua);
+  EventManager::BindLua(lua);
+  EventComponent::BindLua(lua);
+  ServerConfig::BindLua(lua);
+  ServerConfigManager::BindLua(lua);
+  ConfigComponent::BindLua(lua);
+  FileFragmentItemGroup::BindLua(lua);
+  FileFragmentManager::BindLua(lua);
+  PlayerPrefsManager::BindLua(lua);
+  PersistComponent::BindLua(lua);
+  ProcedureComponent::BindLua(lua);
+  Timer::BindLua(lua);
+  TimeHelper::BindLua(lua);
+  IdGenerater::BindLua(lua);
+  DateTime::BindLua(lua);
+  LocalTime::BindLua(lua);
+  Path::BindLua(lua);
+  // resources
+  AssetBundleNameUtil::BindLua(lua);
+  AssetBundleConfig::BindLua(lua);
+  AssetComponent::BindLua(lua);
+  PrefabInstanceGOBehaviour::BindLua(lua);
+  HotfixComponent::BindLua(lua);
+  HttpData::BindLua(lua);
+  IHttpRequest::BindLua(lua);
+  NetworkHelper::BindLua(lua);
+  NetworkComponent::BindLua(lua);
+  // presentation
+  BindUITypes(lua);
+  UIComponent::BindLua(lua);
+  LocalizationComponent::BindLua(lua);
+  TouchComponent::BindLua(lua);
+  SceneComponent::BindLua(lua);
+  SoundComponent::BindLua(lua);
+  RuntimeSpineGroupComponent::BindLua(lua);
+  // outside-SDK bridges
+  TGAHelper::BindLua(lua);
+  AFHelper::BindLua(lua);
+  FirebaseHelper::BindLua(lua);
+  FBHelper::BindLua(lua);
+  MAXHelper::BindLua(lua);
+  TopOnHelper::BindLua(lua);
+  AppleHelper::BindLua(lua);
+  TapJoyHelper::BindLua(lua);
+  CMPHelper::BindLua(lua);
+  ATTHelper::BindLua(lua);
+  AppReviewHelper::BindLua(lua);
+  TapHelper::BindLua(lua);
+  MailHelper::BindLua(lua);
+  SDKComponent::BindLua(lua);
+  // the root last: it names every component class
+  Root::BindLua(lua);
+}
+
+}  // namespace kestrin::runtime
