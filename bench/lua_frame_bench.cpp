@@ -18,7 +18,7 @@
 #include "bench/lua_bench_game.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/events/event_component.h"
-#include "runtime/core/root/kestrin_components_group.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/time/timer.h"
 
 namespace {
