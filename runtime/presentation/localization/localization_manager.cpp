@@ -35,8 +35,6 @@ const std::shared_ptr<LocalizationManager>& LocalizationManager::Instance() {
   return instance;
 }
 
-void LocalizationManager::ResetInstance() { SharedInstance().reset(); }
-
 LocalizationManager::LocalizationManager() {
   launcher_ = KestrinComponentsGroup::Find<LauncherComponent>();
   if (!launcher_) {
