@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/pack_command.h"
+#include "app/procedure_report.h"
 #include "app/startup_report.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
@@ -115,6 +116,12 @@ void Raise(engine::Application& application, const std::string& kind) {
 
 }  // namespace
 
+void RegisterCommandTypes() {
+  runtime::RegisterRuntimeTypes();
+  engine::TypeRegistry::Global().Add(StartupReport::StaticType());
+  engine::TypeRegistry::Global().Add(ProcedureReport::StaticType());
+}
+
 int RunCommand(const std::vector<std::string>& args) {
   RunOptions options;
   std::string error;
@@ -131,8 +138,7 @@ int RunCommand(const std::vector<std::string>& args) {
   engineOptions.gameFolder = options.game;
   engineOptions.dataFolder = options.data.empty() ? DefaultDataFolder(options.game) : options.data;
   engineOptions.isEditor = options.editor;
-  runtime::RegisterRuntimeTypes();
-  engine::TypeRegistry::Global().Add(StartupReport::StaticType());
+  RegisterCommandTypes();
   engine::Engine engine(engineOptions);
   int exitCode = 0;
   engine.application().SetExitHook([](int code) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/pack_command.h"
-#include "app/startup_report.h"
+#include "app/run_command.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -31,8 +31,7 @@ const fs::path kDemo = fs::path(__FILE__).parent_path() / "../../samples/demo";
 class DemoBootTest : public ::testing::TestWithParam<bool> {
  protected:
   DemoBootTest() {
-    runtime::RegisterRuntimeTypes();
-    engine::TypeRegistry::Global().Add(StartupReport::StaticType());
+    RegisterCommandTypes();
     runtime::Root::ResetStatics();
     runtime::KestrinComponentsGroup::Clear();
     runtime::Dispatcher::ClearPending();

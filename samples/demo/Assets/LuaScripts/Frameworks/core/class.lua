@@ -35,4 +35,25 @@ function Class.CreateFromCS(instance, name)
   return class
 end
 
+-- "__CREATE_PROCEDURE_LUA_CLASS_FROM_CS": `instance` is the procedure's table ("cs" its
+-- procedure); the class is the module named after the procedure. The framework calls
+-- "OnEnter", "OnUpdate" and "OnLeave" with the procedure machine.
+function Class.CreateProcedureFromCS(instance, name)
+  local class = require(name)
+  setmetatable(instance, {
+    __index = function(_, key)
+      local value = class[key]
+      if value ~= nil then return value end
+      return _G[key]
+    end,
+  })
+  for _, hook in ipairs({ "OnEnter", "OnUpdate", "OnLeave" }) do
+    local method = class[hook]
+    if type(method) == "function" then
+      instance[hook] = function(machine) return method(instance, machine) end
+    end
+  end
+  return class
+end
+
 return Class
