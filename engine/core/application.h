@@ -11,6 +11,7 @@
 #include "engine/core/culture.h"
 #include "engine/core/layer_names.h"
 #include "engine/core/signal.h"
+#include "engine/core/system_language.h"
 #include "engine/text/text_settings.h"
 #include "engine/tween/tween_settings.h"
 
@@ -23,6 +24,7 @@ struct DeviceInfo {
   std::string model = "Kestrin Virtual Device";
   std::string operatingSystem = "Android OS 13 / API-33";
   std::string uniqueIdentifier = "00000000-0000-0000-0000-000000000000";
+  SystemLanguage language = SystemLanguage::English;
 };
 
 class Application {

@@ -5,6 +5,7 @@
 #include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/log/log.h"
 #include "runtime/lua/lua_component.h"
+#include "runtime/lua/lua_instance_table.h"
 #include "runtime/resources/assets/asset_component.h"
 
 namespace kestrin::runtime {
@@ -12,14 +13,6 @@ namespace {
 
 namespace lua = engine::lua;
 using Kind = LuaInjection::InjectionType;
-
-// Cannot raise: setting a metatable allocates nothing.
-void SetMetatable(lua_State* L, const lua::Table& table, const lua::Table& metatable) {
-  table.Push(L);
-  metatable.Push(L);
-  lua_setmetatable(L, -2);
-  lua_pop(L, 1);
-}
 
 lua::Function ReadFunction(const lua::Table& table, const char* name) {
   lua::Value value = table.Get(std::string(name));
@@ -90,11 +83,7 @@ void LuaBehaviour::Bind(bool isSubLua) {
     return;
   }
 
-  m_Lua = env->NewTable();
-  lua::Table metatable = env->NewTable();
-  metatable.RawSet(std::string("__index"), env->Globals());
-  SetMetatable(env->L(), m_Lua, metatable);
-  m_Lua.RawSet(std::string("lua"), m_Lua);
+  m_Lua = NewLuaInstanceTable(*env);
   m_Lua.RawSet(std::string("cs"), static_cast<LuaBehaviour*>(this));
 
   m_SubLuaBehaviours.clear();

@@ -34,6 +34,7 @@
 #include "runtime/lua/lua_injection.h"
 #include "runtime/lua/ui_types.h"
 #include "runtime/presentation/localization/localization_component.h"
+#include "runtime/presentation/localization/localization_manager.h"
 #include "runtime/presentation/scene/scene_component.h"
 #include "runtime/presentation/sound/sound_component.h"
 #include "runtime/presentation/spine/runtime_spine_group_component.h"
@@ -53,6 +54,10 @@
 #include "runtime/resources/server_config/server_config.h"
 #include "runtime/resources/server_config/server_config_manager.h"
 #include "runtime/root/procedures/procedure_component.h"
+#include "runtime/root/procedures/procedure_login.h"
+#include "runtime/root/procedures/procedure_playing.h"
+#include "runtime/root/procedures/procedure_state.h"
+#include "runtime/root/procedures/procedure_state_machine.h"
 #include "runtime/root/root.h"
 #include "runtime/root/routine_helper.h"
 #include "runtime/sdk/ads/max_helper.h"
@@ -89,6 +94,9 @@ void RegisterRuntimeTypes() {
            &ConfigComponent::StaticType(),
            &PersistComponent::StaticType(),
            &ProcedureComponent::StaticType(),
+           &ProcedureState::StaticType(),
+           &ProcedureLogin::StaticType(),
+           &ProcedurePlaying::StaticType(),
            // resources
            &AssetComponent::StaticType(),
            &PrefabInstanceGOBehaviour::StaticType(),
@@ -156,6 +164,8 @@ void BindRuntime(engine::lua::State& lua) {
   FileFragmentManager::BindLua(lua);
   PlayerPrefsManager::BindLua(lua);
   PersistComponent::BindLua(lua);
+  ProcedureStateMachine::BindLua(lua);
+  ProcedureState::BindLua(lua);
   ProcedureComponent::BindLua(lua);
   Timer::BindLua(lua);
   TimeHelper::BindLua(lua);
@@ -176,6 +186,7 @@ void BindRuntime(engine::lua::State& lua) {
   // presentation
   BindUITypes(lua);
   UIComponent::BindLua(lua);
+  LocalizationManager::BindLua(lua);
   LocalizationComponent::BindLua(lua);
   TouchComponent::BindLua(lua);
   SceneComponent::BindLua(lua);

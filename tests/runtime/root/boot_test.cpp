@@ -26,8 +26,13 @@ json FullBootScene() {
     components.push_back({{"type", std::string("Kestrin.Runtime.") + name}});
   components.push_back(
       {{"type", "Kestrin.Runtime.UIComponent"}, {"fields", {{"m_ScreenUICanvas3", {{"ref", "canvas3"}}}}}});
-  for (const char* name : {"HotfixComponent", "SDKComponent", "ProcedureComponent", "TouchComponent", "SceneComponent",
-                           "SoundComponent", "RuntimeSpineGroupComponent"})
+  for (const char* name : {"HotfixComponent", "SDKComponent"})
+    components.push_back({{"type", std::string("Kestrin.Runtime.") + name}});
+  components.push_back({{"type", "Kestrin.Runtime.ProcedureComponent"},
+                        {"fields",
+                         {{"m_ProcedureTypeNames", {"Kestrin.Runtime.ProcedurePlaying"}},
+                          {"m_EntryProcedureTypeName", "Kestrin.Runtime.ProcedurePlaying"}}}});
+  for (const char* name : {"TouchComponent", "SceneComponent", "SoundComponent", "RuntimeSpineGroupComponent"})
     components.push_back({{"type", std::string("Kestrin.Runtime.") + name}});
   return {{"objects",
            {{{"name", "Kestrin"},
