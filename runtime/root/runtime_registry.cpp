@@ -32,6 +32,7 @@
 #include "runtime/lua/lua_binding_tools.h"
 #include "runtime/lua/lua_component.h"
 #include "runtime/lua/lua_injection.h"
+#include "runtime/lua/ui_info.h"
 #include "runtime/lua/ui_types.h"
 #include "runtime/presentation/localization/localization_component.h"
 #include "runtime/presentation/localization/localization_manager.h"
@@ -39,6 +40,8 @@
 #include "runtime/presentation/sound/sound_component.h"
 #include "runtime/presentation/spine/runtime_spine_group_component.h"
 #include "runtime/presentation/touch/touch_component.h"
+#include "runtime/presentation/ui/panels/ui_waiting_behaviour.h"
+#include "runtime/presentation/ui/qz_graphic_raycaster.h"
 #include "runtime/presentation/ui/ui_component.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/assets/prefab_instance_go_behaviour.h"
@@ -104,6 +107,8 @@ void RegisterRuntimeTypes() {
            &NetworkComponent::StaticType(),
            // presentation
            &UIComponent::StaticType(),
+           &QZGraphicRaycaster::StaticType(),
+           &UIWaitingBehaviour::StaticType(),
            &LocalizationComponent::StaticType(),
            &TouchComponent::StaticType(),
            &SceneComponent::StaticType(),
@@ -185,6 +190,9 @@ void BindRuntime(engine::lua::State& lua) {
   NetworkComponent::BindLua(lua);
   // presentation
   BindUITypes(lua);
+  UIInfo::BindLua(lua);
+  QZGraphicRaycaster::BindLua(lua);
+  UIWaitingBehaviour::BindLua(lua);
   UIComponent::BindLua(lua);
   LocalizationManager::BindLua(lua);
   LocalizationComponent::BindLua(lua);
