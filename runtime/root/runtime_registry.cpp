@@ -40,6 +40,12 @@
 #include "runtime/presentation/sound/sound_component.h"
 #include "runtime/presentation/spine/runtime_spine_group_component.h"
 #include "runtime/presentation/touch/touch_component.h"
+#include "runtime/presentation/ui/panels/ui_app_download_behaviour.h"
+#include "runtime/presentation/ui/panels/ui_float_words_behaviour.h"
+#include "runtime/presentation/ui/panels/ui_hotfix_behaviour.h"
+#include "runtime/presentation/ui/panels/ui_loading_behaviour.h"
+#include "runtime/presentation/ui/panels/ui_loading_feed_back_tips.h"
+#include "runtime/presentation/ui/panels/ui_splash_behaviour.h"
 #include "runtime/presentation/ui/panels/ui_waiting_behaviour.h"
 #include "runtime/presentation/ui/qz_graphic_raycaster.h"
 #include "runtime/presentation/ui/ui_component.h"
@@ -109,6 +115,12 @@ void RegisterRuntimeTypes() {
            &UIComponent::StaticType(),
            &QZGraphicRaycaster::StaticType(),
            &UIWaitingBehaviour::StaticType(),
+           &UILoadingBehaviour::StaticType(),
+           &UILoadingFeedBackTips::StaticType(),
+           &UIFloatWordsBehaviour::StaticType(),
+           &UIHotfixBehaviour::StaticType(),
+           &UIAppDownloadBehaviour::StaticType(),
+           &UISplashBehaviour::StaticType(),
            &LocalizationComponent::StaticType(),
            &TouchComponent::StaticType(),
            &SceneComponent::StaticType(),
@@ -133,6 +145,7 @@ void RegisterRuntimeTypes() {
   // The Lua host and the framework's events reach the layers above through these.
   LuaComponent::AddEnvironmentBinder(&BindRuntime);
   LuaComponent::SetAttributionReplay(&ReplayAttributionOnLuaBinding);
+  UILoadingFeedBackTips::SetFeedBackMailer(&MailHelper::SendFeedBackMail);
 }
 
 void BindRuntime(engine::lua::State& lua) {
@@ -193,6 +206,12 @@ void BindRuntime(engine::lua::State& lua) {
   UIInfo::BindLua(lua);
   QZGraphicRaycaster::BindLua(lua);
   UIWaitingBehaviour::BindLua(lua);
+  UILoadingBehaviour::BindLua(lua);
+  UILoadingFeedBackTips::BindLua(lua);
+  UIFloatWordsBehaviour::BindLua(lua);
+  UIHotfixBehaviour::BindLua(lua);
+  UIAppDownloadBehaviour::BindLua(lua);
+  UISplashBehaviour::BindLua(lua);
   UIComponent::BindLua(lua);
   LocalizationManager::BindLua(lua);
   LocalizationComponent::BindLua(lua);

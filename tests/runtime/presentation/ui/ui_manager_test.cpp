@@ -17,7 +17,8 @@ class UIManagerTest : public testing::UITest {
  protected:
   UIManagerTest() { BootUI(); }
   engine::GameObject* Canvas(const char* id) { return world().Find(std::string("Kestrin/") + id); }
-  static bool Gone(engine::GameObject* object) { return !object || object->IsPendingDestroy(); }
+  // Held by handle: a destroyed object is deleted at the end of its frame.
+  static bool Gone(const engine::Ref<engine::GameObject>& object) { return !object || object->IsPendingDestroy(); }
 };
 
 TEST_F(UIManagerTest, ScreensGoToTheCanvasOfTheirTypeAndLayer) {
@@ -47,7 +48,7 @@ TEST_F(UIManagerTest, ScreensGoToTheCanvasOfTheirTypeAndLayer) {
 }
 
 TEST_F(UIManagerTest, ModalRequestsQueueByPriorityAndOpenAfterTheOpenOneIsDestroyed) {
-  engine::GameObject* first = Open("Modal", true, 0);
+  engine::Ref<engine::GameObject> first = Open("Modal", true, 0);
   ASSERT_TRUE(first);
   EXPECT_EQ(Open("Screen", true, 5), nullptr);
   EXPECT_EQ(Open("Main", true, -1), nullptr);
@@ -57,7 +58,7 @@ TEST_F(UIManagerTest, ModalRequestsQueueByPriorityAndOpenAfterTheOpenOneIsDestro
   EXPECT_EQ(manager().ModalUIInfoList()[1]->AssetName, "Screen");
   EXPECT_TRUE(manager().IsUIExistInModalUIs(UIType::Screen, kUI, "Screen"));
 
-  manager().CloseUI(first, true);
+  manager().CloseUI(first.Get(), true);
   EXPECT_TRUE(Gone(first));  // destroyed in the call
   EXPECT_EQ(manager().CurModalUI(), nullptr);
   EXPECT_EQ(manager().ModalUIInfoList().size(), 3u);  // the next one waits for Update
@@ -107,9 +108,9 @@ TEST_F(UIManagerTest, AFailedTemplateGivesNullAndLeavesTheModalSlotFree) {
 }
 
 TEST_F(UIManagerTest, ClosedScreensAreDestroyedWithinTheBudgetLastClosedFirst) {
-  std::vector<engine::GameObject*> screens;
-  for (int i = 0; i < 10; ++i) screens.push_back(Open("Screen"));
-  for (auto* screen : screens) manager().CloseUI(screen, false);
+  std::vector<engine::Ref<engine::GameObject>> screens;
+  for (int i = 0; i < 10; ++i) screens.emplace_back(Open("Screen"));
+  for (auto& screen : screens) manager().CloseUI(screen.Get(), false);
   EXPECT_EQ(manager().GetUI(UIType::Screen, kUI, "Screen"), nullptr);  // pending ones are skipped
   Frame();
   EXPECT_TRUE(Gone(screens[9]));
@@ -121,10 +122,10 @@ TEST_F(UIManagerTest, ClosedScreensAreDestroyedWithinTheBudgetLastClosedFirst) {
   EXPECT_TRUE(manager().UnModalUIList().empty());
 
   manager().SetDestroyMaxNumPerFrame(0);
-  engine::GameObject* a = Open("Screen");
-  engine::GameObject* b = Open("Screen");
-  manager().CloseUI(a, false);
-  manager().CloseUI(b, false);
+  engine::Ref<engine::GameObject> a = Open("Screen");
+  engine::Ref<engine::GameObject> b = Open("Screen");
+  manager().CloseUI(a.Get(), false);
+  manager().CloseUI(b.Get(), false);
   Frame();
   EXPECT_TRUE(Gone(b));
   EXPECT_FALSE(Gone(a));
@@ -172,9 +173,9 @@ TEST_F(UIManagerTest, TheWaitingSpinnerCountsAndSurvivesEveryClose) {
   manager().AddWaitingRef();
   UIWaitingBehaviour* waiting = manager().WaitingUI();
   ASSERT_TRUE(waiting);
-  engine::GameObject* spinner = waiting->gameObject();
+  engine::Ref<engine::GameObject> spinner = waiting->gameObject();
   EXPECT_TRUE(spinner->activeSelf());
-  manager().CloseUI(spinner, true);
+  manager().CloseUI(spinner.Get(), true);
   manager().CloseAllUisSync();
   Frame();
   EXPECT_FALSE(Gone(spinner));
