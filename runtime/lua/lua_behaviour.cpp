@@ -6,6 +6,7 @@
 #include "runtime/core/log/log.h"
 #include "runtime/lua/lua_component.h"
 #include "runtime/lua/lua_instance_table.h"
+#include "runtime/lua/ui_info.h"
 #include "runtime/resources/assets/asset_component.h"
 
 namespace kestrin::runtime {
@@ -241,7 +242,10 @@ void LuaBehaviour::BindLua(lua::State& state) {
       .Property(
           "LuaParams", [](B& self) { return self.LuaParams(); },
           [](B& self, lua::Table params) { self.SetLuaParams(params); })
-      .Property("LuaProc", [](B& self) { return self.LuaProc(); });
+      .Property("LuaProc", [](B& self) { return self.LuaProc(); })
+      .Property(
+          "UIInfo", [](B& self) { return self.UIInfo(); },
+          [](B& self, std::shared_ptr<runtime::UIInfo> info) { self.SetUIInfo(std::move(info)); });
 }
 
 }  // namespace kestrin::runtime

@@ -37,7 +37,8 @@ json FullBootScene() {
   return {{"objects",
            {{{"name", "Kestrin"},
              {"components", components},
-             {"children", {{{"name", "ScreenUICanvas3"}, {"id", "canvas3"}}}}}}}};
+             {"children",
+              {{{"name", "ScreenUICanvas3"}, {"id", "canvas3"}, {"components", {{{"type", "Engine.Canvas"}}}}}}}}}}};
 }
 
 class BootTest : public testing::RuntimeTest {
@@ -83,7 +84,7 @@ TEST_F(BootTest, StaticsAreFilledStageByStage) {
         Root::Scene() == nullptr, Root::Sound() == nullptr, Root::SpineGroup() == nullptr})
     EXPECT_TRUE(unset);
   ASSERT_NE(Root::UiSplash(), nullptr);
-  EXPECT_EQ(Root::UiSplash()->parent(), Root::UI()->m_ScreenUICanvas3.Get());
+  EXPECT_EQ(Root::UiSplash()->parent(), Root::UI()->m_ScreenUICanvas3->gameObject());
   EXPECT_EQ(Root::UiSplash()->name(), "UISplash(Clone)");
   EXPECT_FALSE(Root::Procedure()->EntryProcedureStarted());
 

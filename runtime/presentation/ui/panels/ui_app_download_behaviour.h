@@ -1,0 +1,41 @@
+#pragma once
+// The app-update dialog: start (open the store page) and, for an update that is not
+// forced, cancel. Its opener sets the callbacks and closes it.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/ui/widgets.h"
+
+namespace kestrin::runtime {
+
+class UIAppDownloadBehaviour : public engine::Behaviour {
+  KESTRIN_OBJECT(UIAppDownloadBehaviour, engine::Behaviour)
+
+ public:
+  UIAppDownloadBehaviour() = default;
+
+  engine::Ref<engine::Text> m_TitleText;
+  engine::Ref<engine::Button> m_StartButton;
+  engine::Ref<engine::Text> m_StartButtonText;
+  engine::Ref<engine::Button> m_CancelButton;
+  engine::Ref<engine::Text> m_CancelButtonText;
+  engine::Ref<engine::Text> m_DescText;
+
+  std::string DescContent;  // not shown by the panel
+  std::function<void()> OnStartButtonClickedCallback;
+  std::function<void()> OnCancelButtonClickCallback;
+
+  // Wired to the template's buttons; each runs its callback when set.
+  void OnStartButtonClicked();
+  void OnCancelButtonClicked();
+
+  static void BindLua(engine::lua::State& lua);
+
+ protected:
+  // The cancel button shows only for an unforced update; the texts take their defaults.
+  void Start() override;
+};
+
+}  // namespace kestrin::runtime
