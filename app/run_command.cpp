@@ -9,6 +9,7 @@
 
 #include "app/pack_command.h"
 #include "app/startup_report.h"
+#include "app/ui_report.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -133,6 +134,7 @@ int RunCommand(const std::vector<std::string>& args) {
   engineOptions.isEditor = options.editor;
   runtime::RegisterRuntimeTypes();
   engine::TypeRegistry::Global().Add(StartupReport::StaticType());
+  engine::TypeRegistry::Global().Add(UIReport::StaticType());
   engine::Engine engine(engineOptions);
   int exitCode = 0;
   engine.application().SetExitHook([](int code) {

@@ -6,6 +6,7 @@
 
 #include "app/pack_command.h"
 #include "app/startup_report.h"
+#include "app/ui_report.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -33,6 +34,7 @@ class DemoBootTest : public ::testing::TestWithParam<bool> {
   DemoBootTest() {
     runtime::RegisterRuntimeTypes();
     engine::TypeRegistry::Global().Add(StartupReport::StaticType());
+    engine::TypeRegistry::Global().Add(UIReport::StaticType());
     runtime::Root::ResetStatics();
     runtime::KestrinComponentsGroup::Clear();
     runtime::Dispatcher::ClearPending();

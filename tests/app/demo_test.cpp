@@ -7,6 +7,7 @@
 
 #include "app/pack_command.h"
 #include "app/startup_report.h"
+#include "app/ui_report.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -48,6 +49,7 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   {
     runtime::RegisterRuntimeTypes();
     engine::TypeRegistry::Global().Add(StartupReport::StaticType());
+    engine::TypeRegistry::Global().Add(UIReport::StaticType());
     engine::EngineOptions options;
     options.gameFolder = KESTRIN_DEMO_FOLDER;
     options.dataFolder = data.path();
