@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "app/pack_command.h"
+#include "app/pack_staleness.h"
+#include "app/procedure_report.h"
 #include "app/startup_report.h"
 #include "app/ui_report.h"
 #include "engine/assets/scene_file.h"
@@ -90,8 +92,8 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
   return true;
 }
 
-// One command runs a game: its bundles are packed first when they are missing or older
-// than its sources. False when packing failed (the errors are printed).
+// One command runs a game: its bundles are packed first when they are missing, damaged
+// or older than its sources. False when packing failed (the errors are printed).
 bool PackIfStale(const std::filesystem::path& game, const std::filesystem::path& builtIn) {
   if (!NeedsPack(game, builtIn)) return true;
   std::vector<std::string> errors;
@@ -116,6 +118,13 @@ void Raise(engine::Application& application, const std::string& kind) {
 
 }  // namespace
 
+void RegisterCommandTypes() {
+  runtime::RegisterRuntimeTypes();
+  engine::TypeRegistry::Global().Add(StartupReport::StaticType());
+  engine::TypeRegistry::Global().Add(ProcedureReport::StaticType());
+  engine::TypeRegistry::Global().Add(UIReport::StaticType());
+}
+
 int RunCommand(const std::vector<std::string>& args) {
   RunOptions options;
   std::string error;
@@ -132,9 +141,7 @@ int RunCommand(const std::vector<std::string>& args) {
   engineOptions.gameFolder = options.game;
   engineOptions.dataFolder = options.data.empty() ? DefaultDataFolder(options.game) : options.data;
   engineOptions.isEditor = options.editor;
-  runtime::RegisterRuntimeTypes();
-  engine::TypeRegistry::Global().Add(StartupReport::StaticType());
-  engine::TypeRegistry::Global().Add(UIReport::StaticType());
+  RegisterCommandTypes();
   engine::Engine engine(engineOptions);
   int exitCode = 0;
   engine.application().SetExitHook([](int code) {

@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/pack_command.h"
-#include "app/startup_report.h"
-#include "app/ui_report.h"
+#include "app/run_command.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -32,9 +31,7 @@ const fs::path kDemo = fs::path(__FILE__).parent_path() / "../../samples/demo";
 class DemoBootTest : public ::testing::TestWithParam<bool> {
  protected:
   DemoBootTest() {
-    runtime::RegisterRuntimeTypes();
-    engine::TypeRegistry::Global().Add(StartupReport::StaticType());
-    engine::TypeRegistry::Global().Add(UIReport::StaticType());
+    RegisterCommandTypes();
     runtime::Root::ResetStatics();
     runtime::KestrinComponentsGroup::Clear();
     runtime::Dispatcher::ClearPending();

@@ -126,6 +126,10 @@ std::optional<Definitions::Language> Definitions::ParseLanguage(std::string_view
   return std::nullopt;
 }
 
+Definitions::Language Definitions::LanguageFromId(int id) {
+  return id >= 0 && id < static_cast<int>(Language::TotalNum) ? static_cast<Language>(id) : Language::Unspecified;
+}
+
 void Definitions::BindLua(engine::lua::State& lua) {
   // Indexed by Language value, 0 to 50, as the scripts index it: a 1-based Lua sequence
   // would shift every name by one.

@@ -77,6 +77,8 @@ class Definitions {
   // The language of that enumeration name ("English"), from Unspecified to Vietnamese;
   // nullopt for any other text.
   static std::optional<Language> ParseLanguage(std::string_view name);
+  // The language of that number; Unspecified for a number that names none.
+  static Language LanguageFromId(int id);
 
   static void BindLua(engine::lua::State& lua);
 };

@@ -24,10 +24,6 @@ constexpr const char* kItem = "Language";
 constexpr const char* kFontsAsset = "LocalizationFonts";
 constexpr const char* kDefaultsAsset = "LocalizationDefault";
 
-Lang LanguageOf(int value) {
-  return value >= 0 && value < static_cast<int>(Lang::TotalNum) ? static_cast<Lang>(value) : Lang::Unspecified;
-}
-
 }  // namespace
 
 const engine::TypeInfo& LocalizationComponent::StaticType() {
@@ -191,7 +187,7 @@ void LocalizationComponent::SetLanguage(Lang language) {
   }
 }
 
-void LocalizationComponent::SetLanguageId(int languageId) { SetLanguage(LanguageOf(languageId)); }
+void LocalizationComponent::SetLanguageId(int languageId) { SetLanguage(Definitions::LanguageFromId(languageId)); }
 
 bool LocalizationComponent::CheckLocalizationAssets(std::string* bundleGroupKey) const {
   bundleGroupKey->clear();
@@ -262,7 +258,7 @@ void LocalizationComponent::BindLua(lua::State& lua) {
       .Property("SysLanguageName", &C::SysLanguageName)
       .Property(
           "DefaultLanguage", [](C& self) { return static_cast<int>(self.DefaultLanguage); },
-          [](C& self, int language) { self.DefaultLanguage = LanguageOf(language); })
+          [](C& self, int language) { self.DefaultLanguage = Definitions::LanguageFromId(language); })
       .Method("Init", &C::Init)
       .Method("ReInit", &C::ReInit)
       .Method("SetLanguage", &C::SetLanguageId)
@@ -284,7 +280,7 @@ void LocalizationComponent::BindLua(lua::State& lua) {
       .Method("RemoveAllFontDatas", &C::RemoveAllFontDatas)
       .Method("GetFontData", [](C& self, int language) {
         std::string abPath, assetName, key;
-        self.GetFontData(LanguageOf(language), &abPath, &assetName, &key);
+        self.GetFontData(Definitions::LanguageFromId(language), &abPath, &assetName, &key);
         return std::make_tuple(abPath, assetName, key);
       });
 }

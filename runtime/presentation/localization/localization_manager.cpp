@@ -21,12 +21,6 @@ std::shared_ptr<LocalizationManager>& SharedInstance() {
   return instance;
 }
 
-// A Lua number as a language; a number that names none is Unspecified.
-Language LanguageOf(int value) {
-  return value >= 0 && value < static_cast<int>(Language::TotalNum) ? static_cast<Language>(value)
-                                                                    : Language::Unspecified;
-}
-
 }  // namespace
 
 const std::shared_ptr<LocalizationManager>& LocalizationManager::Instance() {
@@ -34,8 +28,6 @@ const std::shared_ptr<LocalizationManager>& LocalizationManager::Instance() {
   if (!instance) instance = std::make_shared<LocalizationManager>();
   return instance;
 }
-
-void LocalizationManager::ResetInstance() { SharedInstance().reset(); }
 
 LocalizationManager::LocalizationManager() {
   launcher_ = KestrinComponentsGroup::Find<LauncherComponent>();
@@ -131,31 +123,37 @@ void LocalizationManager::BindLua(lua::State& lua) {
       .StaticProperty("Instance", [] { return Instance(); })
       .Method("LoadDefaultDatas",
               [](M& self, int language, const std::string& abPath, const std::string& assetName) {
-                self.LoadDefaultDatas(LanguageOf(language), abPath, assetName);
+                self.LoadDefaultDatas(Definitions::LanguageFromId(language), abPath, assetName);
               })
-      .Method("HasDefaultData", [](M& self, int language,
-                                   const std::string& key) { return self.HasDefaultData(LanguageOf(language), key); })
+      .Method("HasDefaultData",
+              [](M& self, int language, const std::string& key) {
+                return self.HasDefaultData(Definitions::LanguageFromId(language), key);
+              })
       .Method("AddDefaultData",
               [](M& self, int language, const std::string& key, const std::string& content) {
-                self.AddDefaultData(LanguageOf(language), key, content);
+                self.AddDefaultData(Definitions::LanguageFromId(language), key, content);
               })
       .Method("RemoveDefaultData",
               [](M& self, int language, const std::string& key) {
-                return self.RemoveDefaultData(LanguageOf(language), key);
+                return self.RemoveDefaultData(Definitions::LanguageFromId(language), key);
               })
       .Method("RemoveAllDefaultDatas", [](M& self) { self.RemoveAllDefaultDatas(); })
-      .Method("RemoveAllDefaultDatas", [](M& self, int language) { self.RemoveAllDefaultDatas(LanguageOf(language)); })
-      .Method("GetDefaultData", [](M& self, int language,
-                                   const std::string& key) { return self.GetDefaultData(LanguageOf(language), key); })
+      .Method("RemoveAllDefaultDatas",
+              [](M& self, int language) { self.RemoveAllDefaultDatas(Definitions::LanguageFromId(language)); })
+      .Method("GetDefaultData",
+              [](M& self, int language, const std::string& key) {
+                return self.GetDefaultData(Definitions::LanguageFromId(language), key);
+              })
       .Method("LoadFontDatas", &M::LoadFontDatas)
       .Method("RemoveAllFontDatas", &M::RemoveAllFontDatas)
       .Method("GetFontData",
               [](M& self, int language) {
-                FontData data = self.GetFontData(LanguageOf(language)).value_or(FontData{});
-                return std::make_tuple(self.HasFontData(LanguageOf(language)), data.abPath, data.assetName,
-                                       data.bundleGroupKey);
+                FontData data = self.GetFontData(Definitions::LanguageFromId(language)).value_or(FontData{});
+                return std::make_tuple(self.HasFontData(Definitions::LanguageFromId(language)), data.abPath,
+                                       data.assetName, data.bundleGroupKey);
               })
-      .Method("HasFontData", [](M& self, int language) { return self.HasFontData(LanguageOf(language)); })
+      .Method("HasFontData",
+              [](M& self, int language) { return self.HasFontData(Definitions::LanguageFromId(language)); })
       .Method("LoadLocalizationDatas",
               [](M& self, int language, const lua::Table& data) {
                 // Texts only: a key or value of another kind is left out.
@@ -164,15 +162,15 @@ void LocalizationManager::BindLua(lua::State& lua) {
                   data.ForEach([&texts](const lua::Value& key, const lua::Value& value) {
                     if (key.IsString() && value.IsString()) texts[*key.AsString()] = *value.AsString();
                   });
-                self.LoadLocalizationDatas(LanguageOf(language), std::move(texts));
+                self.LoadLocalizationDatas(Definitions::LanguageFromId(language), std::move(texts));
               })
       .Method("GetLocalizationDatas",
               [](M& self, int language, const std::string& key) {
-                return self.GetLocalizationDatas(LanguageOf(language), key);
+                return self.GetLocalizationDatas(Definitions::LanguageFromId(language), key);
               })
       .Method("HasLocalizationData",
               [](M& self, int language, const std::string& key) {
-                return self.HasLocalizationData(LanguageOf(language), key);
+                return self.HasLocalizationData(Definitions::LanguageFromId(language), key);
               })
       .Method("IsHasLocalizationData", &M::IsHasLocalizationData)
       .Method("ClearLocalizationData", &M::ClearLocalizationData);

@@ -29,8 +29,6 @@ class LocalizationManager {
 
   // Made on first use; not the component's manager.
   static const std::shared_ptr<LocalizationManager>& Instance();
-  // Forgets the shared manager, for a fresh boot in the same process (tests).
-  static void ResetInstance();
 
   // Takes the launcher and the asset component from the registry; a missing one writes
   // Fatal "Launcher Component 无效。" / "Asset Component 无效。" and leaves the manager inert.

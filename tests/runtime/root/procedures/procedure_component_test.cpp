@@ -27,6 +27,7 @@ local classes = {
     OnUpdate = function(self, machine)
       updates.ProcedureLogin = updates.ProcedureLogin + 1
       if wanted then self.cs:PrepareToNextProcedure(wanted) wanted = nil end
+      if switchNow then switchNow = nil self.cs:ChangeState(machine, "ProcedurePlaying") end
     end,
     OnLeave = function(self, machine) note("login leave") end,
   },
@@ -54,11 +55,11 @@ class ProcedureTest : public testing::LuaHostTest {
  protected:
   // The host with the login and playing procedures, login first.
   void BootProcedures(const std::string& entry = "Kestrin.Runtime.ProcedureLogin") {
-    AddEntry(kProcedureScripts);
     json components = AllComponents();
     components.push_back(
         ProcedureComponent({"Kestrin.Runtime.ProcedureLogin", "Kestrin.Runtime.ProcedurePlaying"}, entry));
     BootHost(components);
+    AddEntry(kProcedureScripts);
     Frame();  // the start hooks build the procedures
     procedures = KestrinComponentsGroup::Find<runtime::ProcedureComponent>();
     procedures->procedureEntered.Connect(
@@ -124,6 +125,22 @@ TEST_F(ProcedureTest, BadRequestsFromTheScriptsFailOnceAndUpdatesGoOn) {
   EXPECT_EQ(procedures->RuntimeProcedureRecordInfos().size(), 1u);
   EXPECT_EQ(procedures->CurrentProcedure()->Type().Name(), "ProcedureLogin");
   EXPECT_EQ(Updates("ProcedureLogin"), 4);  // the failing update ends at the throw; the others run
+}
+
+TEST_F(ProcedureTest, ScriptsSwitchAtOnceWithTheMachineTheyAreGiven) {
+  BootProcedures();
+  procedures->StartEntryProcedure();
+  Frame(2);
+  RunLua("switchNow = true");
+  Frame();
+  EXPECT_EQ(procedures->CurrentProcedure()->Type().Name(), "ProcedurePlaying");
+  EXPECT_THAT(procedures->RuntimeProcedureRecordInfos(), ElementsAre("Kestrin.Runtime.ProcedureLogin\t（0.05秒）"));
+  EXPECT_EQ(RunLua(R"(
+    local component = Kestrin.Runtime.KestrinComponentsGroup.GetComponent("ProcedureComponent")
+    return component.CurrentProcedure == instances.ProcedurePlaying.cs and component.CurrentProcedure.lua.lua ==
+      instances.ProcedurePlaying)")[0]
+                .AsBool(),
+            true);
 }
 
 TEST_F(ProcedureTest, ProcedureWithoutTheScriptsFactoryRunsItsOwnPart) {

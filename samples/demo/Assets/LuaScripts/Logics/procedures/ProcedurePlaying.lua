@@ -1,0 +1,18 @@
+-- The playing procedure: the splash gives way to the demo panel, opened from its bundle.
+local Class = require "class"
+local Settings = require "demo_settings"
+local Log = Kestrin.Runtime.Log
+local Root = Kestrin.Runtime.Root
+
+local ProcedurePlaying = Class.Define("ProcedurePlaying")
+
+function ProcedurePlaying:OnEnter(machine)
+  Log.Info("demo: playing, after {0}", machine.LastStateName)
+  Root.DestroySplashPanel()
+  local PlayerPrefs = Kestrin.Runtime.PersistWayType.PlayerPrefs
+  local launches = Root.Persist:GetInt(PlayerPrefs, "CommonInfos", Settings.launchCountKey, 0)
+  local canvas = Engine.GameObject.Find(Settings.panelCanvas)
+  Root.Asset:LoadPrefabSync("Assets/Game/Prefabs", "DemoPanel", canvas.transform, { launches = launches })
+end
+
+return ProcedurePlaying
