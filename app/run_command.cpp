@@ -11,6 +11,7 @@
 #include "app/pack_staleness.h"
 #include "app/procedure_report.h"
 #include "app/startup_report.h"
+#include "app/ui_report.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -121,6 +122,7 @@ void RegisterCommandTypes() {
   runtime::RegisterRuntimeTypes();
   engine::TypeRegistry::Global().Add(StartupReport::StaticType());
   engine::TypeRegistry::Global().Add(ProcedureReport::StaticType());
+  engine::TypeRegistry::Global().Add(UIReport::StaticType());
 }
 
 int RunCommand(const std::vector<std::string>& args) {

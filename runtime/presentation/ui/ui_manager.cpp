@@ -103,6 +103,12 @@ void UIManager::Update() {
 
 // ---- opening ------------------------------------------------------------------------
 
+UIManager::Tracked UIManager::Opened(PrefabInstanceGOBehaviour* ui, UIType uiType, bool isModal) {
+  Tracked tracked = Track(ui);
+  if (ui && screenOpened.Count() > 0) screenOpened.Emit({ui->ABPath, ui->AssetName, uiType, isModal});
+  return tracked;
+}
+
 bool UIManager::IsPending(const Tracked& ui) const {
   return std::any_of(unloadUIList_.begin(), unloadUIList_.end(), [&](const Tracked& t) { return t.key == ui.key; });
 }
@@ -176,26 +182,26 @@ engine::GameObject* UIManager::OpenUISync(UIType uiType, UILayerType layer, cons
         curModalUIInfo_ =
             std::make_shared<UIInfo>(UIType::Screen, abPath, assetName, true, priority, luaParams, nullptr, layer);
         if (luaBehaviour) luaBehaviour->SetUIInfo(curModalUIInfo_);
-        curModalUI_ = Track(marker);
+        curModalUI_ = Opened(marker, UIType::Screen, true);
         return instance;
       }
       if (luaBehaviour)
         luaBehaviour->SetUIInfo(
             std::make_shared<UIInfo>(UIType::Screen, abPath, assetName, false, priority, luaParams, nullptr, layer));
-      if (tracksAsMain() && marker) unModalUIList_.push_back(Track(marker));
+      if (tracksAsMain() && marker) unModalUIList_.push_back(Opened(marker, UIType::Screen, false));
       return instance;
     case UIType::Scene:
       instance->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
       if (luaBehaviour)
         luaBehaviour->SetUIInfo(
             std::make_shared<UIInfo>(UIType::Scene, abPath, assetName, isModal, priority, luaParams, nullptr, layer));
-      if (tracksAsMain() && marker) sceneUIList_.push_back(Track(marker));
+      if (tracksAsMain() && marker) sceneUIList_.push_back(Opened(marker, UIType::Scene, isModal));
       return instance;
     case UIType::AdMiniGameScreen:
       if (!luaBehaviour) return instance;
       luaBehaviour->SetUIInfo(std::make_shared<UIInfo>(UIType::AdMiniGameScreen, abPath, assetName, false, priority,
                                                        luaParams, nullptr, layer));
-      if (marker) unModalUIList_.push_back(Track(marker));
+      if (marker) unModalUIList_.push_back(Opened(marker, UIType::AdMiniGameScreen, false));
       return instance;
     case UIType::None:
       break;
@@ -379,17 +385,24 @@ void UIManager::DestroyPendingUIs() {
   };
   for (size_t i = unloadUIList_.size(); i-- > 0;) {
     Tracked ui = unloadUIList_[i];
+    UIScreenEvent closed{"", "", UIType::Screen, false};
     if (curModalUI_.key && ui.key == curModalUI_.key) {
       curModalUI_ = {};
       curModalUIInfo_.reset();
-    } else if (!dropFrom(unModalUIList_, ui.key)) {
-      dropFrom(sceneUIList_, ui.key);
+      closed.isModal = true;
+    } else if (!dropFrom(unModalUIList_, ui.key) && dropFrom(sceneUIList_, ui.key)) {
+      closed.uiType = UIType::Scene;
     }
     unloadUIList_.erase(unloadUIList_.begin() + static_cast<std::ptrdiff_t>(i));
     engine::GameObject* object = ui.object();
     if (!object) {
       engine::EngineLog::Warning("UI关闭时prefab已不存在,重置游戏APP可忽略该警告...  运行时遇到需要检测逻辑!!!");
       continue;
+    }
+    if (screenClosed.Count() > 0) {
+      closed.abPath = ui.ref->ABPath;
+      closed.assetName = ui.ref->AssetName;
+      screenClosed.Emit(closed);
     }
     object->world().Destroy(object);
     // Tested after the destruction: a budget of 0 or less still destroys one.

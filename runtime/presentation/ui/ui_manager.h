@@ -11,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/signal.h"
 #include "engine/lua/value.h"
 #include "engine/ui/canvas.h"
 #include "runtime/lua/ui_info.h"
@@ -41,6 +42,13 @@ struct UIManagerSetup {
   std::string waitingABPath, waitingAssetName;
   std::string floatWordsABPath, floatWordsAssetName;
   float floatWordsDuration = 2;
+};
+
+// A tracked screen that opened or was destroyed after its close.
+struct UIScreenEvent {
+  std::string abPath, assetName;
+  UIType uiType = UIType::None;
+  bool isModal = false;
 };
 
 class UIManager {
@@ -128,6 +136,10 @@ class UIManager {
   float FloatWordsDuration() const { return floatWordsDuration_; }
   void SetFloatWordsDuration(float value) { floatWordsDuration_ = value; }
 
+  // Told when a tracked screen has opened, and when a closed one is destroyed.
+  engine::Signal<const UIScreenEvent&> screenOpened;
+  engine::Signal<const UIScreenEvent&> screenClosed;
+
   // Steps of Update, also run by the immediate closes.
   void OpenNextQueuedModalUI();
   void DestroyPendingUIs();
@@ -141,6 +153,7 @@ class UIManager {
     bool alive() const { return ref.Get() != nullptr; }
     engine::GameObject* object() const { return ref ? ref->gameObject() : nullptr; }
   };
+  Tracked Opened(PrefabInstanceGOBehaviour* ui, UIType uiType, bool isModal);
   static Tracked Track(PrefabInstanceGOBehaviour* ui) { return {UIRef(ui), ui ? ui->Token().get() : nullptr}; }
   static std::vector<PrefabInstanceGOBehaviour*> Live(const std::vector<Tracked>& list);
 

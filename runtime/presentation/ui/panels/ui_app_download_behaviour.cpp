@@ -22,6 +22,11 @@ const engine::TypeInfo& UIAppDownloadBehaviour::StaticType() {
   return type;
 }
 
+void UIAppDownloadBehaviour::Awake() {
+  if (m_StartButton) m_StartButton->onClick.AddListener([this] { OnStartButtonClicked(); });
+  if (m_CancelButton) m_CancelButton->onClick.AddListener([this] { OnCancelButtonClicked(); });
+}
+
 void UIAppDownloadBehaviour::Start() {
   if (m_CancelButton) {
     auto* config = KestrinComponentsGroup::Find<ConfigComponent>();

@@ -27,13 +27,15 @@ class UIAppDownloadBehaviour : public engine::Behaviour {
   std::function<void()> OnStartButtonClickedCallback;
   std::function<void()> OnCancelButtonClickCallback;
 
-  // Wired to the template's buttons; each runs its callback when set.
+  // Each runs its callback when set; the template's buttons call them.
   void OnStartButtonClicked();
   void OnCancelButtonClicked();
 
   static void BindLua(engine::lua::State& lua);
 
  protected:
+  // Wires the buttons to the two operations.
+  void Awake() override;
   // The cancel button shows only for an unforced update; the texts take their defaults.
   void Start() override;
 };
