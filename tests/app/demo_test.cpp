@@ -68,6 +68,7 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   EXPECT_THAT(plain, Contains("demo: language English (device English): Signing in to the demo"));
   EXPECT_THAT(plain, Contains("[procedure] ProcedureLogin (0.52 s) -> ProcedurePlaying"));
   EXPECT_THAT(plain, Contains("DemoPanel.Awake: Welcome on Title, launch 1"));
+  EXPECT_THAT(plain, Contains("[ui] opened Assets/Game/Prefabs/DemoPanel (Screen)"));
   EXPECT_THAT(plain, Contains("DemoPanel.Start: greeting in 500 ms"));
   EXPECT_THAT(plain, Contains("demo: event from DemoPanel: Welcome"));
   EXPECT_THAT(plain, Contains("DemoPanel: Hello from the demo's Lua scripts!"));

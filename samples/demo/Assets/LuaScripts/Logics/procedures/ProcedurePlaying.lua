@@ -1,4 +1,5 @@
--- The playing procedure: the splash gives way to the demo panel, opened from its bundle.
+-- The playing procedure: the splash gives way to the demo panel, opened from its bundle
+-- as a screen of the first layer.
 local Class = require "class"
 local Settings = require "demo_settings"
 local Log = Kestrin.Runtime.Log
@@ -11,8 +12,9 @@ function ProcedurePlaying:OnEnter(machine)
   Root.DestroySplashPanel()
   local PlayerPrefs = Kestrin.Runtime.PersistWayType.PlayerPrefs
   local launches = Root.Persist:GetInt(PlayerPrefs, "CommonInfos", Settings.launchCountKey, 0)
-  local canvas = Engine.GameObject.Find(Settings.panelCanvas)
-  Root.Asset:LoadPrefabSync("Assets/Game/Prefabs", "DemoPanel", canvas.transform, { launches = launches })
+  Root.UI:OpenUISync({ ABPath = "Assets/Game/Prefabs", AssetName = "DemoPanel",
+                       UIType = Kestrin.Runtime.UIType.Screen, IsModal = false, Priority = 0,
+                       UILayerType = Kestrin.Runtime.UILayerType.Frist }, { launches = launches })
 end
 
 return ProcedurePlaying
