@@ -1,7 +1,7 @@
 // The demo game packed and booted as `kestrin run` boots it: its entry script runs and
 // binds the framework's callbacks, its login procedure's script sets the language and
-// moves on, the playing one opens the panel, whose Lua class logs its life, fires an
-// event and greets after its timer.
+// moves on once the loading screen has opened, the playing one opens the panel, whose Lua
+// class logs its life, fires an event and greets after its timer.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
     options.clock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(options);
     engine::LoadSceneFile(engine, std::filesystem::path(KESTRIN_DEMO_FOLDER) / "boot.json", "boot.json");
-    engine.StepFrames(120);
+    engine.StepFrames(300);
     auto* lua = runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>();
     ASSERT_TRUE(lua && lua->Env());
     EXPECT_TRUE(lua->GetLocalizationCSEventDelegate.IsValid());  // the whole chain is bound
@@ -66,9 +66,9 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   EXPECT_THAT(plain, Contains("demo: launch number 1"));
   EXPECT_THAT(plain, Contains("[procedure] -> ProcedureLogin"));
   EXPECT_THAT(plain, Contains("demo: language English (device English): Signing in to the demo"));
-  EXPECT_THAT(plain, Contains("[procedure] ProcedureLogin (0.52 s) -> ProcedurePlaying"));
-  EXPECT_THAT(plain, Contains("DemoPanel.Awake: Welcome on Title, launch 1"));
+  EXPECT_THAT(plain, Contains("[procedure] ProcedureLogin (2.00 s) -> ProcedurePlaying"));
   EXPECT_THAT(plain, Contains("[ui] opened Assets/Game/Prefabs/DemoPanel (Screen)"));
+  EXPECT_THAT(plain, Contains("DemoPanel.Awake: Welcome on Title, launch 1"));
   EXPECT_THAT(plain, Contains("DemoPanel.Start: greeting in 500 ms"));
   EXPECT_THAT(plain, Contains("demo: event from DemoPanel: Welcome"));
   EXPECT_THAT(plain, Contains("DemoPanel: Hello from the demo's Lua scripts!"));

@@ -9,6 +9,7 @@
 #include "runtime/core/persist/persist_component.h"
 #include "runtime/lua/lua_component.h"
 #include "runtime/presentation/localization/localization_manager.h"
+#include "runtime/presentation/ui/ui_component.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
 #include "runtime/resources/paths/path.h"
 
@@ -185,6 +186,7 @@ void LocalizationComponent::SetLanguage(Lang language) {
     const lua::Function& relate = luaComponent->LuaRelateLocalizationTableDataFromCSEventDelegate;
     if (relate.IsValid()) relate.Call();
   }
+  if (auto* ui = KestrinComponentsGroup::Find<UIComponent>()) ui->LoadMainFont();
 }
 
 void LocalizationComponent::SetLanguageId(int languageId) { SetLanguage(Definitions::LanguageFromId(languageId)); }

@@ -1,10 +1,14 @@
 #include "runtime/root/procedures/procedure_component.h"
 
+#include "engine/core/game_object.h"
 #include "engine/lua/lua.h"
+#include "runtime/core/analytics/framework_events.h"
+#include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/kestrin_exception.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
 #include "runtime/core/types/assembly.h"
+#include "runtime/presentation/ui/ui_component.h"
 #include "runtime/root/procedures/procedure_state.h"
 #include "runtime/root/procedures/procedure_state_machine.h"
 
@@ -109,6 +113,38 @@ void ProcedureComponent::RecordRuntimeProcedureInfos(const std::string& procedur
   m_RuntimeProcedureRecordInfos.push_back(Txt::FormatWith("{0}\t（{1:N2}秒）", procedureTypeName, time));
 }
 
+void ProcedureComponent::ShowUILoading(bool resetProgress, UILoadingBehaviour::AnimFinishCallback onAnimFinish) {
+  if (!m_UILoading) {
+    auto* ui = KestrinComponentsGroup::Find<UIComponent>();
+    engine::GameObject* screen =
+        ui ? ui->OpenUISync(UIType::Screen, UILayerType::Third, UILoadingAbPath, UILoadingAssetName, false, 0)
+           : nullptr;
+    UILoadingBehaviour* loading = screen ? screen->GetComponent<UILoadingBehaviour>() : nullptr;
+    if (!loading) {
+      Log::Error("ProcedureComponent.ShowUILoading UILoading 无效。");
+      if (screen) ui->CloseUI(screen, true);
+      if (onAnimFinish) onAnimFinish();
+      return;
+    }
+    m_UILoading = loading;
+    TrackFrameworkEvent("Loading");
+  }
+  if (resetProgress) m_UILoading->ResetProgressBar();
+  if (onAnimFinish) m_UILoading->AddAnimFinishCallback(std::move(onAnimFinish));
+}
+
+void ProcedureComponent::HideUILoading() {
+  if (UILoadingBehaviour* loading = UILoading()) loading->Close();
+}
+
+void ProcedureComponent::UpdateUILoadingProgress(float progress, const std::string& desc, bool animated) {
+  if (UILoadingBehaviour* loading = UILoading()) loading->SetProgress(progress, desc, animated);
+}
+
+void ProcedureComponent::ResetLoadingProgress() {
+  if (UILoadingBehaviour* loading = UILoading()) loading->ResetProgressBar();
+}
+
 void ProcedureComponent::Update() {
   if (m_ProcedureStateMachine) m_ProcedureStateMachine->Update();
 }
@@ -129,6 +165,15 @@ void ProcedureComponent::BindLua(lua::State& lua) {
       .Property("CurrentProcedure", [](P& self) { return self.CurrentProcedure(); })
       .Property("CurrentProcedureTime", [](P& self) { return self.CurrentProcedureTime(); })
       .Property("RuntimeProcedureRecordInfos", [](P& self) { return self.RuntimeProcedureRecordInfos(); })
+      .Property("UILoading", [](P& self) { return self.UILoading(); })
+      .Method("ShowUILoading",
+              [](P& self, bool resetProgress, const lua::Function& onAnimFinish) {
+                self.ShowUILoading(resetProgress, UILoadingBehaviour::AnimFinishCallback::FromLua(onAnimFinish));
+              })
+      .Method("HideUILoading", &P::HideUILoading)
+      .Method("UpdateUILoadingProgress", &P::UpdateUILoadingProgress)
+      .Method("IsShowLoading", &P::IsShowLoading)
+      .Method("ResetLoadingProgress", &P::ResetLoadingProgress)
       .Method("StartProcedure", [type](P& self, const std::string& name) { self.StartProcedure(type(name)); })
       .Method("HasProcedure", [type](P& self, const std::string& name) { return self.HasProcedure(type(name)); })
       .Method("GetProcedure", [type](P& self, const std::string& name) { return self.GetProcedure(type(name)); });

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/core/signal.h"
 #include "runtime/core/components/kestrin_component.h"
+#include "runtime/presentation/ui/panels/ui_loading_behaviour.h"
 
 namespace kestrin::runtime {
 
@@ -62,6 +64,23 @@ class ProcedureComponent : public KestrinComponent {
   // One line per switch, in order; the list only grows.
   const std::vector<std::string>& RuntimeProcedureRecordInfos() const { return m_RuntimeProcedureRecordInfos; }
 
+  // ---- the loading screen, one kept and reused ----
+
+  // Opens the loading screen ("Assets/Framework/Prefabs"/"UILoading", a Screen on the third
+  // layer, not modal) unless it is open, and sends "Loading" when it opens; then resets
+  // its progress when asked and adds `onAnimFinish` to the callbacks of its opening
+  // animation. A screen that does not open, or carries no UILoadingBehaviour: Error
+  // "ProcedureComponent.ShowUILoading UILoading 无效。", no "Loading", and `onAnimFinish`
+  // runs at once, so that nobody waits for it.
+  void ShowUILoading(bool resetProgress, UILoadingBehaviour::AnimFinishCallback onAnimFinish = nullptr);
+  // Closes the screen (its own fade); it counts as shown until its object is destroyed.
+  void HideUILoading();
+  void UpdateUILoadingProgress(float progress, const std::string& desc, bool animated);
+  bool IsShowLoading() const { return UILoading() != nullptr; }
+  void ResetLoadingProgress();
+  // Null before the first ShowUILoading and once the screen is destroyed.
+  UILoadingBehaviour* UILoading() const { return m_UILoading.Get(); }
+
   // Told each time a procedure is entered, after the leave of the one before and before
   // the new one's own entry work.
   engine::Signal<const ProcedureSwitch&> procedureEntered;
@@ -84,6 +103,7 @@ class ProcedureComponent : public KestrinComponent {
   std::shared_ptr<ProcedureStateMachine> m_ProcedureStateMachine;
   ProcedureState* m_EntranceProcedure = nullptr;
   std::vector<std::string> m_RuntimeProcedureRecordInfos;
+  engine::Ref<UILoadingBehaviour> m_UILoading;
   bool entryStarted_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "runtime/presentation/ui/panels/ui_loading_behaviour.h"
 #include "runtime/presentation/ui/panels/ui_loading_feed_back_tips.h"
 #include "runtime/presentation/ui/panels/ui_waiting_behaviour.h"
+#include "tests/runtime/presentation/ui/panel_templates.h"
 #include "tests/runtime/presentation/ui/ui_fixture.h"
 
 namespace kestrin::runtime {
@@ -17,65 +18,11 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kFramework = "Assets/Framework/Prefabs";
-
-json Node(const std::string& name, const std::string& id, json components, json children = json::array()) {
-  components.insert(components.begin(), json{{"type", "Engine.RectTransform"}});
-  return {{"name", name}, {"id", id}, {"components", components}, {"children", children}};
-}
-
-json Ref(const std::string& id) { return {{"ref", id}}; }
-
-std::string Loading(bool withTransition) {
-  json fields = {{"m_ProgressSlider", Ref("slider")},
-                 {"m_ProgressText", Ref("text")},
-                 {"bg", Ref("bg")},
-                 {"content", Ref("content")},
-                 {"feedBackParent", Ref("fb")}};
-  if (withTransition) {
-    fields["transition"] = Ref("transition");
-    fields["transitionalImage"] = Ref("timage");
-  }
-  json content =
-      Node("Content", "content", json::array(),
-           {Node("Bg", "bg", {{{"type", "Engine.UI.Image"}, {"fields", {{"nativeSize", {1366, 768}}}}}}),
-            Node("Slider", "slider", {{{"type", "Engine.UI.Slider"}}}),
-            Node("Text", "text", {{{"type", "Engine.TextMesh.MeshText"}}}), Node("Feedback", "fb", json::array())});
-  content["components"][0]["fields"] = {{"sizeDelta", {2000, 900}}};
-  json root = Node("UILoading", "root", {{{"type", "Kestrin.Runtime.UILoadingBehaviour"}, {"fields", fields}}},
-                   {content, Node("Transition", "transition", json::array(),
-                                  {Node("Image", "timage", {{{"type", "Engine.UI.Image"}}})})});
-  root.erase("id");
-  return json{{"template", root}}.dump();
-}
-
-std::string FeedBack() {
-  json root = Node(
-      "UILoadingFeedBackTips", "root",
-      {{{"type", "Kestrin.Runtime.UILoadingFeedBackTips"},
-        {"fields", {{"vertionTxt", Ref("version")}, {"UidTxt", Ref("uid")}}}}},
-      {Node("Version", "version", {{{"type", "Engine.UI.Text"}}}), Node("Uid", "uid", {{{"type", "Engine.UI.Text"}}})});
-  root.erase("id");
-  return json{{"template", root}}.dump();
-}
-
-std::string Hotfix() {
-  json root = Node("UIHotfix", "root",
-                   {{{"type", "Kestrin.Runtime.UIHotfixBehaviour"},
-                     {"fields", {{"m_CancelButton", Ref("cancel")}, {"m_RetryButton", Ref("retry")}}}}},
-                   {Node("Cancel", "cancel", {{{"type", "Engine.UI.Image"}}, {{"type", "Engine.UI.Button"}}}),
-                    Node("Retry", "retry", {{{"type", "Engine.UI.Image"}}, {{"type", "Engine.UI.Button"}}})});
-  root.erase("id");
-  return json{{"template", root}}.dump();
-}
-
-std::string Toast() {
-  json root = Node("UIFloatWords", "root",
-                   {{{"type", "Kestrin.Runtime.UIFloatWordsBehaviour"}, {"fields", {{"m_WordsText", Ref("words")}}}}},
-                   {Node("Words", "words", {{{"type", "Engine.UI.Text"}}})});
-  root.erase("id");
-  return json{{"template", root}}.dump();
-}
+using testing::FeedBack;
+using testing::Hotfix;
+using testing::kFramework;
+using testing::Loading;
+using testing::Toast;
 
 class PanelsTest : public testing::UITest {
  protected:
