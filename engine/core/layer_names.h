@@ -24,7 +24,9 @@ class LayerNames {
     return -1;
   }
   // "" for an unnamed layer or an index outside 0..31.
-  std::string LayerToName(int layer) const { return layer >= 0 && layer < 32 ? names_[static_cast<size_t>(layer)] : ""; }
+  std::string LayerToName(int layer) const {
+    return layer >= 0 && layer < 32 ? names_[static_cast<size_t>(layer)] : "";
+  }
   // REQUIRES: 0 <= layer < 32.
   void SetName(int layer, std::string name) { names_.at(static_cast<size_t>(layer)) = std::move(name); }
 

@@ -121,8 +121,10 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> callback) {
 }
 
 void Sequence::Place(float at, std::unique_ptr<Tween> tween, std::function<void()> callback) {
-  if (tween) duration_ = std::max(duration_, at + tween->fullDuration());
-  else duration_ = std::max(duration_, at);
+  if (tween)
+    duration_ = std::max(duration_, at + tween->fullDuration());
+  else
+    duration_ = std::max(duration_, at);
   entries_.push_back({at, std::move(tween), std::move(callback)});
 }
 

@@ -33,19 +33,20 @@ float AngleAboutZ(Quat q) { return 2 * std::atan2(q.z, q.w) * 57.2957795f; }
 }  // namespace
 
 Tween& TweenFloat(TweenRunner& runner, float from, float to, float duration, std::function<void(float)> setter) {
-  return runner.Add(std::make_unique<Tweener>(duration, nullptr, [from, to, setter = std::move(setter)](float t) {
-    setter(Lerp(from, to, t));
-  }));
+  return runner.Add(std::make_unique<Tweener>(
+      duration, nullptr, [from, to, setter = std::move(setter)](float t) { setter(Lerp(from, to, t)); }));
 }
 
 Tween& TweenFade(TweenRunner& runner, CanvasGroup& group, float to, float duration) {
   CanvasGroup* g = &group;
-  return Between(runner, group, duration, to, [g] { return g->alpha; }, [g](float v) { g->alpha = v; }, Lerp);
+  return Between(
+      runner, group, duration, to, [g] { return g->alpha; }, [g](float v) { g->alpha = v; }, Lerp);
 }
 
 Tween& TweenFade(TweenRunner& runner, Graphic& graphic, float to, float duration) {
   Graphic* g = &graphic;
-  return Between(runner, graphic, duration, to, [g] { return g->alpha(); }, [g](float v) { g->SetAlpha(v); }, Lerp);
+  return Between(
+      runner, graphic, duration, to, [g] { return g->alpha(); }, [g](float v) { g->SetAlpha(v); }, Lerp);
 }
 
 Tween& TweenColor(TweenRunner& runner, Graphic& graphic, Color to, float duration) {
@@ -60,8 +61,8 @@ Tween& TweenColor(TweenRunner& runner, Graphic& graphic, Color to, float duratio
 Tween& TweenLocalMove(TweenRunner& runner, Transform& transform, Vec3 to, float duration) {
   Transform* tr = &transform;
   return Between(
-      runner, transform, duration, to, [tr] { return tr->localPosition(); },
-      [tr](Vec3 v) { tr->SetLocalPosition(v); }, MixVec3);
+      runner, transform, duration, to, [tr] { return tr->localPosition(); }, [tr](Vec3 v) { tr->SetLocalPosition(v); },
+      MixVec3);
 }
 
 Tween& TweenLocalMoveY(TweenRunner& runner, Transform& transform, float to, float duration) {
@@ -87,7 +88,10 @@ Tween& TweenLocalRotate(TweenRunner& runner, Transform& transform, Vec3 to, floa
   if (mode == RotateMode::Fast) {
     // The shortest way: each angle moves at most half a turn.
     return Between(
-        runner, transform, duration, to, [tr] { return Vec3{0, 0, AngleAboutZ(tr->localRotation())}; },
+        runner, transform, duration, to,
+        [tr] {
+          return Vec3{0, 0, AngleAboutZ(tr->localRotation())};
+        },
         [tr](Vec3 e) { tr->SetLocalRotation(Quat::Euler(e)); },
         [](Vec3 a, Vec3 b, float t) {
           auto shortest = [](float from, float end) {
@@ -100,13 +104,17 @@ Tween& TweenLocalRotate(TweenRunner& runner, Transform& transform, Vec3 to, floa
         });
   }
   return Between(
-      runner, transform, duration, to, [tr] { return Vec3{0, 0, AngleAboutZ(tr->localRotation())}; },
+      runner, transform, duration, to,
+      [tr] {
+        return Vec3{0, 0, AngleAboutZ(tr->localRotation())};
+      },
       [tr](Vec3 e) { tr->SetLocalRotation(Quat::Euler(e)); }, MixVec3);
 }
 
 Tween& TweenValue(TweenRunner& runner, Slider& slider, float to, float duration) {
   Slider* s = &slider;
-  return Between(runner, slider, duration, to, [s] { return s->value; }, [s](float v) { s->value = v; }, Lerp);
+  return Between(
+      runner, slider, duration, to, [s] { return s->value; }, [s](float v) { s->value = v; }, Lerp);
 }
 
 }  // namespace kestrin::engine

@@ -45,9 +45,12 @@ Button* EventSystem::Click(const World& world, Vec2 position) {
 void BindEventSystem(lua::State& lua) {
   lua::Class<EventSystem>(lua, "Engine.EventSystems.EventSystem")
       .StaticMethod("Click",
-                    [](float x, float y) { return EventSystem::Click(Engine::Current().world(), {x, y}) != nullptr; })
-      .StaticMethod("PointerTarget",
-                    [](float x, float y) { return EventSystem::PointerTarget(Engine::Current().world(), {x, y}); });
+                    [](float x, float y) {
+                      return EventSystem::Click(Engine::Current().world(), {x, y}) != nullptr;
+                    })
+      .StaticMethod("PointerTarget", [](float x, float y) {
+        return EventSystem::PointerTarget(Engine::Current().world(), {x, y});
+      });
 }
 
 }  // namespace kestrin::engine

@@ -1,3 +1,5 @@
+#include "engine/ui/event_system.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -6,7 +8,6 @@
 #include "engine/core/transform.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/engine_fixture.h"
@@ -57,7 +58,9 @@ TEST_F(EventSystemTest, ClickGoesToTheFrontmostButton) {
   GameObject* back = MakeCanvas("Back", 0);
   GameObject* front = MakeCanvas("Front", 5);
   int backClicks = 0, frontClicks = 0;
-  MakeButton(back, "BackButton", {0, 0}, {200, 200})->GetComponent<Button>()->onClick.AddListener([&] { ++backClicks; });
+  MakeButton(back, "BackButton", {0, 0}, {200, 200})->GetComponent<Button>()->onClick.AddListener([&] {
+    ++backClicks;
+  });
   GameObject* frontButton = MakeButton(front, "FrontButton", {0, 0}, {100, 100});
   frontButton->GetComponent<Button>()->onClick.AddListener([&] { ++frontClicks; });
   // A label over the front button takes the hit; the click reaches the button above it.
