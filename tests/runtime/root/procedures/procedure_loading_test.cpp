@@ -40,8 +40,9 @@ class ProcedureLoadingTest : public testing::UITest {
   }
   // The live loading screens on the framework's canvas.
   int LoadingScreens() {
-    return static_cast<int>(ui->GetUIs(UIType::Screen, testing::kFramework, "UILoading").value_or(
-                                std::vector<engine::GameObject*>{}).size());
+    return static_cast<int>(ui->GetUIs(UIType::Screen, testing::kFramework, "UILoading")
+                                .value_or(std::vector<engine::GameObject*>{})
+                                .size());
   }
 
   ProcedureComponent* procedures = nullptr;
