@@ -9,7 +9,9 @@
 
 #include "app/pack_command.h"
 #include "app/pack_staleness.h"
+#include "app/procedure_report.h"
 #include "app/startup_report.h"
+#include "app/ui_report.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -116,6 +118,13 @@ void Raise(engine::Application& application, const std::string& kind) {
 
 }  // namespace
 
+void RegisterCommandTypes() {
+  runtime::RegisterRuntimeTypes();
+  engine::TypeRegistry::Global().Add(StartupReport::StaticType());
+  engine::TypeRegistry::Global().Add(ProcedureReport::StaticType());
+  engine::TypeRegistry::Global().Add(UIReport::StaticType());
+}
+
 int RunCommand(const std::vector<std::string>& args) {
   RunOptions options;
   std::string error;
@@ -132,8 +141,7 @@ int RunCommand(const std::vector<std::string>& args) {
   engineOptions.gameFolder = options.game;
   engineOptions.dataFolder = options.data.empty() ? DefaultDataFolder(options.game) : options.data;
   engineOptions.isEditor = options.editor;
-  runtime::RegisterRuntimeTypes();
-  engine::TypeRegistry::Global().Add(StartupReport::StaticType());
+  RegisterCommandTypes();
   engine::Engine engine(engineOptions);
   int exitCode = 0;
   engine.application().SetExitHook([](int code) {

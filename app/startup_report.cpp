@@ -75,7 +75,8 @@ void StartupReport::Report() {
     }
   }
   runtime::UIComponent* ui = runtime::Root::UI();
-  engine::GameObject* canvas = ui ? ui->m_ScreenUICanvas3.Get() : nullptr;
+  engine::Canvas* third = ui ? ui->m_ScreenUICanvas3.Get() : nullptr;
+  engine::GameObject* canvas = third ? third->gameObject() : nullptr;
   if (m_TemplateABPath.empty() || m_TemplateName.empty() || !canvas) return;
   std::string bundle = runtime::ABLoadManager::ToBundleName(m_TemplateABPath);
   // Synchronously, so that a run as fast as possible shows it too.

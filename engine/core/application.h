@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "engine/core/culture.h"
+#include "engine/core/layer_names.h"
 #include "engine/core/signal.h"
+#include "engine/core/system_language.h"
+#include "engine/text/text_settings.h"
 #include "engine/tween/tween_settings.h"
 
 namespace kestrin::engine {
@@ -21,6 +24,7 @@ struct DeviceInfo {
   std::string model = "Kestrin Virtual Device";
   std::string operatingSystem = "Android OS 13 / API-33";
   std::string uniqueIdentifier = "00000000-0000-0000-0000-000000000000";
+  SystemLanguage language = SystemLanguage::English;
 };
 
 class Application {
@@ -47,6 +51,16 @@ class Application {
   DeviceInfo& device() { return device_; }
   Cultures& cultures() { return cultures_; }
   TweenSettings& tweens() { return tweens_; }
+  DefaultFont& defaultFont() { return defaultFont_; }
+  LayerNames& layers() { return layers_; }
+
+  // The screen in pixels; tests and the `kestrin` command set it.
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void SetScreenSize(int width, int height) {
+    screenWidth_ = width > 0 ? width : 1;
+    screenHeight_ = height > 0 ? height : 1;
+  }
 
   // Sends OnApplicationPause(paused) to every live behaviour, in object order.
   void RaisePause(bool paused);
@@ -77,6 +91,10 @@ class Application {
   DeviceInfo device_;
   Cultures cultures_;
   TweenSettings tweens_;
+  DefaultFont defaultFont_;
+  LayerNames layers_;
+  int screenWidth_ = 1920;
+  int screenHeight_ = 1080;
   std::function<void(const std::string&)> opener_;
   std::function<void(int)> exitHook_;
 };

@@ -48,6 +48,10 @@ Engine::Engine(EngineOptions options)
                                                                                  : options_.gameFolder / "resources");
   bundles_ = std::make_unique<Bundles>(*this);
   threadPool_ = std::make_unique<ThreadPool>(options_.workerThreads);
+  tweens_ = std::make_unique<TweenRunner>(application_->tweens());
+  AddFrameHook(FramePhase::Tweens, [this] {
+    tweens_->Update(static_cast<float>(time_.deltaTime()), static_cast<float>(time_.unscaledDeltaTime()));
+  });
   g_current = this;
 }
 
@@ -57,7 +61,10 @@ Engine::~Engine() {
   // still name them (an OnDestroy aborting its request).
   shuttingDown_ = true;
   threadPool_->Stop();
+  // Tweens hold callbacks into the world and its scripts: they go before the world does.
+  tweens_->KillAll();
   world_->DestroyAll();  // while world() still answers, for the hooks
+  tweens_.reset();
   world_.reset();
   http_.reset();
   systemHttp_.reset();

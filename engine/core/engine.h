@@ -18,6 +18,7 @@
 #include "engine/core/thread_pool.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/tween/tween_runner.h"
 
 namespace kestrin::engine {
 
@@ -68,6 +69,8 @@ class Engine {
   PreferenceStore& preferences() { return *preferences_; }
   Resources& resources() { return *resources_; }
   Bundles& bundles() { return *bundles_; }
+  // The running tweens, moved on in the tween phase of every frame.
+  TweenRunner& tweens() { return *tweens_; }
   // Stopped while the engine shuts down: work submitted then is dropped.
   ThreadPool& threadPool() { return *threadPool_; }
   // The HTTP client, made on first use. Throws std::logic_error when first asked for
@@ -126,6 +129,7 @@ class Engine {
   std::unique_ptr<PreferenceStore> preferences_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Bundles> bundles_;
+  std::unique_ptr<TweenRunner> tweens_;
   std::unique_ptr<ThreadPool> threadPool_;
   std::unique_ptr<net::HttpClient> http_;
   std::unique_ptr<net::SystemHttpClient> systemHttp_;

@@ -6,9 +6,12 @@
 #include "engine/assets/data_asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics2d/box_collider_2d.h"
 #include "engine/render/render_components.h"
 #include "engine/text/mesh_text.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/widgets.h"
 
@@ -29,10 +32,11 @@ void RegisterEngineTypes() {
                                &Sprite::StaticType(), &AudioClip::StaticType(), &Font::StaticType(),
                                &AssetBundleManifest::StaticType(),
                                // UI, rendering and text-mesh components
-                               &Text::StaticType(), &Image::StaticType(), &Button::StaticType(),
+                               &Graphic::StaticType(), &Text::StaticType(), &Image::StaticType(), &Button::StaticType(),
                                &Scrollbar::StaticType(), &ScrollRect::StaticType(), &Toggle::StaticType(),
                                &Slider::StaticType(), &Dropdown::StaticType(), &InputField::StaticType(),
-                               &Canvas::StaticType(), &CanvasGroup::StaticType(), &ListView::StaticType(),
+                               &Canvas::StaticType(), &CanvasGroup::StaticType(), &CanvasScaler::StaticType(),
+                               &GraphicRaycaster::StaticType(), &BoxCollider2D::StaticType(), &ListView::StaticType(),
                                &Camera::StaticType(), &ParticleSystem::StaticType(), &Light::StaticType(),
                                &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(),
                                &MeshInputField::StaticType(), &MeshDropdown::StaticType(), &WorldText::StaticType()})

@@ -7,9 +7,12 @@
 #include "engine/lua/binding.h"
 #include "engine/lua/math_stack.h"
 #include "engine/lua/scene_handle.h"
+#include "engine/physics2d/box_collider_2d.h"
 #include "engine/render/render_components.h"
 #include "engine/text/mesh_text.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/widgets.h"
 
@@ -49,6 +52,9 @@ const TypeInfo& TypeByName(const std::string& name) {
 }
 
 World& CurrentWorld() { return Engine::Current().world(); }
+
+// The class that carries Engine.Screen's static properties.
+struct ScreenFacts {};
 
 }  // namespace
 
@@ -173,6 +179,9 @@ void BindEngine(State& state) {
 
   BindWidgets(state);
   BindCanvas(state);
+  BindGraphicRaycaster(state);
+  BindEventSystem(state);
+  BindPhysics2D(state);
   BindListView(state);
   BindRenderComponents(state);
   BindMeshText(state);
@@ -181,6 +190,9 @@ void BindEngine(State& state) {
       .StaticProperty("isEditor", [] { return Engine::Current().application().isEditor(); })
       .StaticProperty("version", [] { return Engine::Current().application().version(); })
       .StaticProperty("platform", [] { return Engine::Current().application().platformName(); });
+  Class<ScreenFacts>(state, "Engine.Screen")
+      .StaticProperty("width", [] { return Engine::Current().application().screenWidth(); })
+      .StaticProperty("height", [] { return Engine::Current().application().screenHeight(); });
 
   Class<Wait>(state, "Engine.Wait");
   Class<RoutineHandle>(state, "Engine.RoutineHandle").Property("IsDone", &RoutineHandle::IsDone);

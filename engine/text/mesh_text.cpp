@@ -8,7 +8,7 @@ namespace kestrin::engine {
 
 const TypeInfo& MeshText::StaticType() {
   static const TypeInfo type = TypeInfo::Make<MeshText>("Engine.TextMesh.MeshText", [](TypeBuilder<MeshText>& t) {
-    t.Field("text", &MeshText::text).Field("fontSize", &MeshText::fontSize).Field("color", &MeshText::color).Field("richText", &MeshText::richText);
+    t.Field("text", &MeshText::text).Field("fontSize", &MeshText::fontSize).Field("richText", &MeshText::richText);
   });
   return type;
 }
@@ -36,10 +36,9 @@ const TypeInfo& WorldText::StaticType() {
 
 void BindMeshText(lua::State& lua) {
   lua::Class<MeshText>(lua, "Engine.TextMesh.MeshText")
-      .Base<Behaviour>()
+      .Base<Graphic>()
       .Field("text", &MeshText::text)
       .Field("fontSize", &MeshText::fontSize)
-      .Field("color", &MeshText::color)
       .Field("richText", &MeshText::richText);
   lua::Class<MeshInputField>(lua, "Engine.TextMesh.MeshInputField")
       .Base<Behaviour>()

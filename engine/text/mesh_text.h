@@ -7,16 +7,16 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/lua/fwd.h"
+#include "engine/ui/graphic.h"
 
 namespace kestrin::engine {
 
-class MeshText final : public Behaviour {
-  KESTRIN_OBJECT(MeshText, Behaviour)
+class MeshText final : public Graphic {
+  KESTRIN_OBJECT(MeshText, Graphic)
 
  public:
   std::string text = "";
   float fontSize = 36;
-  Color color{};
   bool richText = true;
 };
 

@@ -1,5 +1,8 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/type_builder.h"
 #include "engine/lua/binding.h"
 #include "engine/lua/math_stack.h"
@@ -8,9 +11,31 @@ namespace kestrin::engine {
 
 const TypeInfo& Canvas::StaticType() {
   static const TypeInfo type = TypeInfo::Make<Canvas>("Engine.Canvas", [](TypeBuilder<Canvas>& t) {
-    t.Field("sortingOrder", &Canvas::sortingOrder).Field("overrideSorting", &Canvas::overrideSorting).Field("renderMode", &Canvas::renderMode).Field("sortingLayerName", &Canvas::sortingLayerName);
+    t.Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting)
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("sortingLayerName", &Canvas::sortingLayerName)
+        .Field("sortingLayerID", &Canvas::sortingLayerID)
+        .Field("targetDisplay", &Canvas::targetDisplay);
   });
   return type;
+}
+
+const TypeInfo& CanvasScaler::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<CanvasScaler>("Engine.UI.CanvasScaler", [](TypeBuilder<CanvasScaler>& t) {
+    t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+  });
+  return type;
+}
+
+float CanvasScaler::ScaleFactor(Vec2 screen) const {
+  if (uiScaleMode != kScaleWithScreenSize || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  // The logarithmic blend keeps the scale the same whichever way the screen differs.
+  float w = std::log2(screen.x / referenceResolution.x);
+  float h = std::log2(screen.y / referenceResolution.y);
+  return std::exp2(w + (h - w) * std::clamp(matchWidthOrHeight, 0.f, 1.f));
 }
 
 const TypeInfo& CanvasGroup::StaticType() {
@@ -26,7 +51,14 @@ void BindCanvas(lua::State& lua) {
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("overrideSorting", &Canvas::overrideSorting)
       .Field("renderMode", &Canvas::renderMode)
-      .Field("sortingLayerName", &Canvas::sortingLayerName);
+      .Field("sortingLayerName", &Canvas::sortingLayerName)
+      .Field("sortingLayerID", &Canvas::sortingLayerID)
+      .Field("targetDisplay", &Canvas::targetDisplay);
+  lua::Class<CanvasScaler>(lua, "Engine.UI.CanvasScaler")
+      .Base<Behaviour>()
+      .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
   lua::Class<CanvasGroup>(lua, "Engine.CanvasGroup")
       .Base<Behaviour>()
       .Field("alpha", &CanvasGroup::alpha)

@@ -14,10 +14,35 @@ class Canvas final : public Behaviour {
   KESTRIN_OBJECT(Canvas, Behaviour)
 
  public:
+  static constexpr int kScreenSpaceOverlay = 0;
+  static constexpr int kScreenSpaceCamera = 1;
+  static constexpr int kWorldSpace = 2;
+
   int sortingOrder = 0;
   bool overrideSorting = false;
-  int renderMode = 0;
+  int renderMode = kScreenSpaceOverlay;
   std::string sortingLayerName = "Default";
+  // The sorting layer's place among the project's layers: higher draws (and is hit) first.
+  int sortingLayerID = 0;
+  // Which display it shows on (0 = the first).
+  int targetDisplay = 0;
+};
+
+// Scales a canvas so that a layout made for `referenceResolution` fits the screen,
+// matching the screen's width (0), height (1) or a blend of both.
+class CanvasScaler final : public Behaviour {
+  KESTRIN_OBJECT(CanvasScaler, Behaviour)
+
+ public:
+  static constexpr int kConstantPixelSize = 0;
+  static constexpr int kScaleWithScreenSize = 1;
+
+  int uiScaleMode = kScaleWithScreenSize;
+  Vec2 referenceResolution{800, 600};
+  float matchWidthOrHeight = 0;
+
+  // Canvas units per pixel for a screen of that size.
+  float ScaleFactor(Vec2 screen) const;
 };
 
 class CanvasGroup final : public Behaviour {

@@ -1,21 +1,52 @@
 #include "engine/ui/widgets.h"
 
+#include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/lua/binding.h"
 #include "engine/lua/math_stack.h"
 
 namespace kestrin::engine {
 
+void Image::SetNativeSize() {
+  if (auto* rect = dynamic_cast<RectTransform*>(transform())) rect->sizeDelta = nativeSize;
+}
+
+void ButtonClickedEvent::AddLuaListener(const lua::Function& listener) {
+  if (!listener.IsValid()) return;
+  int id = listeners_.Connect([listener] { listener.Call(); });
+  luaListeners_.emplace_back(listener, id);
+}
+
+void ButtonClickedEvent::RemoveLuaListener(const lua::Function& listener) {
+  for (auto it = luaListeners_.begin(); it != luaListeners_.end(); ++it) {
+    if (!(it->first == listener)) continue;
+    listeners_.Disconnect(it->second);
+    luaListeners_.erase(it);
+    return;
+  }
+}
+
+void ButtonClickedEvent::RemoveAllListeners() {
+  listeners_ = Signal<>();
+  luaListeners_.clear();
+}
+
+bool Button::Click() {
+  if (!interactable || !isActiveAndEnabled()) return false;
+  onClick.Invoke();
+  return true;
+}
+
 const TypeInfo& Text::StaticType() {
   static const TypeInfo type = TypeInfo::Make<Text>("Engine.UI.Text", [](TypeBuilder<Text>& t) {
-    t.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("color", &Text::color).Field("raycastTarget", &Text::raycastTarget);
+    t.Field("text", &Text::text).Field("fontSize", &Text::fontSize);
   });
   return type;
 }
 
 const TypeInfo& Image::StaticType() {
   static const TypeInfo type = TypeInfo::Make<Image>("Engine.UI.Image", [](TypeBuilder<Image>& t) {
-    t.Field("sprite", &Image::sprite).Field("color", &Image::color).Field("fillAmount", &Image::fillAmount).Field("raycastTarget", &Image::raycastTarget);
+    t.Field("sprite", &Image::sprite).Field("fillAmount", &Image::fillAmount).Field("nativeSize", &Image::nativeSize);
   });
   return type;
 }
@@ -70,21 +101,21 @@ const TypeInfo& InputField::StaticType() {
 }
 
 void BindWidgets(lua::State& lua) {
-  lua::Class<Text>(lua, "Engine.UI.Text")
-      .Base<Behaviour>()
-      .Field("text", &Text::text)
-      .Field("fontSize", &Text::fontSize)
-      .Field("color", &Text::color)
-      .Field("raycastTarget", &Text::raycastTarget);
+  BindGraphic(lua);
+  lua::Class<Text>(lua, "Engine.UI.Text").Base<Graphic>().Field("text", &Text::text).Field("fontSize", &Text::fontSize);
   lua::Class<Image>(lua, "Engine.UI.Image")
-      .Base<Behaviour>()
+      .Base<Graphic>()
       .Field("sprite", &Image::sprite)
-      .Field("color", &Image::color)
       .Field("fillAmount", &Image::fillAmount)
-      .Field("raycastTarget", &Image::raycastTarget);
+      .Method("SetNativeSize", &Image::SetNativeSize);
   lua::Class<Button>(lua, "Engine.UI.Button")
       .Base<Behaviour>()
-      .Field("interactable", &Button::interactable);
+      .Field("interactable", &Button::interactable)
+      .Method("AddClickListener", [](Button& self, lua::Function listener) { self.onClick.AddLuaListener(listener); })
+      .Method("RemoveClickListener",
+              [](Button& self, lua::Function listener) { self.onClick.RemoveLuaListener(listener); })
+      .Method("RemoveAllClickListeners", [](Button& self) { self.onClick.RemoveAllListeners(); })
+      .Method("Click", &Button::Click);
   lua::Class<Scrollbar>(lua, "Engine.UI.Scrollbar")
       .Base<Behaviour>()
       .Field("value", &Scrollbar::value)

@@ -6,28 +6,52 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/signal.h"
 #include "engine/lua/fwd.h"
+#include "engine/lua/value.h"
+#include "engine/ui/graphic.h"
 
 namespace kestrin::engine {
 
-class Text final : public Behaviour {
-  KESTRIN_OBJECT(Text, Behaviour)
+class Text final : public Graphic {
+  KESTRIN_OBJECT(Text, Graphic)
 
  public:
+  Text() {
+    color = {0, 0, 0, 1};
+    raycastTarget = false;
+  }
+
   std::string text = "";
   int fontSize = 14;
-  Color color = {0, 0, 0, 1};
-  bool raycastTarget = false;
 };
 
-class Image final : public Behaviour {
-  KESTRIN_OBJECT(Image, Behaviour)
+class Image final : public Graphic {
+  KESTRIN_OBJECT(Image, Graphic)
 
  public:
   std::string sprite = "";
-  Color color{};
   float fillAmount = 1;
-  bool raycastTarget = true;
+  // The picture's own size in canvas units; SetNativeSize gives it to the rectangle.
+  Vec2 nativeSize{100, 100};
+  void SetNativeSize();
+};
+
+// The listeners of a button's click, in the order they were added.
+class ButtonClickedEvent {
+ public:
+  int AddListener(std::function<void()> listener) { return listeners_.Connect(std::move(listener)); }
+  void RemoveListener(int id) { listeners_.Disconnect(id); }
+  // Lua listeners: the same function added twice is called twice, removed once per call.
+  void AddLuaListener(const lua::Function& listener);
+  void RemoveLuaListener(const lua::Function& listener);
+  void RemoveAllListeners();
+  void Invoke() const { listeners_.Emit(); }
+  size_t Count() const { return listeners_.Count(); }
+
+ private:
+  Signal<> listeners_;
+  std::vector<std::pair<lua::Function, int>> luaListeners_;
 };
 
 class Button final : public Behaviour {
@@ -35,6 +59,11 @@ class Button final : public Behaviour {
 
  public:
   bool interactable = true;
+  ButtonClickedEvent onClick;
+
+  // What a pointer click does: the listeners run when the button is interactable and
+  // active and enabled. Returns whether they ran.
+  bool Click();
 };
 
 class Scrollbar final : public Behaviour {

@@ -5,6 +5,8 @@
 #include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/log/log.h"
 #include "runtime/lua/lua_component.h"
+#include "runtime/lua/lua_instance_table.h"
+#include "runtime/lua/ui_info.h"
 #include "runtime/resources/assets/asset_component.h"
 
 namespace kestrin::runtime {
@@ -12,14 +14,6 @@ namespace {
 
 namespace lua = engine::lua;
 using Kind = LuaInjection::InjectionType;
-
-// Cannot raise: setting a metatable allocates nothing.
-void SetMetatable(lua_State* L, const lua::Table& table, const lua::Table& metatable) {
-  table.Push(L);
-  metatable.Push(L);
-  lua_setmetatable(L, -2);
-  lua_pop(L, 1);
-}
 
 lua::Function ReadFunction(const lua::Table& table, const char* name) {
   lua::Value value = table.Get(std::string(name));
@@ -90,11 +84,7 @@ void LuaBehaviour::Bind(bool isSubLua) {
     return;
   }
 
-  m_Lua = env->NewTable();
-  lua::Table metatable = env->NewTable();
-  metatable.RawSet(std::string("__index"), env->Globals());
-  SetMetatable(env->L(), m_Lua, metatable);
-  m_Lua.RawSet(std::string("lua"), m_Lua);
+  m_Lua = NewLuaInstanceTable(*env);
   m_Lua.RawSet(std::string("cs"), static_cast<LuaBehaviour*>(this));
 
   m_SubLuaBehaviours.clear();
@@ -252,7 +242,10 @@ void LuaBehaviour::BindLua(lua::State& state) {
       .Property(
           "LuaParams", [](B& self) { return self.LuaParams(); },
           [](B& self, lua::Table params) { self.SetLuaParams(params); })
-      .Property("LuaProc", [](B& self) { return self.LuaProc(); });
+      .Property("LuaProc", [](B& self) { return self.LuaProc(); })
+      .Property(
+          "UIInfo", [](B& self) { return self.UIInfo(); },
+          [](B& self, std::shared_ptr<runtime::UIInfo> info) { self.SetUIInfo(std::move(info)); });
 }
 
 }  // namespace kestrin::runtime

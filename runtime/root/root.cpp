@@ -104,7 +104,8 @@ engine::Task<> Root::InitializeAfterStart() {
 void Root::CreateSplashPanel() {
   engine::Engine& engine = engine::Engine::Current();
   engine::GameObject* splash = engine.resources().Load<engine::GameObject>("Splash/UISplash");
-  engine::GameObject* canvas = UI() ? UI()->m_ScreenUICanvas3.Get() : nullptr;
+  engine::Canvas* third = UI() ? UI()->m_ScreenUICanvas3.Get() : nullptr;
+  engine::GameObject* canvas = third ? third->gameObject() : nullptr;
   // A build without its splash still boots: the rest of start-up does not depend on it.
   if (!splash) {
     engine::EngineLog::Error("The built-in template \"Splash/UISplash\" was not found.");

@@ -32,12 +32,22 @@
 #include "runtime/lua/lua_binding_tools.h"
 #include "runtime/lua/lua_component.h"
 #include "runtime/lua/lua_injection.h"
+#include "runtime/lua/ui_info.h"
 #include "runtime/lua/ui_types.h"
 #include "runtime/presentation/localization/localization_component.h"
+#include "runtime/presentation/localization/localization_manager.h"
 #include "runtime/presentation/scene/scene_component.h"
 #include "runtime/presentation/sound/sound_component.h"
 #include "runtime/presentation/spine/runtime_spine_group_component.h"
 #include "runtime/presentation/touch/touch_component.h"
+#include "runtime/presentation/ui/panels/ui_app_download_behaviour.h"
+#include "runtime/presentation/ui/panels/ui_float_words_behaviour.h"
+#include "runtime/presentation/ui/panels/ui_hotfix_behaviour.h"
+#include "runtime/presentation/ui/panels/ui_loading_behaviour.h"
+#include "runtime/presentation/ui/panels/ui_loading_feed_back_tips.h"
+#include "runtime/presentation/ui/panels/ui_splash_behaviour.h"
+#include "runtime/presentation/ui/panels/ui_waiting_behaviour.h"
+#include "runtime/presentation/ui/qz_graphic_raycaster.h"
 #include "runtime/presentation/ui/ui_component.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/assets/prefab_instance_go_behaviour.h"
@@ -53,6 +63,10 @@
 #include "runtime/resources/server_config/server_config.h"
 #include "runtime/resources/server_config/server_config_manager.h"
 #include "runtime/root/procedures/procedure_component.h"
+#include "runtime/root/procedures/procedure_login.h"
+#include "runtime/root/procedures/procedure_playing.h"
+#include "runtime/root/procedures/procedure_state.h"
+#include "runtime/root/procedures/procedure_state_machine.h"
 #include "runtime/root/root.h"
 #include "runtime/root/routine_helper.h"
 #include "runtime/sdk/ads/max_helper.h"
@@ -89,6 +103,9 @@ void RegisterRuntimeTypes() {
            &ConfigComponent::StaticType(),
            &PersistComponent::StaticType(),
            &ProcedureComponent::StaticType(),
+           &ProcedureState::StaticType(),
+           &ProcedureLogin::StaticType(),
+           &ProcedurePlaying::StaticType(),
            // resources
            &AssetComponent::StaticType(),
            &PrefabInstanceGOBehaviour::StaticType(),
@@ -96,6 +113,14 @@ void RegisterRuntimeTypes() {
            &NetworkComponent::StaticType(),
            // presentation
            &UIComponent::StaticType(),
+           &QZGraphicRaycaster::StaticType(),
+           &UIWaitingBehaviour::StaticType(),
+           &UILoadingBehaviour::StaticType(),
+           &UILoadingFeedBackTips::StaticType(),
+           &UIFloatWordsBehaviour::StaticType(),
+           &UIHotfixBehaviour::StaticType(),
+           &UIAppDownloadBehaviour::StaticType(),
+           &UISplashBehaviour::StaticType(),
            &LocalizationComponent::StaticType(),
            &TouchComponent::StaticType(),
            &SceneComponent::StaticType(),
@@ -120,6 +145,7 @@ void RegisterRuntimeTypes() {
   // The Lua host and the framework's events reach the layers above through these.
   LuaComponent::AddEnvironmentBinder(&BindRuntime);
   LuaComponent::SetAttributionReplay(&ReplayAttributionOnLuaBinding);
+  UILoadingFeedBackTips::SetFeedBackMailer(&MailHelper::SendFeedBackMail);
 }
 
 void BindRuntime(engine::lua::State& lua) {
@@ -156,6 +182,8 @@ void BindRuntime(engine::lua::State& lua) {
   FileFragmentManager::BindLua(lua);
   PlayerPrefsManager::BindLua(lua);
   PersistComponent::BindLua(lua);
+  ProcedureStateMachine::BindLua(lua);
+  ProcedureState::BindLua(lua);
   ProcedureComponent::BindLua(lua);
   Timer::BindLua(lua);
   TimeHelper::BindLua(lua);
@@ -175,7 +203,17 @@ void BindRuntime(engine::lua::State& lua) {
   NetworkComponent::BindLua(lua);
   // presentation
   BindUITypes(lua);
+  UIInfo::BindLua(lua);
+  QZGraphicRaycaster::BindLua(lua);
+  UIWaitingBehaviour::BindLua(lua);
+  UILoadingBehaviour::BindLua(lua);
+  UILoadingFeedBackTips::BindLua(lua);
+  UIFloatWordsBehaviour::BindLua(lua);
+  UIHotfixBehaviour::BindLua(lua);
+  UIAppDownloadBehaviour::BindLua(lua);
+  UISplashBehaviour::BindLua(lua);
   UIComponent::BindLua(lua);
+  LocalizationManager::BindLua(lua);
   LocalizationComponent::BindLua(lua);
   TouchComponent::BindLua(lua);
   SceneComponent::BindLua(lua);

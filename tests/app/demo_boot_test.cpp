@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/pack_command.h"
-#include "app/startup_report.h"
+#include "app/run_command.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -31,8 +31,7 @@ const fs::path kDemo = fs::path(__FILE__).parent_path() / "../../samples/demo";
 class DemoBootTest : public ::testing::TestWithParam<bool> {
  protected:
   DemoBootTest() {
-    runtime::RegisterRuntimeTypes();
-    engine::TypeRegistry::Global().Add(StartupReport::StaticType());
+    RegisterCommandTypes();
     runtime::Root::ResetStatics();
     runtime::KestrinComponentsGroup::Clear();
     runtime::Dispatcher::ClearPending();
@@ -75,19 +74,21 @@ TEST_P(DemoBootTest, TheSecondStageLoadsTheManifestTheConfigurationAndATemplate)
   bool editor = GetParam();
   std::vector<std::string> lines = Run(editor);
   EXPECT_THAT(lines, Contains(editor ? "editor resource mode: assets come from the game's source files"
-                                     : "bundle manifest: 6 bundles"));
+                                     : "bundle manifest: 7 bundles"));
   EXPECT_THAT(lines, Contains(HasSubstr("Configs: DemoTitle = \"Kestrin demo\"")));
   EXPECT_THAT(lines, Contains("template Assets/Game/Prefabs/UIWelcome instanced from " +
                               std::string(editor ? "its source file" : "bundle assets@game@prefabs.bundle") +
                               " under ScreenUICanvas3:"));
   EXPECT_THAT(lines, Contains("    Title [RectTransform, Text \"Welcome to the Kestrin demo\"]"));
-  // The configuration's bundle went back after its load; the template's stays open, and so
-  // do the script bundles, which the Lua host reads from bundles in either mode.
+  // The configuration's bundle went back after its load; the template's and the loading
+  // screen's stay open, and so do the script bundles, which the Lua host reads from bundles
+  // in either mode.
   std::string scripts =
       "assets@luacscripts@logics.bundle, assets@luacscripts@frameworks.bundle, assets@luacscripts@tables.bundle, "
       "assets@luacscripts@localizations.bundle";
   EXPECT_THAT(lines, Contains(editor ? "open bundles: " + scripts
-                                     : "open bundles: " + scripts + ", assets@game@prefabs.bundle"));
+                                     : "open bundles: " + scripts +
+                                           ", assets@framework@prefabs.bundle, assets@game@prefabs.bundle"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DemoBootTest, ::testing::Values(false, true),

@@ -1,12 +1,13 @@
-// The demo game packed and booted as `kestrin run` boots it: its entry script runs, binds
-// the framework's callbacks, and its template's Lua class logs its life, fires an event
-// and greets after its timer.
+// The demo game packed and booted as `kestrin run` boots it: its entry script runs and
+// binds the framework's callbacks, its login procedure's script sets the language and
+// moves on once the loading screen has opened, the playing one opens the panel, whose Lua
+// class logs its life, fires an event and greets after its timer.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/pack_command.h"
-#include "app/startup_report.h"
+#include "app/run_command.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -46,8 +47,7 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   ASSERT_TRUE(Pack(PackOptions{KESTRIN_DEMO_FOLDER, built.path()}, errors)) << ::testing::PrintToString(errors);
   engine::LogCapture log;
   {
-    runtime::RegisterRuntimeTypes();
-    engine::TypeRegistry::Global().Add(StartupReport::StaticType());
+    RegisterCommandTypes();
     engine::EngineOptions options;
     options.gameFolder = KESTRIN_DEMO_FOLDER;
     options.dataFolder = data.path();
@@ -55,7 +55,7 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
     options.clock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(options);
     engine::LoadSceneFile(engine, std::filesystem::path(KESTRIN_DEMO_FOLDER) / "boot.json", "boot.json");
-    engine.StepFrames(60);
+    engine.StepFrames(300);
     auto* lua = runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>();
     ASSERT_TRUE(lua && lua->Env());
     EXPECT_TRUE(lua->GetLocalizationCSEventDelegate.IsValid());  // the whole chain is bound
@@ -64,6 +64,10 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   std::vector<std::string> plain = log.Texts(LogChannel::Plain);
   EXPECT_THAT(plain, Contains("demo: entry script running"));
   EXPECT_THAT(plain, Contains("demo: launch number 1"));
+  EXPECT_THAT(plain, Contains("[procedure] -> ProcedureLogin"));
+  EXPECT_THAT(plain, Contains("demo: language English (device English): Signing in to the demo"));
+  EXPECT_THAT(plain, Contains("[procedure] ProcedureLogin (2.00 s) -> ProcedurePlaying"));
+  EXPECT_THAT(plain, Contains("[ui] opened Assets/Game/Prefabs/DemoPanel (Screen)"));
   EXPECT_THAT(plain, Contains("DemoPanel.Awake: Welcome on Title, launch 1"));
   EXPECT_THAT(plain, Contains("DemoPanel.Start: greeting in 500 ms"));
   EXPECT_THAT(plain, Contains("demo: event from DemoPanel: Welcome"));

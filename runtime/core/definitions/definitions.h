@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/lua/fwd.h"
 
@@ -72,6 +74,11 @@ class Definitions {
   static const std::array<std::string, 51>& LanguageDesc();
   // The enumeration name of a language ("English"); empty for a value out of range.
   static std::string LanguageName(Language language);
+  // The language of that enumeration name ("English"), from Unspecified to Vietnamese;
+  // nullopt for any other text.
+  static std::optional<Language> ParseLanguage(std::string_view name);
+  // The language of that number; Unspecified for a number that names none.
+  static Language LanguageFromId(int id);
 
   static void BindLua(engine::lua::State& lua);
 };

@@ -29,6 +29,8 @@ class BundleGroupManager {
   virtual void Init() {}
   // Whether the group of the bundle (a bundle name) is on the device.
   virtual bool IsLoadedBundle(const std::string& /*bundleName*/) const { return true; }
+  // Whether every bundle of the group named `groupKey` is on the device.
+  virtual bool Check(const std::string& /*groupKey*/) const { return true; }
 };
 
 class HotfixComponent : public KestrinComponent {

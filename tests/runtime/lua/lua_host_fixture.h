@@ -154,11 +154,13 @@ class LuaHostTest : public RuntimeTest {
       end)")[0]);
     return probe.Call<std::string>(module);
   }
-  // The error lines, leaving out those of script bundles a test did not write.
+  // The error lines, leaving out those of script bundles a test did not write and those of
+  // the UI component, whose canvases and localisation the host's scene lacks.
   std::vector<std::string> Errors() {
     std::vector<std::string> lines;
     for (const std::string& line : log().Texts(engine::LogChannel::Error))
-      if (line.find(": no such file") == std::string::npos && line.find("Bundle不存在!") == std::string::npos)
+      if (line.find(": no such file") == std::string::npos && line.find("Bundle不存在!") == std::string::npos &&
+          line != "LocalizationComponent 无效。" && line != "Screen UI Canvas Scaler 无效。")
         lines.push_back(line);
     return lines;
   }

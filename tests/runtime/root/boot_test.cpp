@@ -26,13 +26,19 @@ json FullBootScene() {
     components.push_back({{"type", std::string("Kestrin.Runtime.") + name}});
   components.push_back(
       {{"type", "Kestrin.Runtime.UIComponent"}, {"fields", {{"m_ScreenUICanvas3", {{"ref", "canvas3"}}}}}});
-  for (const char* name : {"HotfixComponent", "SDKComponent", "ProcedureComponent", "TouchComponent", "SceneComponent",
-                           "SoundComponent", "RuntimeSpineGroupComponent"})
+  for (const char* name : {"HotfixComponent", "SDKComponent"})
+    components.push_back({{"type", std::string("Kestrin.Runtime.") + name}});
+  components.push_back({{"type", "Kestrin.Runtime.ProcedureComponent"},
+                        {"fields",
+                         {{"m_ProcedureTypeNames", {"Kestrin.Runtime.ProcedurePlaying"}},
+                          {"m_EntryProcedureTypeName", "Kestrin.Runtime.ProcedurePlaying"}}}});
+  for (const char* name : {"TouchComponent", "SceneComponent", "SoundComponent", "RuntimeSpineGroupComponent"})
     components.push_back({{"type", std::string("Kestrin.Runtime.") + name}});
   return {{"objects",
            {{{"name", "Kestrin"},
              {"components", components},
-             {"children", {{{"name", "ScreenUICanvas3"}, {"id", "canvas3"}}}}}}}};
+             {"children",
+              {{{"name", "ScreenUICanvas3"}, {"id", "canvas3"}, {"components", {{{"type", "Engine.Canvas"}}}}}}}}}}};
 }
 
 class BootTest : public testing::RuntimeTest {
@@ -78,7 +84,7 @@ TEST_F(BootTest, StaticsAreFilledStageByStage) {
         Root::Scene() == nullptr, Root::Sound() == nullptr, Root::SpineGroup() == nullptr})
     EXPECT_TRUE(unset);
   ASSERT_NE(Root::UiSplash(), nullptr);
-  EXPECT_EQ(Root::UiSplash()->parent(), Root::UI()->m_ScreenUICanvas3.Get());
+  EXPECT_EQ(Root::UiSplash()->parent(), Root::UI()->m_ScreenUICanvas3->gameObject());
   EXPECT_EQ(Root::UiSplash()->name(), "UISplash(Clone)");
   EXPECT_FALSE(Root::Procedure()->EntryProcedureStarted());
 

@@ -1,6 +1,6 @@
 -- The demo's entry script. It defines every global the framework calls back into and the
--- sound helper, counts the launches in the preference store, and opens the demo panel
--- once the framework has bound its callbacks.
+-- sound helper and counts the launches in the preference store. The procedures' own
+-- scripts (ProcedureLogin, ProcedurePlaying) take the game on from there.
 local Log = Kestrin.Runtime.Log
 local Root = Kestrin.Runtime.Root
 local Timer = Kestrin.Runtime.Timer
@@ -19,10 +19,7 @@ function __RELATE_LOCALIZATION_TABLE_DATA()
   return Texts
 end
 
-function __CREATE_PROCEDURE_LUA_CLASS_FROM_CS(instance, typeName)
-  Log.Info("demo: procedure {0} has no script of its own", typeName)
-  return instance
-end
+__CREATE_PROCEDURE_LUA_CLASS_FROM_CS = Class.CreateProcedureFromCS
 
 function __ON_APPLICATION_PAUSE(paused)
   Log.Info("demo: {0}", paused and "paused" or "resumed")
@@ -75,13 +72,6 @@ Log.Info("demo: launch number {0}", launches)
 -- The event bus hands queued events over at the next frame step.
 Root.Event:Subscribe(Settings.panelStartedEvent, nil, function(sender, userData, e)
   Log.Info("demo: event from {0}: {1}", sender.gameObject.name, e.Objects.greeting)
-end)
-
--- Lua behaviours need the class-creation callback, which is bound after this script has
--- run: the panel opens at the first timer step.
-Timer.StartTimerFrame(1, 1, nil, function()
-  local canvas = Engine.GameObject.Find(Settings.panelCanvas)
-  Root.Asset:LoadPrefabSync("Assets/Game/Prefabs", "DemoPanel", canvas.transform, { launches = launches })
 end)
 
 -- The global server configuration: the demo's Configs name a local server

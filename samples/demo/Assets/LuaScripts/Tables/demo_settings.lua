@@ -2,8 +2,6 @@
 return {
   -- The preference item ("CommonInfos" group) that counts the launches.
   launchCountKey = "DemoLaunchCount",
-  -- The canvas the demo panel opens on.
-  panelCanvas = "Kestrin/UI/ScreenUICanvas3",
   -- The demo's own event command, fired on the event bus when the panel has started.
   panelStartedEvent = 1001,
 }

@@ -10,14 +10,10 @@ function Class.Define(name, super)
   return class
 end
 
--- The life-cycle functions the framework reads from an instance and calls without
--- arguments: each becomes a closure over the instance.
-local hooks = { "Awake", "Start", "Proc", "OnDestroy" }
-
--- "__CREATE_LUA_CLASS_FROM_CS": `instance` is the table the framework built (its fields
--- injected, "cs" its behaviour); the class is the module of that name. Lookups on the
--- instance go to its class, then to the globals.
-function Class.CreateFromCS(instance, name)
+-- Makes `instance` an object of the class module `name`: lookups on the instance go to its
+-- class, then to the globals. The framework calls the functions named in `hooks` on the
+-- instance itself, so each one the class has becomes a closure over the instance.
+local function Adopt(instance, name, hooks)
   local class = require(name)
   setmetatable(instance, {
     __index = function(_, key)
@@ -29,10 +25,23 @@ function Class.CreateFromCS(instance, name)
   for _, hook in ipairs(hooks) do
     local method = class[hook]
     if type(method) == "function" then
-      instance[hook] = function() return method(instance) end
+      instance[hook] = function(...) return method(instance, ...) end
     end
   end
   return class
+end
+
+-- "__CREATE_LUA_CLASS_FROM_CS": `instance` is the table the framework built for a Lua
+-- behaviour (its fields injected, "cs" its behaviour); the life-cycle functions take no
+-- arguments.
+function Class.CreateFromCS(instance, name)
+  return Adopt(instance, name, { "Awake", "Start", "Proc", "OnDestroy" })
+end
+
+-- "__CREATE_PROCEDURE_LUA_CLASS_FROM_CS": `instance` is a procedure's table ("cs" its
+-- procedure); its functions receive the procedure machine.
+function Class.CreateProcedureFromCS(instance, name)
+  return Adopt(instance, name, { "OnEnter", "OnUpdate", "OnLeave" })
 end
 
 return Class

@@ -1,0 +1,77 @@
+#include "engine/physics2d/box_collider_2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/type_builder.h"
+#include "engine/core/world.h"
+#include "engine/lua/binding.h"
+#include "engine/lua/math_stack.h"
+
+namespace kestrin::engine {
+
+const TypeInfo& BoxCollider2D::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<BoxCollider2D>("Engine.BoxCollider2D", [](TypeBuilder<BoxCollider2D>& t) {
+    t.Field("offset", &BoxCollider2D::offset).Field("size", &BoxCollider2D::size);
+  });
+  return type;
+}
+
+Rect BoxCollider2D::WorldBox() const {
+  Vec3 at = transform()->position();
+  Vec3 scale = transform()->lossyScale();
+  float w = size.x * std::abs(scale.x), h = size.y * std::abs(scale.y);
+  float cx = at.x + offset.x * scale.x, cy = at.y + offset.y * scale.y;
+  return {cx - w / 2, cy - h / 2, w, h};
+}
+
+namespace {
+
+// The distance along the ray at which it enters the box, or a negative value for a miss.
+float Enter(Rect box, Vec2 origin, Vec2 direction, float distance) {
+  float near = 0, far = distance;
+  const float o[2] = {origin.x, origin.y}, d[2] = {direction.x, direction.y};
+  const float lo[2] = {box.x, box.y}, hi[2] = {box.x + box.width, box.y + box.height};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (d[axis] == 0) {
+      if (o[axis] < lo[axis] || o[axis] > hi[axis]) return -1;
+      continue;
+    }
+    float t1 = (lo[axis] - o[axis]) / d[axis], t2 = (hi[axis] - o[axis]) / d[axis];
+    if (t1 > t2) std::swap(t1, t2);
+    near = std::max(near, t1);
+    far = std::min(far, t2);
+    if (near > far) return -1;
+  }
+  return near;
+}
+
+}  // namespace
+
+RaycastHit2D Raycast2D(const World& world, Vec2 origin, Vec2 direction, float distance, int layerMask) {
+  float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  Vec2 unit = length > 0 ? Vec2{direction.x / length, direction.y / length} : Vec2{0, 0};
+  RaycastHit2D best;
+  best.distance = std::numeric_limits<float>::infinity();
+  for (Component* component : world.FindObjectsOfType(BoxCollider2D::StaticType())) {
+    auto* collider = static_cast<BoxCollider2D*>(component);
+    if (!collider->isActiveAndEnabled()) continue;
+    int layer = collider->gameObject()->layer();
+    if (layer < 0 || layer > 31 || (static_cast<unsigned>(layerMask) & (1u << layer)) == 0) continue;
+    float at = Enter(collider->WorldBox(), origin, unit, distance);
+    if (at >= 0 && at < best.distance) best = {collider, at};
+  }
+  return best.collider ? best : RaycastHit2D{};
+}
+
+void BindPhysics2D(lua::State& lua) {
+  lua::Class<BoxCollider2D>(lua, "Engine.BoxCollider2D")
+      .Base<Behaviour>()
+      .Field("offset", &BoxCollider2D::offset)
+      .Field("size", &BoxCollider2D::size);
+}
+
+}  // namespace kestrin::engine
