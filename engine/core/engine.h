@@ -28,6 +28,7 @@ class PreferenceStore;
 class Resources;
 namespace net {
 class HttpClient;
+class SystemHttpClient;
 }
 
 struct EngineOptions {
@@ -75,6 +76,8 @@ class Engine {
   // The HTTP client, made on first use. Throws std::logic_error when first asked for
   // while the engine shuts down.
   net::HttpClient& http();
+  // The platform's own HTTP stack, made on first use; the same rule at shut-down.
+  net::SystemHttpClient& systemHttp();
   const EngineOptions& options() const { return options_; }
 
   // Runs one frame of `unscaledDelta` real seconds. The order is fixed:
@@ -129,6 +132,7 @@ class Engine {
   std::unique_ptr<TweenRunner> tweens_;
   std::unique_ptr<ThreadPool> threadPool_;
   std::unique_ptr<net::HttpClient> http_;
+  std::unique_ptr<net::SystemHttpClient> systemHttp_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
   struct FrameHook {
