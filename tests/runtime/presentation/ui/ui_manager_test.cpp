@@ -39,6 +39,10 @@ TEST_F(UIManagerTest, ScreensGoToTheCanvasOfTheirTypeAndLayer) {
     EXPECT_EQ(screen->GetComponent<QZGraphicRaycaster>()->uiType, c.type);
   }
   EXPECT_EQ(Open("Screen", false, 0, UIType::None), nullptr);
+  // The scalers fit the design resolution: a 1920 x 1080 screen is narrower than 1366 x 768.
+  auto* scaler = Canvas("canvas1")->GetComponent<engine::CanvasScaler>();
+  EXPECT_EQ(scaler->referenceResolution, (engine::Vec2{1366, 768}));
+  EXPECT_EQ(scaler->matchWidthOrHeight, 0);
 
   auto* screen = static_cast<engine::RectTransform*>(Open("Screen")->transform());
   EXPECT_EQ(screen->anchoredPosition, (engine::Vec2{0, 0}));
