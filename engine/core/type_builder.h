@@ -8,6 +8,19 @@
 //     return type;
 //   }
 //
+// A field that scripts see as well is declared once, in a list that both the type
+// registry and the Lua binding (lua::Class::Fields) read, so the data form and the Lua
+// property cannot drift apart:
+//
+//   constexpr auto kCanvasFields = [](auto& fields) {
+//     fields.Field("sortingOrder", &Canvas::sortingOrder).ReadOnlyField("renderMode", &Canvas::renderMode);
+//   };
+//   TypeInfo::Make<Canvas>("Engine.Canvas", kCanvasFields);
+//   lua::Class<Canvas>(lua, "Engine.Canvas").Base<Behaviour>().Fields(kCanvasFields);
+//
+// Both forms of a field are serialised alike; ReadOnlyField only keeps scripts from
+// writing it.
+//
 // A field's JSON form: bool, number, string; enums as integers; vectors as arrays of
 // numbers; lists as arrays; records (structs with DescribeRecord) as objects; object
 // references as null, {"ref": "id"} (an id declared in the same file) or
@@ -122,6 +135,11 @@ class MemberList {
           FieldCodec<V>::Copy(source.*member, copy.*member, context);
         }});
     return *this;
+  }
+  // Serialised like Field; the name says that scripts may only read it.
+  template <class V>
+  MemberList& ReadOnlyField(std::string name, V Owner::*member) {
+    return Field(std::move(name), member);
   }
   const std::vector<Member>& Members() const { return members_; }
 

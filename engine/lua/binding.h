@@ -292,6 +292,18 @@ class Class {
         name, [member](T& self) -> V { return self.*member; },
         [member](T& self, V value) { self.*member = std::move(value); });
   }
+  // A public data member that scripts read only.
+  template <class V, class C>
+  Class& ReadOnlyField(const std::string& name, V C::*member) {
+    return Property(name, [member](T& self) -> V { return self.*member; });
+  }
+  // The serialised fields that scripts see, from the one list the type registry reads
+  // too (see type_builder.h): `describe(fields)` calls Field and ReadOnlyField.
+  template <class Describe>
+  Class& Fields(Describe describe) {
+    describe(*this);
+    return *this;
+  }
   // Class.Name: getter `V()`, setter `void(V)`.
   template <class G, class S = std::nullptr_t>
   Class& StaticProperty(const std::string& name, G getter, S setter = nullptr) {

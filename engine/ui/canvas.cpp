@@ -6,32 +6,33 @@
 
 namespace kestrin::engine {
 
+namespace {
+constexpr auto kCanvasFields = [](auto& fields) {
+  fields.Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("overrideSorting", &Canvas::overrideSorting)
+      .Field("renderMode", &Canvas::renderMode)
+      .Field("sortingLayerName", &Canvas::sortingLayerName);
+};
+constexpr auto kCanvasGroupFields = [](auto& fields) {
+  fields.Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+};
+}  // namespace
+
 const TypeInfo& Canvas::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<Canvas>("Engine.Canvas", [](TypeBuilder<Canvas>& t) {
-    t.Field("sortingOrder", &Canvas::sortingOrder).Field("overrideSorting", &Canvas::overrideSorting).Field("renderMode", &Canvas::renderMode).Field("sortingLayerName", &Canvas::sortingLayerName);
-  });
+  static const TypeInfo type = TypeInfo::Make<Canvas>("Engine.Canvas", kCanvasFields);
   return type;
 }
 
 const TypeInfo& CanvasGroup::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<CanvasGroup>("Engine.CanvasGroup", [](TypeBuilder<CanvasGroup>& t) {
-    t.Field("alpha", &CanvasGroup::alpha).Field("interactable", &CanvasGroup::interactable).Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-  });
+  static const TypeInfo type = TypeInfo::Make<CanvasGroup>("Engine.CanvasGroup", kCanvasGroupFields);
   return type;
 }
 
 void BindCanvas(lua::State& lua) {
-  lua::Class<Canvas>(lua, "Engine.Canvas")
-      .Base<Behaviour>()
-      .Field("sortingOrder", &Canvas::sortingOrder)
-      .Field("overrideSorting", &Canvas::overrideSorting)
-      .Field("renderMode", &Canvas::renderMode)
-      .Field("sortingLayerName", &Canvas::sortingLayerName);
-  lua::Class<CanvasGroup>(lua, "Engine.CanvasGroup")
-      .Base<Behaviour>()
-      .Field("alpha", &CanvasGroup::alpha)
-      .Field("interactable", &CanvasGroup::interactable)
-      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+  lua::Class<Canvas>(lua, "Engine.Canvas").Base<Behaviour>().Fields(kCanvasFields);
+  lua::Class<CanvasGroup>(lua, "Engine.CanvasGroup").Base<Behaviour>().Fields(kCanvasGroupFields);
 }
 
 }  // namespace kestrin::engine

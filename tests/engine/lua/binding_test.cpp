@@ -5,6 +5,8 @@
 #include <unordered_set>
 
 #include "engine/assets/data_asset.h"
+#include "engine/assets/object_tree.h"
+#include "engine/core/type_builder.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "engine/lua/lua_routine.h"
@@ -62,6 +64,24 @@ class Record : public DataAsset {
 
 const TypeInfo& Record::StaticType() {
   static const TypeInfo type = TypeInfo::Make<Record>("Tests.Record");
+  return type;
+}
+
+// Fields declared once, for the type registry and for scripts alike.
+class Gauge : public Behaviour {
+  KESTRIN_OBJECT(Gauge, Behaviour)
+
+ public:
+  int level = 1;
+  std::string label = "none";
+};
+
+constexpr auto kGaugeFields = [](auto& fields) {
+  fields.Field("level", &Gauge::level).ReadOnlyField("label", &Gauge::label);
+};
+
+const TypeInfo& Gauge::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<Gauge>("Tests.Gauge", kGaugeFields);
   return type;
 }
 
@@ -316,6 +336,32 @@ TEST_F(LuaBindingTest, DocsListEveryBoundMember) {
       EXPECT_EQ(m.signature, "(integer, integer) -> integer");
     }
   EXPECT_TRUE(found);
+}
+
+TEST_F(LuaBindingTest, OneFieldListGivesTheSerialisedFormAndTheLuaProperty) {
+  lua::Class<Gauge>(state, "Tests.Gauge").Base<Behaviour>().Fields(kGaugeFields);
+  Gauge* gauge = GameObject::Create("g")->AddComponent<Gauge>();
+  ReadContext context("gauge.json");
+  ReadFields(*gauge, nlohmann::json{{"level", 7}, {"label", "fuel"}}, context);
+  lua::Stack<Gauge*>::Push(state.L(), gauge);
+  lua_setglobal(state.L(), "gauge");
+
+  auto results = Run("local before = gauge.level; gauge.level = 9; return before, gauge.label");
+  EXPECT_EQ(results[0].AsInteger(), 7);
+  EXPECT_EQ(results[1].AsString(), "fuel");
+  EXPECT_EQ(gauge->level, 9);
+  EXPECT_THAT(RunError("gauge.label = 'oil'"), ::testing::HasSubstr("cannot set 'label' of Tests.Gauge"));
+  EXPECT_EQ(gauge->label, "fuel");
+
+  const TypeInfo& type = Gauge::StaticType();
+  ASSERT_EQ(type.OwnFields().size(), 2u);
+  EXPECT_EQ(type.OwnFields()[1].name, "label");
+  auto doc = std::find_if(state.Docs().begin(), state.Docs().end(),
+                          [](const lua::ClassDoc& d) { return d.luaName == "Tests.Gauge"; });
+  ASSERT_NE(doc, state.Docs().end());
+  ASSERT_EQ(doc->members.size(), 2u);
+  EXPECT_EQ(doc->members[0].signature, "integer (read, write)");
+  EXPECT_EQ(doc->members[1].signature, "string (read)");
 }
 
 TEST_F(LuaBindingTest, IsNullIsFalseForValuesThatAreNoObjects) {
