@@ -9,6 +9,8 @@
 #include <random>
 #include <span>
 
+#include "app/usage.h"
+#include "app/whole_number.h"
 #include "engine/assets/asset_builder.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/bundle_writer.h"
@@ -499,20 +501,25 @@ bool NeedsPack(const fs::path& source, const fs::path& output) {
 }
 
 int PackCommand(const std::vector<std::string>& args) {
+  if (std::any_of(args.begin(), args.end(), [](const std::string& arg) { return AsksForHelp(arg); })) {
+    std::printf("%s%s", kUsageHeading, kPackUsage);
+    return 0;
+  }
   PackOptions options;
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--res-version") {
-      char* end = nullptr;
-      long value = i + 1 < args.size() ? std::strtol(args[i + 1].c_str(), &end, 10) : -1;
-      if (i + 1 >= args.size() || args[i + 1].empty() || *end || value < 0 || value > 0x7fffffff) {
-        std::fprintf(stderr, "kestrin: --res-version takes a whole number\n");
+      constexpr long long kMaxResVersion = 2147483647;
+      std::string text = i + 1 < args.size() ? args[i + 1] : "";
+      std::optional<long long> value = ParseWholeNumber(text, 0, kMaxResVersion);
+      if (!value) {
+        std::fprintf(stderr, "kestrin: %s\n", WholeNumberError(args[i], text, 0, kMaxResVersion).c_str());
         return 2;
       }
-      options.resVersion = static_cast<int>(value);
+      options.resVersion = static_cast<int>(*value);
       ++i;
     } else if (!args[i].empty() && args[i][0] == '-') {
-      std::fprintf(stderr, "kestrin: unknown option %s\n", args[i].c_str());
+      std::fprintf(stderr, "kestrin: unknown option %s (kestrin pack --help lists them)\n", args[i].c_str());
       return 2;
     } else {
       positional.push_back(args[i]);

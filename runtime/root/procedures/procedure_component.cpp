@@ -22,6 +22,7 @@ void ProcedureComponent::StartEntryProcedure() {
     try {
       lua->InitLuaLaunchings();
     } catch (const std::exception& e) {
+      entryFailed_ = true;
       engine::EngineLog::Exception(e);
     }
   }

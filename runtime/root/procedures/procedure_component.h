@@ -14,6 +14,8 @@ class ProcedureComponent : public KestrinComponent {
   // on its first entry; a failure of the scripts is written to the engine's error log.
   void StartEntryProcedure();
   bool EntryProcedureStarted() const { return entryStarted_; }
+  // True once the entry script failed to load or raised: the game cannot go on.
+  bool EntryScriptFailed() const { return entryFailed_; }
 
   static void BindLua(engine::lua::State& lua);
 
@@ -23,6 +25,7 @@ class ProcedureComponent : public KestrinComponent {
 
  private:
   bool entryStarted_ = false;
+  bool entryFailed_ = false;
 };
 
 }  // namespace kestrin::runtime

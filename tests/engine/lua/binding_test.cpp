@@ -312,6 +312,16 @@ TEST_F(LuaBindingTest, SearchersReplaceLuaOwnFileAndNativeLoaders) {
   std::filesystem::current_path(previous);
 }
 
+TEST_F(LuaBindingTest, AModuleNoSearcherFindsIsNamedOnce) {
+  auto none = [](const std::string&) -> std::optional<lua::State::Chunk> { return std::nullopt; };
+  state.SetSearchers({none, none});
+  std::string error = RunError("require('mainx')");
+  size_t first = error.find("no module 'mainx' in the script bundles");
+  ASSERT_NE(first, std::string::npos) << error;
+  EXPECT_EQ(error.find("no module 'mainx'", first + 1), std::string::npos) << error;
+  EXPECT_EQ(error.find("\n\n"), std::string::npos) << error;
+}
+
 TEST_F(LuaBindingTest, EngineSurfaceReachesObjectsAndTime) {
   Frame(3);
   auto results = Run(R"(
