@@ -219,6 +219,10 @@ struct PendingClass {
 };
 
 ClassInfo* RegisterClass(lua_State* L, std::type_index type, std::string luaName);
+// "(self, integer, function) -> nil" with {"count", "done"} gives
+// "(self, count: integer, done: function) -> nil"; "count:frames" gives "count: integer (frames)".
+std::string NameParameters(const std::string& signature, std::initializer_list<const char*> names,
+                           const std::string& member);
 void FinishClass(lua_State* L, PendingClass& pending);
 
 }  // namespace detail
@@ -314,6 +318,15 @@ class Class {
     if constexpr (!std::is_same_v<S, std::nullptr_t>)
       pending_.staticSetters.emplace_back(name, detail::MakeStatic(Qualified(".", name), std::move(setter)));
     Doc("static property", name, type + (writable ? " (read, write)" : " (read)"));
+    return *this;
+  }
+  // Names the parameters of the function bound last, for the reference: one name per
+  // parameter after `self`; "duration:ms" adds the unit. A count that does not match
+  // throws std::logic_error, so that a binding cannot document what it does not take.
+  Class& Params(std::initializer_list<const char*> names) {
+    if (pending_.doc.members.empty()) throw std::logic_error(pending_.luaName + ": Params before any member");
+    MemberDoc& member = pending_.doc.members.back();
+    member.signature = detail::NameParameters(member.signature, names, pending_.luaName + "." + member.name);
     return *this;
   }
   // Class.Name: a fixed value.

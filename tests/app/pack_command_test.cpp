@@ -16,6 +16,7 @@
 #include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/root/runtime_registry.h"
+#include "tests/support/key_record.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrin::app {
@@ -217,9 +218,7 @@ TEST_F(PackTest, OutputIsStaleWhenMissingOrNotNewerThanASource) {
 class ScriptPackTest : public PackTest {
  protected:
   ScriptPackTest() {
-    game_.Write("resources/Aes.json", R"({"type": "Kestrin.Runtime.AesPassward", "fields": {
-        "ArchiveKey": "TEST-ONLY-archive-key-0123456789", "HttpKey": "TEST-ONLY-http-key-0123456789abc",
-        "NormalKey": "TEST-ONLY-normal-key-0123456789a", "NormalIv": "TEST-ONLY-iv-012", "LuaKey": "TEST-ONLY-lua-key"}})");
+    game_.Write("resources/Aes.json", testing::KeyRecordDocument().dump());
     game_.Write("Assets/LuaScripts/Logics/UI/Shop.lua", "return 'shop, scrambled on the way'");
     game_.Write("Assets/LuaScripts/Frameworks/main.lua", "require 'Shop'");
   }

@@ -374,6 +374,24 @@ TEST_F(LuaBindingTest, OneFieldListGivesTheSerialisedFormAndTheLuaProperty) {
   EXPECT_EQ(doc->members[1].signature, "string (read)");
 }
 
+struct Named {};
+struct Miscounted {};
+
+TEST_F(LuaBindingTest, ParameterNamesAndUnitsReachTheReference) {
+  lua::Class<Named>(state, "Tests.Named")
+      .StaticMethod("Wait", [](int64_t, const std::string&) {})
+      .Params({"duration:ms", "label"})
+      .Method("Scale", [](Named&, float) { return 1.0f; })
+      .Params({"factor"});
+  auto doc = std::find_if(state.Docs().begin(), state.Docs().end(),
+                          [](const lua::ClassDoc& d) { return d.luaName == "Tests.Named"; });
+  ASSERT_NE(doc, state.Docs().end());
+  EXPECT_EQ(doc->members[0].signature, "(duration: integer (ms), label: string) -> nil");
+  EXPECT_EQ(doc->members[1].signature, "(self, factor: number) -> number");
+  EXPECT_THROW(lua::Class<Miscounted>(state, "Tests.Miscounted").StaticMethod("Two", [](int, int) {}).Params({"one"}),
+               std::logic_error);
+}
+
 TEST_F(LuaBindingTest, IsNullIsFalseForValuesThatAreNoObjects) {
   auto results = Run(R"(
     local IsNull = Engine.Object.IsNull
