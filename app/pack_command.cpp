@@ -72,7 +72,15 @@ struct SourceBundle {
 struct OutputFile {
   std::string fileName;
   std::string bytes;
+  std::string shown;  // what the file holds, for messages: "the bundle x.bundle of Assets/Game"
 };
+
+// The cause at the end of a file operation's message ("cannot create <path>: <cause>"),
+// without the path: the path of a staging file means nothing to the user.
+std::string CauseOf(const std::string& reason) {
+  size_t colon = reason.rfind(": ");
+  return colon == std::string::npos ? reason : reason.substr(colon + 2);
+}
 
 class Packer {
  public:
@@ -156,14 +164,32 @@ class Packer {
     appVersion_ = app->at("version").get<std::string>();
   }
 
-  static std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
+  // The folder's entries but hidden ones, in name order. A folder that cannot be listed
+  // (unreadable, or a path beyond the system's limit) is an error: its assets would be
+  // missing from the bundles without a word.
+  std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
     std::vector<fs::directory_entry> entries;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-      if (!IsHidden(entry.path())) entries.push_back(entry);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      if (!IsHidden(it->path())) entries.push_back(*it);
+    if (ec) Error(folder, "cannot be read: " + ec.message());
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.path().filename().string() < b.path().filename().string(); });
     return entries;
+  }
+
+  // Links to folders are not followed. A link to a file may lead anywhere in the game
+  // folder or its Assets folder (which may itself be a link), never outside them: the
+  // bundles would carry a file the game does not hold. True, reported, for a refused link.
+  bool RefusedLink(const fs::directory_entry& entry) {
+    std::error_code ec;
+    if (!entry.is_symlink(ec)) return false;
+    if (entry.is_directory(ec)) return Error(entry.path(), "links to folders are not followed"), true;
+    fs::path target = fs::canonical(entry.path(), ec);
+    // A dangling link has no target, and is refused as no regular file.
+    if (ec || IsInside(target, options_.source) || IsInside(target, options_.source / "Assets")) return false;
+    Error(entry.path(), "a link to " + target.generic_string() + ", outside the game folder");
+    return true;
   }
 
   void Collect(const fs::path& folder) {
@@ -179,9 +205,8 @@ class Packer {
       std::error_code ec;
       const fs::path& path = entry.path();
       std::string fileName = path.filename().string();
-      if (entry.is_symlink(ec) && entry.is_directory(ec)) {
-        Error(path, "links to folders are not followed");
-      } else if (entry.is_directory(ec) && relative == "Assets" && fileName == kScriptSources) {
+      if (RefusedLink(entry)) continue;
+      if (entry.is_directory(ec) && relative == "Assets" && fileName == kScriptSources) {
         CollectScriptRoots(path);
       } else if (entry.is_directory(ec)) {
         subfolders.push_back(path);
@@ -244,9 +269,8 @@ class Packer {
     for (const auto& entry : SortedEntries(folder)) {
       std::error_code ec;
       const fs::path& path = entry.path();
-      if (entry.is_symlink(ec) && entry.is_directory(ec)) {
-        Error(path, "links to folders are not followed");
-      } else if (entry.is_directory(ec)) {
+      if (RefusedLink(entry)) continue;
+      if (entry.is_directory(ec)) {
         CollectScripts(root, path, bundle, keys);
       } else if (!entry.is_regular_file(ec) || !path.filename().string().ends_with(kScriptEnding)) {
         Error(path, "only .lua files belong among the script sources");
@@ -395,7 +419,8 @@ class Packer {
     config.appVersion = appVersion_;
     config.resVersion = options_.resVersion;
     std::vector<std::string> groups;
-    auto add = [&](const std::string& name, std::string bytes, const std::string& contentHash) {
+    auto add = [&](const std::string& name, std::string bytes, const std::string& contentHash,
+                   const std::string& shown) {
       AssetBundleConfig::BundleInfo info{name,
                                          contentHash,
                                          Hex(bytes, true),
@@ -403,7 +428,7 @@ class Packer {
                                          bytes.size(),
                                          AssetBundleNameUtil::BundleNameEncode(name)};
       if (std::find(groups.begin(), groups.end(), info.groupName) == groups.end()) groups.push_back(info.groupName);
-      files.push_back({info.fileName, std::move(bytes)});
+      files.push_back({info.fileName, std::move(bytes), shown});
       config.bundles.Set(name, std::move(info));
     };
 
@@ -414,7 +439,8 @@ class Packer {
         {},
         {{engine::AssetBundleManifest::kAssetName, engine::AssetKind::Manifest, "assets/AssetBundleManifest.json"}}};
     std::string manifestText = engine::WriteBundleManifest(manifest);
-    add(manifestName, engine::WriteBundleArchive(manifestIndex, {manifestText}), Hex(manifestText, false));
+    add(manifestName, engine::WriteBundleArchive(manifestIndex, {manifestText}), Hex(manifestText, false),
+        "the manifest bundle " + manifestName);
 
     for (SourceBundle& bundle : bundles_) {
       bundle.index.name = bundle.name;
@@ -422,7 +448,8 @@ class Packer {
       // The content hash covers what the bundle holds, not how the archive lays it out.
       std::string content = engine::WriteBundleIndex(bundle.index);
       for (const std::string& bytes : bundle.contents) content += Hex(bytes, false);
-      add(bundle.name, engine::WriteBundleArchive(bundle.index, bundle.contents), Hex(content, false));
+      add(bundle.name, engine::WriteBundleArchive(bundle.index, bundle.contents), Hex(content, false),
+          "the bundle " + bundle.name + " of " + bundle.abPath);
     }
 
     std::sort(groups.begin(), groups.end());
@@ -432,7 +459,7 @@ class Packer {
     std::string unreadable;
     if (!AssetBundleConfig::FromJson(document, &unreadable))
       return Error(options_.output, "the written version.txt would be refused: " + unreadable), false;
-    files.push_back({"version.txt", document});
+    files.push_back({"version.txt", document, "the bundle list"});
     return Replace(files);
   }
 
@@ -449,7 +476,7 @@ class Packer {
       std::string reason;
       if (!engine::files::WriteFileAtomic(staging / file.fileName, file.bytes, &reason)) {
         fs::remove_all(staging, ec);
-        return Error(staging / file.fileName, "cannot be written: " + reason), false;
+        return Error(target / file.fileName, "cannot be written (" + file.shown + "): " + CauseOf(reason)), false;
       }
     }
     if (fs::exists(target, ec)) fs::rename(target, old, ec);
@@ -478,26 +505,6 @@ class Packer {
 bool Pack(const PackOptions& options, std::vector<std::string>& errors) {
   Packer packer(options, errors);
   return packer.Run();
-}
-
-bool NeedsPack(const fs::path& source, const fs::path& output) {
-  std::error_code ec;
-  fs::path version = output / "AssetBundles" / runtime::Path::PlatformName() / "version.txt";
-  fs::file_time_type packed = fs::last_write_time(version, ec);
-  if (ec) return true;
-  // A source of the very time of the pack counts as newer: the file system's clock is
-  // coarse, and a file saved within the same tick after the pack read it must not be missed.
-  auto notOlder = [&](const fs::path& path) { return fs::last_write_time(path, ec) >= packed; };
-  // boot.json gives the application version; the key record scrambles the scripts.
-  for (const fs::path& file : {source / "boot.json", source / "resources" / "Aes.json"})
-    if (fs::exists(file, ec) && notOlder(file)) return true;
-  fs::path assets = source / "Assets";
-  if (!fs::is_directory(assets, ec)) return false;
-  if (notOlder(assets)) return true;
-  for (auto it = fs::recursive_directory_iterator(assets, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-    if (notOlder(it->path())) return true;
-  return false;
 }
 
 int PackCommand(const std::vector<std::string>& args) {
