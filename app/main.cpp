@@ -8,17 +8,19 @@
 
 #include "app/pack_command.h"
 #include "app/run_command.h"
+#include "app/usage.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    std::printf("%s", kestrin::app::kUsage);
-    return args.empty() ? 2 : 0;
+  using namespace kestrin::app;
+  if (args.empty() || AsksForHelp(args[0])) {
+    std::printf("%s%s%s", kUsageHeading, kRunUsage, kPackUsage);
+    return 0;
   }
   std::string command = args[0];
   args.erase(args.begin());
-  if (command == "run") return kestrin::app::RunCommand(args);
-  if (command == "pack") return kestrin::app::PackCommand(args);
-  std::fprintf(stderr, "kestrin: unknown command '%s'\n%s", command.c_str(), kestrin::app::kUsage);
+  if (command == "run") return RunCommand(args);
+  if (command == "pack") return PackCommand(args);
+  std::fprintf(stderr, "kestrin: unknown command '%s'\n%s%s%s", command.c_str(), kUsageHeading, kRunUsage, kPackUsage);
   return 2;
 }

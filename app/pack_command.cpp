@@ -9,6 +9,8 @@
 #include <random>
 #include <span>
 
+#include "app/usage.h"
+#include "app/whole_number.h"
 #include "engine/assets/asset_builder.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/bundle_writer.h"
@@ -70,7 +72,15 @@ struct SourceBundle {
 struct OutputFile {
   std::string fileName;
   std::string bytes;
+  std::string shown;  // what the file holds, for messages: "the bundle x.bundle of Assets/Game"
 };
+
+// The cause at the end of a file operation's message ("cannot create <path>: <cause>"),
+// without the path: the path of a staging file means nothing to the user.
+std::string CauseOf(const std::string& reason) {
+  size_t colon = reason.rfind(": ");
+  return colon == std::string::npos ? reason : reason.substr(colon + 2);
+}
 
 class Packer {
  public:
@@ -409,7 +419,8 @@ class Packer {
     config.appVersion = appVersion_;
     config.resVersion = options_.resVersion;
     std::vector<std::string> groups;
-    auto add = [&](const std::string& name, std::string bytes, const std::string& contentHash) {
+    auto add = [&](const std::string& name, std::string bytes, const std::string& contentHash,
+                   const std::string& shown) {
       AssetBundleConfig::BundleInfo info{name,
                                          contentHash,
                                          Hex(bytes, true),
@@ -417,7 +428,7 @@ class Packer {
                                          bytes.size(),
                                          AssetBundleNameUtil::BundleNameEncode(name)};
       if (std::find(groups.begin(), groups.end(), info.groupName) == groups.end()) groups.push_back(info.groupName);
-      files.push_back({info.fileName, std::move(bytes)});
+      files.push_back({info.fileName, std::move(bytes), shown});
       config.bundles.Set(name, std::move(info));
     };
 
@@ -428,7 +439,8 @@ class Packer {
         {},
         {{engine::AssetBundleManifest::kAssetName, engine::AssetKind::Manifest, "assets/AssetBundleManifest.json"}}};
     std::string manifestText = engine::WriteBundleManifest(manifest);
-    add(manifestName, engine::WriteBundleArchive(manifestIndex, {manifestText}), Hex(manifestText, false));
+    add(manifestName, engine::WriteBundleArchive(manifestIndex, {manifestText}), Hex(manifestText, false),
+        "the manifest bundle " + manifestName);
 
     for (SourceBundle& bundle : bundles_) {
       bundle.index.name = bundle.name;
@@ -436,7 +448,8 @@ class Packer {
       // The content hash covers what the bundle holds, not how the archive lays it out.
       std::string content = engine::WriteBundleIndex(bundle.index);
       for (const std::string& bytes : bundle.contents) content += Hex(bytes, false);
-      add(bundle.name, engine::WriteBundleArchive(bundle.index, bundle.contents), Hex(content, false));
+      add(bundle.name, engine::WriteBundleArchive(bundle.index, bundle.contents), Hex(content, false),
+          "the bundle " + bundle.name + " of " + bundle.abPath);
     }
 
     std::sort(groups.begin(), groups.end());
@@ -446,7 +459,7 @@ class Packer {
     std::string unreadable;
     if (!AssetBundleConfig::FromJson(document, &unreadable))
       return Error(options_.output, "the written version.txt would be refused: " + unreadable), false;
-    files.push_back({"version.txt", document});
+    files.push_back({"version.txt", document, "the bundle list"});
     return Replace(files);
   }
 
@@ -463,7 +476,7 @@ class Packer {
       std::string reason;
       if (!engine::files::WriteFileAtomic(staging / file.fileName, file.bytes, &reason)) {
         fs::remove_all(staging, ec);
-        return Error(staging / file.fileName, "cannot be written: " + reason), false;
+        return Error(target / file.fileName, "cannot be written (" + file.shown + "): " + CauseOf(reason)), false;
       }
     }
     if (fs::exists(target, ec)) fs::rename(target, old, ec);
@@ -495,20 +508,25 @@ bool Pack(const PackOptions& options, std::vector<std::string>& errors) {
 }
 
 int PackCommand(const std::vector<std::string>& args) {
+  if (std::any_of(args.begin(), args.end(), [](const std::string& arg) { return AsksForHelp(arg); })) {
+    std::printf("%s%s", kUsageHeading, kPackUsage);
+    return 0;
+  }
   PackOptions options;
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--res-version") {
-      char* end = nullptr;
-      long value = i + 1 < args.size() ? std::strtol(args[i + 1].c_str(), &end, 10) : -1;
-      if (i + 1 >= args.size() || args[i + 1].empty() || *end || value < 0 || value > 0x7fffffff) {
-        std::fprintf(stderr, "kestrin: --res-version takes a whole number\n");
+      constexpr long long kMaxResVersion = 2147483647;
+      std::string text = i + 1 < args.size() ? args[i + 1] : "";
+      std::optional<long long> value = ParseWholeNumber(text, 0, kMaxResVersion);
+      if (!value) {
+        std::fprintf(stderr, "kestrin: %s\n", WholeNumberError(args[i], text, 0, kMaxResVersion).c_str());
         return 2;
       }
-      options.resVersion = static_cast<int>(value);
+      options.resVersion = static_cast<int>(*value);
       ++i;
     } else if (!args[i].empty() && args[i][0] == '-') {
-      std::fprintf(stderr, "kestrin: unknown option %s\n", args[i].c_str());
+      std::fprintf(stderr, "kestrin: unknown option %s (kestrin pack --help lists them)\n", args[i].c_str());
       return 2;
     } else {
       positional.push_back(args[i]);

@@ -1,6 +1,8 @@
 #include "app/run_command.h"
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,22 +14,25 @@
 #include "app/procedure_report.h"
 #include "app/startup_report.h"
 #include "app/ui_report.h"
+#include "app/usage.h"
+#include "app/whole_number.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
 #include "runtime/root/runtime_registry.h"
+#include "runtime/root/startup_check.h"
 
 namespace kestrin::app {
 namespace {
 
 struct RunOptions {
   std::filesystem::path game;
-  long frames = -1;  // until the game quits
+  long long frames = -1;  // until the game quits
   bool fast = false;
   bool editor = false;
   std::filesystem::path data;
-  std::multimap<long, std::string> events;
+  std::multimap<long long, std::string> events;
 };
 
 int Fail(const std::string& message) {
@@ -43,6 +48,9 @@ std::filesystem::path DefaultDataFolder(const std::filesystem::path& game) {
   return base / "kestrin" / std::filesystem::weakly_canonical(game).filename();
 }
 
+constexpr long long kMaxFrames = 2147483647;
+constexpr const char* kEventForm = "--event takes FRAME:pause|resume|quit|lowmemory";
+
 bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -56,9 +64,9 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
     if (arg == "--frames") {
       const std::string* v = value();
       if (!v) return false;
-      char* end = nullptr;
-      options.frames = std::strtol(v->c_str(), &end, 10);
-      if (v->empty() || *end || options.frames < 0) return error = "--frames takes a whole number", false;
+      std::optional<long long> frames = ParseWholeNumber(*v, 0, kMaxFrames);
+      if (!frames) return error = WholeNumberError(arg, *v, 0, kMaxFrames), false;
+      options.frames = *frames;
     } else if (arg == "--fast") {
       options.fast = true;
     } else if (arg == "--editor") {
@@ -71,17 +79,16 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
       const std::string* v = value();
       if (!v) return false;
       size_t colon = v->find(':');
-      std::string kind = colon == std::string::npos ? "" : v->substr(colon + 1);
-      // Named: strtol's end pointer points into it.
+      if (colon == std::string::npos) return error = std::string(kEventForm) + ", not '" + *v + "'", false;
+      std::string kind = v->substr(colon + 1);
+      if (kind != "pause" && kind != "resume" && kind != "quit" && kind != "lowmemory")
+        return error = std::string(kEventForm) + ", not '" + *v + "'", false;
       std::string frameText = v->substr(0, colon);
-      char* end = nullptr;
-      long frame = std::strtol(frameText.c_str(), &end, 10);
-      if (colon == std::string::npos || colon == 0 || *end || frame < 1 ||
-          (kind != "pause" && kind != "resume" && kind != "quit" && kind != "lowmemory"))
-        return error = "--event takes FRAME:pause|resume|quit|lowmemory, FRAME from 1", false;
-      options.events.emplace(frame, kind);
+      std::optional<long long> frame = ParseWholeNumber(frameText, 1, kMaxFrames);
+      if (!frame) return error = WholeNumberError("--event's FRAME", frameText, 1, kMaxFrames), false;
+      options.events.emplace(*frame, kind);
     } else if (!arg.empty() && arg[0] == '-') {
-      return error = "unknown option " + arg, false;
+      return error = "unknown option " + arg + " (kestrin run --help lists them)", false;
     } else if (options.game.empty()) {
       options.game = arg;
     } else {
@@ -89,6 +96,13 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
     }
   }
   if (options.game.empty()) return error = "no game folder given", false;
+  // A notification after the last frame would never be raised.
+  if (options.frames >= 0 && !options.events.empty() && options.events.rbegin()->first > options.frames) {
+    const auto& [frame, kind] = *options.events.rbegin();
+    return error = "--event " + std::to_string(frame) + ":" + kind + " comes after the last frame (--frames " +
+                   std::to_string(options.frames) + ")",
+           false;
+  }
   return true;
 }
 
@@ -116,6 +130,35 @@ void Raise(engine::Application& application, const std::string& kind) {
     application.RaiseQuit();
 }
 
+// The stop signal that arrived, 0 while none has. The handler only records it: the frame
+// loop ends the run the normal way, so that the quit notification reaches the game and the
+// stored settings and the output are written.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void RecordStopSignal(int number) { g_stopSignal = number; }
+
+// Catches SIGINT and SIGTERM for the life of a run; the previous handlers come back after.
+class StopSignals {
+ public:
+  StopSignals() {
+    g_stopSignal = 0;
+    interrupt_ = std::signal(SIGINT, RecordStopSignal);
+    terminate_ = std::signal(SIGTERM, RecordStopSignal);
+  }
+  ~StopSignals() {
+    std::signal(SIGINT, interrupt_);
+    std::signal(SIGTERM, terminate_);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  int Received() const { return g_stopSignal; }
+
+ private:
+  void (*interrupt_)(int) = SIG_DFL;
+  void (*terminate_)(int) = SIG_DFL;
+};
+
 }  // namespace
 
 void RegisterCommandTypes() {
@@ -126,6 +169,13 @@ void RegisterCommandTypes() {
 }
 
 int RunCommand(const std::vector<std::string>& args) {
+  if (std::any_of(args.begin(), args.end(), [](const std::string& arg) { return AsksForHelp(arg); })) {
+    std::printf("%s%s", kUsageHeading, kRunUsage);
+    return 0;
+  }
+  // Lines reach a pipe as they are written, not when a buffer fills: a run often ends by
+  // a signal, and a reader follows the game's lines while it runs.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   RunOptions options;
   std::string error;
   if (!ParseOptions(args, options, error)) return Fail(error);
@@ -155,11 +205,19 @@ int RunCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "kestrin: %s\n", e.what());
     return 1;
   }
+  if (std::vector<std::string> missing = runtime::MissingStartupComponents(); !missing.empty()) {
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "kestrin: %s: the start-up needs the component(s) %s (docs/writing-a-game.md)\n",
+                 bootFile.string().c_str(), names.c_str());
+    return 1;
+  }
   std::printf("kestrin: booted %s\n", bootFile.string().c_str());
 
+  StopSignals signals;
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
-  for (long frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
+  for (long long frame = 1; (options.frames < 0 || frame <= options.frames) && !signals.Received(); ++frame) {
     auto [begin, end] = options.events.equal_range(frame);
     bool quit = false;
     for (auto it = begin; it != end; ++it) {
@@ -179,9 +237,16 @@ int RunCommand(const std::vector<std::string>& args) {
       engine.Step(std::chrono::duration<double>(now - last).count());
       last = now;
     }
+    if (runtime::EntryScriptFailed()) {
+      std::fprintf(stderr, "kestrin: the entry script failed; the game cannot go on\n");
+      exitCode = 1;
+      break;
+    }
   }
   if (!engine.application().isQuitting()) engine.application().RaiseQuit();
   std::printf("kestrin: stopped after %lld frames\n", static_cast<long long>(engine.time().frameCount()));
+  // The shell's status for a process ended by the signal.
+  if (int signal = signals.Received()) exitCode = 128 + signal;
   return exitCode;
 }
 

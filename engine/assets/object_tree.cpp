@@ -30,6 +30,17 @@ const TypeInfo& FindType(const nlohmann::json& node, ReadContext& context) {
   return *type;
 }
 
+// "; its fields: a, b" for the message of an unknown field, so that the writer of the
+// file sees what to write instead; the base types' fields come first.
+std::string FieldList(const TypeInfo& type) {
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = &type; t; t = t->Base()) chain.insert(chain.begin(), t);
+  std::string names;
+  for (const TypeInfo* t : chain)
+    for (const FieldInfo& field : t->OwnFields()) names += (names.empty() ? "" : ", ") + field.name;
+  return names.empty() ? "; it has no serialised fields" : "; its fields: " + names;
+}
+
 }  // namespace
 
 void ReadFields(Object& object, const nlohmann::json& fields, ReadContext& context) {
@@ -38,7 +49,7 @@ void ReadFields(Object& object, const nlohmann::json& fields, ReadContext& conte
   for (auto& [key, value] : fields.items()) {
     ReadContext::Scope fieldScope(context, key);
     const FieldInfo* field = object.Type().FindField(key);
-    if (!field) context.Fail("unknown field of " + object.Type().FullName());
+    if (!field) context.Fail("unknown field of " + object.Type().FullName() + FieldList(object.Type()));
     field->read(object, value, context);
   }
 }

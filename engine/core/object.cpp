@@ -14,7 +14,7 @@ Object::Object()
 Object::~Object() { token_->object = nullptr; }
 
 const TypeInfo& Object::StaticType() {
-  static const TypeInfo type(TypeInfo::Spec{.fullName = "Engine.Object"});
+  static const TypeInfo type(TypeInfo::Definition{.fullName = "Engine.Object"});
   return type;
 }
 

@@ -15,13 +15,8 @@ const TypeInfo& Transform::StaticType() {
 }
 
 const TypeInfo& RectTransform::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<RectTransform>("Engine.RectTransform", [](TypeBuilder<RectTransform>& t) {
-    t.Field("anchorMin", &RectTransform::anchorMin);
-    t.Field("anchorMax", &RectTransform::anchorMax);
-    t.Field("anchoredPosition", &RectTransform::anchoredPosition);
-    t.Field("sizeDelta", &RectTransform::sizeDelta);
-    t.Field("pivot", &RectTransform::pivot);
-  });
+  static const TypeInfo type = TypeInfo::Make<RectTransform>(
+      "Engine.RectTransform", [](TypeBuilder<RectTransform>& t) { RectTransform::DescribeFields(t); });
   return type;
 }
 

@@ -49,6 +49,15 @@ class RectTransform final : public Transform {
   Vec2 anchoredPosition;
   Vec2 sizeDelta{100, 100};
   Vec2 pivot{0.5f, 0.5f};
+
+  // The serialised fields, which scripts read and write too (see type_builder.h).
+  static void DescribeFields(auto& fields) {
+    fields.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("pivot", &RectTransform::pivot);
+  }
 };
 
 }  // namespace kestrin::engine

@@ -8,6 +8,19 @@
 //     return type;
 //   }
 //
+// A field that scripts see as well is declared once, in a list that both the type
+// registry and the Lua binding (lua::Class::Fields) read, so the data form and the Lua
+// property cannot drift apart:
+//
+//   constexpr auto kCanvasFields = [](auto& fields) {
+//     fields.Field("sortingOrder", &Canvas::sortingOrder).ReadOnlyField("renderMode", &Canvas::renderMode);
+//   };
+//   TypeInfo::Make<Canvas>("Engine.Canvas", kCanvasFields);
+//   lua::Class<Canvas>(lua, "Engine.Canvas").Base<Behaviour>().Fields(kCanvasFields);
+//
+// Both forms of a field are serialised alike; ReadOnlyField only keeps scripts from
+// writing it.
+//
 // A field's JSON form: bool, number, string; enums as integers; vectors as arrays of
 // numbers; lists as arrays; records (structs with DescribeRecord) as objects; object
 // references as null, {"ref": "id"} (an id declared in the same file) or
@@ -112,6 +125,8 @@ class MemberList {
     std::string (*typeName)();
     std::function<void(Owner&, const nlohmann::json&, ReadContext&)> read;
     std::function<void(const Owner&, Owner&, CloneContext&)> copy;
+    // The member's value in its JSON form, as a data file would give it.
+    std::function<void(const Owner&, nlohmann::json&)> write;
   };
 
   template <class V>
@@ -123,8 +138,14 @@ class MemberList {
         },
         [member](const Owner& source, Owner& copy, CloneContext& context) {
           FieldCodec<V>::Copy(source.*member, copy.*member, context);
-        }});
+        },
+        [member](const Owner& owner, nlohmann::json& json) { json = FieldCodec<V>::Write(owner.*member); }});
     return *this;
+  }
+  // Serialised like Field; the name says that scripts may only read it.
+  template <class V>
+  MemberList& ReadOnlyField(std::string name, V Owner::*member) {
+    return Field(std::move(name), member);
   }
   const std::vector<Member>& Members() const { return members_; }
 
@@ -145,6 +166,7 @@ struct FieldCodec<bool> {
     value = json.get<bool>();
   }
   static void Copy(const bool& source, bool& copy, CloneContext&) { copy = source; }
+  static nlohmann::json Write(bool value) { return value; }
 };
 
 template <class V>
@@ -167,6 +189,7 @@ struct FieldCodec<V> {
     }
   }
   static void Copy(const V& source, V& copy, CloneContext&) { copy = source; }
+  static nlohmann::json Write(V value) { return value; }
 };
 
 template <class V>
@@ -180,6 +203,7 @@ struct FieldCodec<V> {
     value = static_cast<V>(raw);
   }
   static void Copy(const V& source, V& copy, CloneContext&) { copy = source; }
+  static nlohmann::json Write(V value) { return static_cast<Underlying>(value); }
 };
 
 // A JSON number as V. A finite number beyond V's range is refused: converting it would
@@ -202,6 +226,7 @@ struct FieldCodec<V> {
   static std::string Name() { return "number"; }
   static void Read(V& value, const nlohmann::json& json, ReadContext& context) { value = NumberAs<V>(json, context); }
   static void Copy(const V& source, V& copy, CloneContext&) { copy = source; }
+  static nlohmann::json Write(V value) { return value; }
 };
 
 template <>
@@ -212,6 +237,7 @@ struct FieldCodec<std::string> {
     value = json.get<std::string>();
   }
   static void Copy(const std::string& source, std::string& copy, CloneContext&) { copy = source; }
+  static nlohmann::json Write(const std::string& value) { return value; }
 };
 
 // Fixed-size float tuples: Vec2, Vec3, Vec4, Quat, Color, Rect as arrays of numbers.
@@ -227,6 +253,10 @@ struct FloatTupleCodec {
     }
   }
   static void Copy(const V& source, V& copy, CloneContext&) { copy = source; }
+  static nlohmann::json Write(const V& value) {
+    const float* parts = reinterpret_cast<const float*>(&value);
+    return nlohmann::json(std::vector<float>(parts, parts + N));
+  }
 };
 template <> struct FieldCodec<Vec2> : FloatTupleCodec<Vec2, 2> { static std::string Name() { return "Vec2"; } };
 template <> struct FieldCodec<Vec3> : FloatTupleCodec<Vec3, 3> { static std::string Name() { return "Vec3"; } };
@@ -251,6 +281,11 @@ struct FieldCodec<std::vector<V>> {
     copy.clear();
     copy.resize(source.size());
     for (size_t i = 0; i < source.size(); ++i) FieldCodec<V>::Copy(source[i], copy[i], context);
+  }
+  static nlohmann::json Write(const std::vector<V>& value) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const V& item : value) list.push_back(FieldCodec<V>::Write(item));
+    return list;
   }
 };
 
@@ -280,6 +315,11 @@ struct FieldCodec<R> {
   }
   static void Copy(const R& source, R& copy, CloneContext& context) {
     for (const auto& member : List().Members()) member.copy(source, copy, context);
+  }
+  static nlohmann::json Write(const R& value) {
+    nlohmann::json record = nlohmann::json::object();
+    for (const auto& member : List().Members()) member.write(value, record[member.name]);
+    return record;
   }
 };
 
@@ -312,6 +352,12 @@ struct FieldCodec<Ref<T>> {
     T* target = source.Get();
     copy = Ref<T>(target ? static_cast<T*>(context.Map(target)) : nullptr);
   }
+  // Ids belong to the file that declared them: a set reference is shown by the instance
+  // id of its target, which no file can name.
+  static nlohmann::json Write(const Ref<T>& value) {
+    if (!value.Get()) return nullptr;
+    return nlohmann::json{{"ref", "#" + std::to_string(value.Get()->GetInstanceID())}};
+  }
 };
 
 // ---- TypeInfo::Make ----------------------------------------------------------------
@@ -329,24 +375,27 @@ template <class T, class Describe>
 TypeInfo TypeInfo::Make(std::string fullName, Describe describe) {
   TypeBuilder<T> builder;
   describe(builder);
-  Spec spec;
-  spec.fullName = std::move(fullName);
-  if constexpr (!std::is_same_v<typename T::Super, void>) spec.base = &T::Super::StaticType();
+  Definition definition;
+  definition.fullName = std::move(fullName);
+  if constexpr (!std::is_same_v<typename T::Super, void>) definition.base = &T::Super::StaticType();
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-    spec.factory = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
+    definition.factory = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
   for (const auto& member : builder.Members()) {
-    spec.fields.push_back(FieldInfo{
+    definition.fields.push_back(FieldInfo{
         member.name, member.typeName,
         [read = member.read](Object& object, const nlohmann::json& json, ReadContext& context) {
           read(static_cast<T&>(object), json, context);
         },
         [copy = member.copy](const Object& source, Object& target, CloneContext& context) {
           copy(static_cast<const T&>(source), static_cast<T&>(target), context);
+        },
+        [write = member.write](const Object& object, nlohmann::json& json) {
+          write(static_cast<const T&>(object), json);
         }});
   }
-  spec.hasUpdate = detail::HookFlags<T>::update;
-  spec.hasLateUpdate = detail::HookFlags<T>::lateUpdate;
-  return TypeInfo(std::move(spec));
+  definition.hasUpdate = detail::HookFlags<T>::update;
+  definition.hasLateUpdate = detail::HookFlags<T>::lateUpdate;
+  return TypeInfo(std::move(definition));
 }
 
 template <class T>

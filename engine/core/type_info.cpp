@@ -18,14 +18,14 @@ std::string ModuleOf(const std::string& fullName) {
 
 }  // namespace
 
-TypeInfo::TypeInfo(Spec spec)
-    : fullName_(std::move(spec.fullName)),
+TypeInfo::TypeInfo(Definition definition)
+    : fullName_(std::move(definition.fullName)),
       module_(ModuleOf(fullName_)),
-      base_(spec.base),
-      factory_(std::move(spec.factory)),
-      fields_(std::move(spec.fields)),
-      hasUpdate_(spec.hasUpdate),
-      hasLateUpdate_(spec.hasLateUpdate) {
+      base_(definition.base),
+      factory_(std::move(definition.factory)),
+      fields_(std::move(definition.fields)),
+      hasUpdate_(definition.hasUpdate),
+      hasLateUpdate_(definition.hasLateUpdate) {
   size_t dot = fullName_.rfind('.');
   name_ = dot == std::string::npos ? fullName_ : fullName_.substr(dot + 1);
 }

@@ -23,11 +23,13 @@ struct FieldInfo {
   std::string (*typeName)();
   std::function<void(Object&, const nlohmann::json&, ReadContext&)> read;
   std::function<void(const Object&, Object&, CloneContext&)> copy;
+  // Writes the field's value in its JSON form: the form `read` takes.
+  std::function<void(const Object&, nlohmann::json&)> write;
 };
 
 class TypeInfo {
  public:
-  struct Spec {
+  struct Definition {
     std::string fullName;
     const TypeInfo* base = nullptr;
     std::function<std::unique_ptr<Object>()> factory;  // empty for abstract types
@@ -35,7 +37,7 @@ class TypeInfo {
     bool hasUpdate = false;
     bool hasLateUpdate = false;
   };
-  explicit TypeInfo(Spec spec);
+  explicit TypeInfo(Definition definition);
   TypeInfo(const TypeInfo&) = delete;
   TypeInfo& operator=(const TypeInfo&) = delete;
 

@@ -216,6 +216,32 @@ void PendingClass::AddTo(std::vector<std::pair<std::string, std::vector<std::uni
   list.back().second.push_back(std::move(record));
 }
 
+std::string NameParameters(const std::string& signature, std::initializer_list<const char*> names,
+                           const std::string& member) {
+  size_t open = signature.find('('), close = signature.find(')');
+  if (open != 0 || close == std::string::npos) throw std::logic_error(member + ": no parameter list to name");
+  std::vector<std::string> types;
+  std::string inside = signature.substr(1, close - 1);
+  for (size_t start = 0; !inside.empty() && start <= inside.size();) {
+    size_t comma = inside.find(", ", start);
+    types.push_back(inside.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 2;
+  }
+  bool self = !types.empty() && types.front() == "self";
+  if (types.size() - (self ? 1 : 0) != names.size())
+    throw std::logic_error(member + ": " + std::to_string(names.size()) + " parameter names for " + signature);
+  std::string text = self ? "(self" : "(";
+  size_t index = self ? 1 : 0;
+  for (const char* name : names) {
+    std::string given = name;
+    size_t colon = given.find(':');
+    std::string unit = colon == std::string::npos ? "" : " (" + given.substr(colon + 1) + ")";
+    text += (text.size() > 1 ? ", " : "") + given.substr(0, colon) + ": " + types[index++] + unit;
+  }
+  return text + signature.substr(close);
+}
+
 size_t NewClassSlot() {
   static std::atomic<size_t> next{0};
   return next.fetch_add(1, std::memory_order_relaxed);

@@ -228,6 +228,10 @@ struct PendingClass {
 };
 
 ClassInfo* RegisterClass(lua_State* L, std::type_index type, std::string luaName);
+// "(self, integer, function) -> nil" with {"count", "done"} gives
+// "(self, count: integer, done: function) -> nil"; "count:frames" gives "count: integer (frames)".
+std::string NameParameters(const std::string& signature, std::initializer_list<const char*> names,
+                           const std::string& member);
 void FinishClass(lua_State* L, PendingClass& pending);
 
 }  // namespace detail
@@ -302,6 +306,18 @@ class Class {
         name, [member](T& self) -> V { return self.*member; },
         [member](T& self, V value) { self.*member = std::move(value); });
   }
+  // A public data member that scripts read only.
+  template <class V, class C>
+  Class& ReadOnlyField(const std::string& name, V C::*member) {
+    return Property(name, [member](T& self) -> V { return self.*member; });
+  }
+  // The serialised fields that scripts see, from the one list the type registry reads
+  // too (see type_builder.h): `describe(fields)` calls Field and ReadOnlyField.
+  template <class Describe>
+  Class& Fields(Describe describe) {
+    describe(*this);
+    return *this;
+  }
   // Class.Name: getter `V()`, setter `void(V)`.
   template <class G, class S = std::nullptr_t>
   Class& StaticProperty(const std::string& name, G getter, S setter = nullptr) {
@@ -312,6 +328,15 @@ class Class {
     if constexpr (!std::is_same_v<S, std::nullptr_t>)
       pending_.staticSetters.emplace_back(name, detail::MakeStatic(Qualified(".", name), std::move(setter)));
     Doc("static property", name, type + (writable ? " (read, write)" : " (read)"));
+    return *this;
+  }
+  // Names the parameters of the function bound last, for the reference: one name per
+  // parameter after `self`; "duration:ms" adds the unit. A count that does not match
+  // throws std::logic_error, so that a binding cannot document what it does not take.
+  Class& Params(std::initializer_list<const char*> names) {
+    if (pending_.doc.members.empty()) throw std::logic_error(pending_.luaName + ": Params before any member");
+    MemberDoc& member = pending_.doc.members.back();
+    member.signature = detail::NameParameters(member.signature, names, pending_.luaName + "." + member.name);
     return *this;
   }
   // Class.Name: a fixed value.

@@ -139,13 +139,9 @@ void BindEngine(State& state) {
         t.gameObject()->SetParent(parent ? parent->gameObject() : nullptr, worldPositionStays.value_or(true));
       });
 
-  Class<RectTransform>(state, "Engine.RectTransform")
-      .Base<Transform>()
-      .Field("anchoredPosition", &RectTransform::anchoredPosition)
-      .Field("sizeDelta", &RectTransform::sizeDelta)
-      .Field("anchorMin", &RectTransform::anchorMin)
-      .Field("anchorMax", &RectTransform::anchorMax)
-      .Field("pivot", &RectTransform::pivot);
+  Class<RectTransform>(state, "Engine.RectTransform").Base<Transform>().Fields([](auto& fields) {
+    RectTransform::DescribeFields(fields);
+  });
 
   // Assets as bundles and resources give them: scripts read their names and the bytes of
   // text assets.

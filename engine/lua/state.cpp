@@ -7,13 +7,17 @@ namespace {
 
 const char kStateKey = 0;
 
-// package.searchers entry for one C++ searcher (upvalue: the searcher).
+// package.searchers entry for one C++ searcher (upvalues: the searcher, and whether it is
+// the last one). Only the last names a miss: the searchers look in the same bundles, and
+// `require` would print one line per searcher.
 int RunSearcher(lua_State* L) {
   auto* searcher = static_cast<State::Searcher*>(lua_touserdata(L, lua_upvalueindex(1)));
   std::string module = Stack<std::string>::Get(L, 1);
   std::optional<State::Chunk> chunk = (*searcher)(module);
   if (!chunk) {
-    std::string reason = "\n\tno module '" + module + "' in the script bundles";
+    if (!lua_toboolean(L, lua_upvalueindex(2))) return 0;
+    // `require` puts each reason on a line of its own.
+    std::string reason = "no module '" + module + "' in the script bundles";
     lua_pushlstring(L, reason.data(), reason.size());
     return 1;
   }
@@ -126,10 +130,11 @@ void State::SetSearchers(std::vector<Searcher> searchers) {
   }
   lua_pop(L, 1);
   lua_Integer index = static_cast<lua_Integer>(lua_rawlen(L, list)) + 1;
-  for (auto& searcher : searchers) {
-    searchers_.push_back(std::make_unique<Searcher>(std::move(searcher)));
+  for (size_t i = 0; i < searchers.size(); ++i) {
+    searchers_.push_back(std::make_unique<Searcher>(std::move(searchers[i])));
     lua_pushlightuserdata(L, searchers_.back().get());
-    lua_pushcclosure(L, &Guarded<&RunSearcher>, 1);
+    lua_pushboolean(L, i + 1 == searchers.size());
+    lua_pushcclosure(L, &Guarded<&RunSearcher>, 2);
     lua_rawseti(L, list, index++);
   }
   lua_pushliteral(L, "searchers");

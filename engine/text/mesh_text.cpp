@@ -6,55 +6,50 @@
 
 namespace kestrin::engine {
 
+namespace {
+constexpr auto kMeshTextFields = [](auto& fields) {
+  fields.Field("text", &MeshText::text).Field("fontSize", &MeshText::fontSize).Field("richText", &MeshText::richText);
+};
+constexpr auto kMeshInputFieldFields = [](auto& fields) {
+  fields.Field("text", &MeshInputField::text)
+      .Field("characterLimit", &MeshInputField::characterLimit)
+      .Field("interactable", &MeshInputField::interactable);
+};
+constexpr auto kMeshDropdownFields = [](auto& fields) {
+  fields.Field("value", &MeshDropdown::value)
+      .Field("options", &MeshDropdown::options)
+      .Field("interactable", &MeshDropdown::interactable);
+};
+constexpr auto kWorldTextFields = [](auto& fields) {
+  fields.Field("text", &WorldText::text).Field("fontSize", &WorldText::fontSize).Field("color", &WorldText::color);
+};
+}  // namespace
+
 const TypeInfo& MeshText::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<MeshText>("Engine.TextMesh.MeshText", [](TypeBuilder<MeshText>& t) {
-    t.Field("text", &MeshText::text).Field("fontSize", &MeshText::fontSize).Field("richText", &MeshText::richText);
-  });
+  static const TypeInfo type = TypeInfo::Make<MeshText>("Engine.TextMesh.MeshText", kMeshTextFields);
   return type;
 }
 
 const TypeInfo& MeshInputField::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<MeshInputField>("Engine.TextMesh.MeshInputField", [](TypeBuilder<MeshInputField>& t) {
-    t.Field("text", &MeshInputField::text).Field("characterLimit", &MeshInputField::characterLimit).Field("interactable", &MeshInputField::interactable);
-  });
+  static const TypeInfo type = TypeInfo::Make<MeshInputField>("Engine.TextMesh.MeshInputField", kMeshInputFieldFields);
   return type;
 }
 
 const TypeInfo& MeshDropdown::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<MeshDropdown>("Engine.TextMesh.MeshDropdown", [](TypeBuilder<MeshDropdown>& t) {
-    t.Field("value", &MeshDropdown::value).Field("options", &MeshDropdown::options).Field("interactable", &MeshDropdown::interactable);
-  });
+  static const TypeInfo type = TypeInfo::Make<MeshDropdown>("Engine.TextMesh.MeshDropdown", kMeshDropdownFields);
   return type;
 }
 
 const TypeInfo& WorldText::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<WorldText>("Engine.TextMesh.WorldText", [](TypeBuilder<WorldText>& t) {
-    t.Field("text", &WorldText::text).Field("fontSize", &WorldText::fontSize).Field("color", &WorldText::color);
-  });
+  static const TypeInfo type = TypeInfo::Make<WorldText>("Engine.TextMesh.WorldText", kWorldTextFields);
   return type;
 }
 
 void BindMeshText(lua::State& lua) {
-  lua::Class<MeshText>(lua, "Engine.TextMesh.MeshText")
-      .Base<Graphic>()
-      .Field("text", &MeshText::text)
-      .Field("fontSize", &MeshText::fontSize)
-      .Field("richText", &MeshText::richText);
-  lua::Class<MeshInputField>(lua, "Engine.TextMesh.MeshInputField")
-      .Base<Behaviour>()
-      .Field("text", &MeshInputField::text)
-      .Field("characterLimit", &MeshInputField::characterLimit)
-      .Field("interactable", &MeshInputField::interactable);
-  lua::Class<MeshDropdown>(lua, "Engine.TextMesh.MeshDropdown")
-      .Base<Behaviour>()
-      .Field("value", &MeshDropdown::value)
-      .Field("options", &MeshDropdown::options)
-      .Field("interactable", &MeshDropdown::interactable);
-  lua::Class<WorldText>(lua, "Engine.TextMesh.WorldText")
-      .Base<Component>()
-      .Field("text", &WorldText::text)
-      .Field("fontSize", &WorldText::fontSize)
-      .Field("color", &WorldText::color);
+  lua::Class<MeshText>(lua, "Engine.TextMesh.MeshText").Base<Graphic>().Fields(kMeshTextFields);
+  lua::Class<MeshInputField>(lua, "Engine.TextMesh.MeshInputField").Base<Behaviour>().Fields(kMeshInputFieldFields);
+  lua::Class<MeshDropdown>(lua, "Engine.TextMesh.MeshDropdown").Base<Behaviour>().Fields(kMeshDropdownFields);
+  lua::Class<WorldText>(lua, "Engine.TextMesh.WorldText").Base<Component>().Fields(kWorldTextFields);
 }
 
 }  // namespace kestrin::engine

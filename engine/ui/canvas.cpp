@@ -9,24 +9,34 @@
 
 namespace kestrin::engine {
 
+namespace {
+constexpr auto kCanvasFields = [](auto& fields) {
+  fields.Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("overrideSorting", &Canvas::overrideSorting)
+      .Field("renderMode", &Canvas::renderMode)
+      .Field("sortingLayerName", &Canvas::sortingLayerName)
+      .Field("sortingLayerID", &Canvas::sortingLayerID)
+      .Field("targetDisplay", &Canvas::targetDisplay);
+};
+constexpr auto kCanvasScalerFields = [](auto& fields) {
+  fields.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+};
+constexpr auto kCanvasGroupFields = [](auto& fields) {
+  fields.Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+};
+}  // namespace
+
 const TypeInfo& Canvas::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<Canvas>("Engine.Canvas", [](TypeBuilder<Canvas>& t) {
-    t.Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("overrideSorting", &Canvas::overrideSorting)
-        .Field("renderMode", &Canvas::renderMode)
-        .Field("sortingLayerName", &Canvas::sortingLayerName)
-        .Field("sortingLayerID", &Canvas::sortingLayerID)
-        .Field("targetDisplay", &Canvas::targetDisplay);
-  });
+  static const TypeInfo type = TypeInfo::Make<Canvas>("Engine.Canvas", kCanvasFields);
   return type;
 }
 
 const TypeInfo& CanvasScaler::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<CanvasScaler>("Engine.UI.CanvasScaler", [](TypeBuilder<CanvasScaler>& t) {
-    t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-        .Field("referenceResolution", &CanvasScaler::referenceResolution)
-        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
-  });
+  static const TypeInfo type = TypeInfo::Make<CanvasScaler>("Engine.UI.CanvasScaler", kCanvasScalerFields);
   return type;
 }
 
@@ -39,31 +49,14 @@ float CanvasScaler::ScaleFactor(Vec2 screen) const {
 }
 
 const TypeInfo& CanvasGroup::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<CanvasGroup>("Engine.CanvasGroup", [](TypeBuilder<CanvasGroup>& t) {
-    t.Field("alpha", &CanvasGroup::alpha).Field("interactable", &CanvasGroup::interactable).Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-  });
+  static const TypeInfo type = TypeInfo::Make<CanvasGroup>("Engine.CanvasGroup", kCanvasGroupFields);
   return type;
 }
 
 void BindCanvas(lua::State& lua) {
-  lua::Class<Canvas>(lua, "Engine.Canvas")
-      .Base<Behaviour>()
-      .Field("sortingOrder", &Canvas::sortingOrder)
-      .Field("overrideSorting", &Canvas::overrideSorting)
-      .Field("renderMode", &Canvas::renderMode)
-      .Field("sortingLayerName", &Canvas::sortingLayerName)
-      .Field("sortingLayerID", &Canvas::sortingLayerID)
-      .Field("targetDisplay", &Canvas::targetDisplay);
-  lua::Class<CanvasScaler>(lua, "Engine.UI.CanvasScaler")
-      .Base<Behaviour>()
-      .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-      .Field("referenceResolution", &CanvasScaler::referenceResolution)
-      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
-  lua::Class<CanvasGroup>(lua, "Engine.CanvasGroup")
-      .Base<Behaviour>()
-      .Field("alpha", &CanvasGroup::alpha)
-      .Field("interactable", &CanvasGroup::interactable)
-      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+  lua::Class<Canvas>(lua, "Engine.Canvas").Base<Behaviour>().Fields(kCanvasFields);
+  lua::Class<CanvasScaler>(lua, "Engine.UI.CanvasScaler").Base<Behaviour>().Fields(kCanvasScalerFields);
+  lua::Class<CanvasGroup>(lua, "Engine.CanvasGroup").Base<Behaviour>().Fields(kCanvasGroupFields);
 }
 
 }  // namespace kestrin::engine

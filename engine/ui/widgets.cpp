@@ -7,6 +7,47 @@
 
 namespace kestrin::engine {
 
+namespace {
+constexpr auto kTextFields = [](auto& fields) {
+  fields.Field("text", &Text::text).Field("fontSize", &Text::fontSize);
+};
+constexpr auto kImageFields = [](auto& fields) {
+  fields.Field("sprite", &Image::sprite)
+      .Field("fillAmount", &Image::fillAmount)
+      .Field("nativeSize", &Image::nativeSize);
+};
+constexpr auto kButtonFields = [](auto& fields) { fields.Field("interactable", &Button::interactable); };
+constexpr auto kScrollbarFields = [](auto& fields) {
+  fields.Field("value", &Scrollbar::value)
+      .Field("size", &Scrollbar::size)
+      .Field("interactable", &Scrollbar::interactable);
+};
+constexpr auto kScrollRectFields = [](auto& fields) {
+  fields.Field("normalizedPosition", &ScrollRect::normalizedPosition)
+      .Field("horizontal", &ScrollRect::horizontal)
+      .Field("vertical", &ScrollRect::vertical);
+};
+constexpr auto kToggleFields = [](auto& fields) {
+  fields.Field("isOn", &Toggle::isOn).Field("interactable", &Toggle::interactable);
+};
+constexpr auto kSliderFields = [](auto& fields) {
+  fields.Field("value", &Slider::value)
+      .Field("minValue", &Slider::minValue)
+      .Field("maxValue", &Slider::maxValue)
+      .Field("interactable", &Slider::interactable);
+};
+constexpr auto kDropdownFields = [](auto& fields) {
+  fields.Field("value", &Dropdown::value)
+      .Field("options", &Dropdown::options)
+      .Field("interactable", &Dropdown::interactable);
+};
+constexpr auto kInputFieldFields = [](auto& fields) {
+  fields.Field("text", &InputField::text)
+      .Field("characterLimit", &InputField::characterLimit)
+      .Field("interactable", &InputField::interactable);
+};
+}  // namespace
+
 void Image::SetNativeSize() {
   if (auto* rect = dynamic_cast<RectTransform*>(transform())) rect->sizeDelta = nativeSize;
 }
@@ -38,114 +79,71 @@ bool Button::Click() {
 }
 
 const TypeInfo& Text::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<Text>("Engine.UI.Text", [](TypeBuilder<Text>& t) {
-    t.Field("text", &Text::text).Field("fontSize", &Text::fontSize);
-  });
+  static const TypeInfo type = TypeInfo::Make<Text>("Engine.UI.Text", kTextFields);
   return type;
 }
 
 const TypeInfo& Image::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<Image>("Engine.UI.Image", [](TypeBuilder<Image>& t) {
-    t.Field("sprite", &Image::sprite).Field("fillAmount", &Image::fillAmount).Field("nativeSize", &Image::nativeSize);
-  });
+  static const TypeInfo type = TypeInfo::Make<Image>("Engine.UI.Image", kImageFields);
   return type;
 }
 
 const TypeInfo& Button::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<Button>("Engine.UI.Button", [](TypeBuilder<Button>& t) {
-    t.Field("interactable", &Button::interactable);
-  });
+  static const TypeInfo type = TypeInfo::Make<Button>("Engine.UI.Button", kButtonFields);
   return type;
 }
 
 const TypeInfo& Scrollbar::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<Scrollbar>("Engine.UI.Scrollbar", [](TypeBuilder<Scrollbar>& t) {
-    t.Field("value", &Scrollbar::value).Field("size", &Scrollbar::size).Field("interactable", &Scrollbar::interactable);
-  });
+  static const TypeInfo type = TypeInfo::Make<Scrollbar>("Engine.UI.Scrollbar", kScrollbarFields);
   return type;
 }
 
 const TypeInfo& ScrollRect::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<ScrollRect>("Engine.UI.ScrollRect", [](TypeBuilder<ScrollRect>& t) {
-    t.Field("normalizedPosition", &ScrollRect::normalizedPosition).Field("horizontal", &ScrollRect::horizontal).Field("vertical", &ScrollRect::vertical);
-  });
+  static const TypeInfo type = TypeInfo::Make<ScrollRect>("Engine.UI.ScrollRect", kScrollRectFields);
   return type;
 }
 
 const TypeInfo& Toggle::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<Toggle>("Engine.UI.Toggle", [](TypeBuilder<Toggle>& t) {
-    t.Field("isOn", &Toggle::isOn).Field("interactable", &Toggle::interactable);
-  });
+  static const TypeInfo type = TypeInfo::Make<Toggle>("Engine.UI.Toggle", kToggleFields);
   return type;
 }
 
 const TypeInfo& Slider::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<Slider>("Engine.UI.Slider", [](TypeBuilder<Slider>& t) {
-    t.Field("value", &Slider::value).Field("minValue", &Slider::minValue).Field("maxValue", &Slider::maxValue).Field("interactable", &Slider::interactable);
-  });
+  static const TypeInfo type = TypeInfo::Make<Slider>("Engine.UI.Slider", kSliderFields);
   return type;
 }
 
 const TypeInfo& Dropdown::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<Dropdown>("Engine.UI.Dropdown", [](TypeBuilder<Dropdown>& t) {
-    t.Field("value", &Dropdown::value).Field("options", &Dropdown::options).Field("interactable", &Dropdown::interactable);
-  });
+  static const TypeInfo type = TypeInfo::Make<Dropdown>("Engine.UI.Dropdown", kDropdownFields);
   return type;
 }
 
 const TypeInfo& InputField::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<InputField>("Engine.UI.InputField", [](TypeBuilder<InputField>& t) {
-    t.Field("text", &InputField::text).Field("characterLimit", &InputField::characterLimit).Field("interactable", &InputField::interactable);
-  });
+  static const TypeInfo type = TypeInfo::Make<InputField>("Engine.UI.InputField", kInputFieldFields);
   return type;
 }
 
 void BindWidgets(lua::State& lua) {
   BindGraphic(lua);
-  lua::Class<Text>(lua, "Engine.UI.Text").Base<Graphic>().Field("text", &Text::text).Field("fontSize", &Text::fontSize);
+  lua::Class<Text>(lua, "Engine.UI.Text").Base<Graphic>().Fields(kTextFields);
   lua::Class<Image>(lua, "Engine.UI.Image")
       .Base<Graphic>()
-      .Field("sprite", &Image::sprite)
-      .Field("fillAmount", &Image::fillAmount)
+      .Fields(kImageFields)
       .Method("SetNativeSize", &Image::SetNativeSize);
   lua::Class<Button>(lua, "Engine.UI.Button")
       .Base<Behaviour>()
-      .Field("interactable", &Button::interactable)
+      .Fields(kButtonFields)
       .Method("AddClickListener", [](Button& self, lua::Function listener) { self.onClick.AddLuaListener(listener); })
       .Method("RemoveClickListener",
               [](Button& self, lua::Function listener) { self.onClick.RemoveLuaListener(listener); })
       .Method("RemoveAllClickListeners", [](Button& self) { self.onClick.RemoveAllListeners(); })
       .Method("Click", &Button::Click);
-  lua::Class<Scrollbar>(lua, "Engine.UI.Scrollbar")
-      .Base<Behaviour>()
-      .Field("value", &Scrollbar::value)
-      .Field("size", &Scrollbar::size)
-      .Field("interactable", &Scrollbar::interactable);
-  lua::Class<ScrollRect>(lua, "Engine.UI.ScrollRect")
-      .Base<Behaviour>()
-      .Field("normalizedPosition", &ScrollRect::normalizedPosition)
-      .Field("horizontal", &ScrollRect::horizontal)
-      .Field("vertical", &ScrollRect::vertical);
-  lua::Class<Toggle>(lua, "Engine.UI.Toggle")
-      .Base<Behaviour>()
-      .Field("isOn", &Toggle::isOn)
-      .Field("interactable", &Toggle::interactable);
-  lua::Class<Slider>(lua, "Engine.UI.Slider")
-      .Base<Behaviour>()
-      .Field("value", &Slider::value)
-      .Field("minValue", &Slider::minValue)
-      .Field("maxValue", &Slider::maxValue)
-      .Field("interactable", &Slider::interactable);
-  lua::Class<Dropdown>(lua, "Engine.UI.Dropdown")
-      .Base<Behaviour>()
-      .Field("value", &Dropdown::value)
-      .Field("options", &Dropdown::options)
-      .Field("interactable", &Dropdown::interactable);
-  lua::Class<InputField>(lua, "Engine.UI.InputField")
-      .Base<Behaviour>()
-      .Field("text", &InputField::text)
-      .Field("characterLimit", &InputField::characterLimit)
-      .Field("interactable", &InputField::interactable);
+  lua::Class<Scrollbar>(lua, "Engine.UI.Scrollbar").Base<Behaviour>().Fields(kScrollbarFields);
+  lua::Class<ScrollRect>(lua, "Engine.UI.ScrollRect").Base<Behaviour>().Fields(kScrollRectFields);
+  lua::Class<Toggle>(lua, "Engine.UI.Toggle").Base<Behaviour>().Fields(kToggleFields);
+  lua::Class<Slider>(lua, "Engine.UI.Slider").Base<Behaviour>().Fields(kSliderFields);
+  lua::Class<Dropdown>(lua, "Engine.UI.Dropdown").Base<Behaviour>().Fields(kDropdownFields);
+  lua::Class<InputField>(lua, "Engine.UI.InputField").Base<Behaviour>().Fields(kInputFieldFields);
 }
 
 }  // namespace kestrin::engine

@@ -171,14 +171,19 @@ bool LuaInjection::ToBoolean(std::string_view text) {
   NotConvertible(text, "Boolean");
 }
 
-void LuaInjection::DescribeRecord(engine::MemberList<LuaInjection>& list) {
-  list.Field("Comment", &LuaInjection::Comment)
-      .Field("InjectionTypeName", &LuaInjection::InjectionTypeName)
-      .Field("Name", &LuaInjection::Name)
-      .Field("Obj", &LuaInjection::Obj)
-      .Field("Variant", &LuaInjection::Variant)
-      .Field("InfoEx", &LuaInjection::InfoEx);
-}
+namespace {
+// The record's serialised members, which scripts read but do not write.
+constexpr auto kInjectionFields = [](auto& fields) {
+  fields.ReadOnlyField("Comment", &LuaInjection::Comment)
+      .ReadOnlyField("InjectionTypeName", &LuaInjection::InjectionTypeName)
+      .ReadOnlyField("Name", &LuaInjection::Name)
+      .ReadOnlyField("Obj", &LuaInjection::Obj)
+      .ReadOnlyField("Variant", &LuaInjection::Variant)
+      .ReadOnlyField("InfoEx", &LuaInjection::InfoEx);
+};
+}  // namespace
+
+void LuaInjection::DescribeRecord(engine::MemberList<LuaInjection>& list) { kInjectionFields(list); }
 
 void LuaInjection::BindLua(engine::lua::State& lua) {
   using I = LuaInjection;
@@ -211,12 +216,7 @@ void LuaInjection::BindLua(engine::lua::State& lua) {
                                     {"UI_MeshTextInputField", Kind::UI_MeshTextInputField},
                                     {"UI_MeshTextDropdown", Kind::UI_MeshTextDropdown},
                                     {"UI_MeshTextWorld", Kind::UI_MeshTextWorld}})
-      .Property("Comment", [](I& self) { return self.Comment; })
-      .Property("InjectionTypeName", [](I& self) { return self.InjectionTypeName; })
-      .Property("Name", [](I& self) { return self.Name; })
-      .Property("Obj", [](I& self) { return self.Obj; })
-      .Property("Variant", [](I& self) { return self.Variant; })
-      .Property("InfoEx", [](I& self) { return self.InfoEx; });
+      .Fields(kInjectionFields);
 }
 
 }  // namespace kestrin::runtime

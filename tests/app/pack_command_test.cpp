@@ -18,6 +18,7 @@
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/root/runtime_registry.h"
 #include "tests/support/file_access.h"
+#include "tests/support/key_record.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrin::app {
@@ -28,6 +29,7 @@ using runtime::AssetBundleConfig;
 using runtime::AssetBundleNameUtil;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 
 std::string UpperMd5(const std::string& bytes) {
@@ -119,6 +121,24 @@ TEST_F(PackTest, FoldersBecomeBundlesListedInTheManifestAndVersionFile) {
   engine::AssetBundle* base = engine.bundles().LoadFromFile(file("assets@game@base.bundle"));
   ASSERT_NE(base, nullptr);
   EXPECT_EQ(base->LoadAsset<engine::TextAsset>("main.lua")->text(), "return 1");
+}
+
+TEST_F(PackTest, AnOutputThatCannotBeWrittenIsNamedByTheBundleNeverByItsStagingFile) {
+  fs::path bundles = out_.path() / "AssetBundles";
+  fs::create_directories(bundles);
+  fs::permissions(bundles, fs::perms::owner_read | fs::perms::owner_exec);
+  std::vector<std::string> errors;
+  {
+    testing::EnforcedPermissions enforced;
+    errors = PackInto(out_.path());
+  }
+  fs::permissions(bundles, fs::perms::owner_all);
+  ASSERT_EQ(errors.size(), 1u);
+  std::string manifestFile = AssetBundleNameUtil::BundleNameEncode("Android.bundle");
+  EXPECT_THAT(errors[0], HasSubstr((bundles / "Android" / manifestFile).generic_string() +
+                                   ": cannot be written (the manifest bundle Android.bundle): "));
+  EXPECT_THAT(errors[0], Not(HasSubstr(".packing")));
+  EXPECT_THAT(errors[0], Not(HasSubstr(".tmp")));
 }
 
 TEST_F(PackTest, EqualSourcesGiveByteIdenticalOutput) {
@@ -284,9 +304,7 @@ TEST_F(PackTest, OutputIsStaleWhenMissingOrNotNewerThanASource) {
 class ScriptPackTest : public PackTest {
  protected:
   ScriptPackTest() {
-    game_.Write("resources/Aes.json", R"({"type": "Kestrin.Runtime.AesPassward", "fields": {
-        "ArchiveKey": "TEST-ONLY-archive-key-0123456789", "HttpKey": "TEST-ONLY-http-key-0123456789abc",
-        "NormalKey": "TEST-ONLY-normal-key-0123456789a", "NormalIv": "TEST-ONLY-iv-012", "LuaKey": "TEST-ONLY-lua-key"}})");
+    game_.Write("resources/Aes.json", testing::KeyRecordDocument().dump());
     game_.Write("Assets/LuaScripts/Logics/UI/Shop.lua", "return 'shop, scrambled on the way'");
     game_.Write("Assets/LuaScripts/Frameworks/main.lua", "require 'Shop'");
   }

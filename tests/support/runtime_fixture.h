@@ -13,6 +13,7 @@
 #include "runtime/root/root.h"
 #include "runtime/root/runtime_registry.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/key_record.h"
 
 namespace kestrin::testing {
 
@@ -37,15 +38,7 @@ class RuntimeTest : public EngineTest {
     WriteFile(gameFolder() / relative, document.dump(2));
   }
   // The test key record as the built-in resource "Aes".
-  void WriteTestKeys() {
-    WriteGameFile("resources/Aes.json", {{"type", "Kestrin.Runtime.AesPassward"},
-                                         {"fields",
-                                          {{"ArchiveKey", "TEST-ONLY-archive-key-0123456789"},
-                                           {"HttpKey", "TEST-ONLY-http-key-0123456789abc"},
-                                           {"NormalKey", "TEST-ONLY-normal-key-0123456789a"},
-                                           {"NormalIv", "TEST-ONLY-iv-012"},
-                                           {"LuaKey", "TEST-ONLY-lua-key"}}}});
-  }
+  void WriteTestKeys() { WriteGameFile("resources/Aes.json", KeyRecordDocument()); }
   engine::Scene& Boot(const nlohmann::json& scene) {
     WriteGameFile("boot.json", scene);
     return engine::LoadSceneFile(engine(), gameFolder() / "boot.json", "boot.json");

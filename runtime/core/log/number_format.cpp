@@ -177,14 +177,14 @@ void AppendPadded(std::string& out, std::string_view digits, int minimum) {
 
 }  // namespace
 
-NumberFormat NumberFormat::Parse(std::string_view spec) {
+NumberFormat NumberFormat::Parse(std::string_view formatItem) {
   NumberFormat format;
-  if (spec.empty()) return format;
+  if (formatItem.empty()) return format;
 
-  char letter = spec.front();
+  char letter = formatItem.front();
   bool standard = std::string_view("DdFfNnXxGg").find(letter) != std::string_view::npos;
   if (standard) {
-    std::string_view digits = spec.substr(1);
+    std::string_view digits = formatItem.substr(1);
     if (digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
       throw FormatError(kInvalidSpecifier);
     if (!digits.empty()) std::from_chars(digits.data(), digits.data() + digits.size(), format.precision_);
@@ -216,7 +216,7 @@ NumberFormat NumberFormat::Parse(std::string_view spec) {
   format.kind_ = Kind::Pattern;
   bool afterPoint = false;
   int integerPlaces = 0, firstZero = -1, fractionPlaces = 0, lastZero = -1, commas = 0;
-  for (char c : spec) {
+  for (char c : formatItem) {
     switch (c) {
       case '0':
       case '#':

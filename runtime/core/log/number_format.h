@@ -26,7 +26,7 @@ class NumberFormat {
   NumberFormat() = default;
   // Parses a format part; an empty part is the default. Anything but the forms above
   // raises FormatError "Format specifier was invalid.".
-  static NumberFormat Parse(std::string_view spec);
+  static NumberFormat Parse(std::string_view formatItem);
 
   // Appends the text of `arg` to `out`. Numbers take the format; null (""), booleans
   // ("True", "False") and texts have no number form and append their default text.

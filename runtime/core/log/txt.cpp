@@ -74,11 +74,11 @@ std::string Txt::Format(std::string_view format, std::span<const FormatArg> args
       width = ReadNumber(format, i);
       SkipSpaces(format, i);
     }
-    std::string_view spec;
+    std::string_view formatItem;
     if (i < format.size() && format[i] == ':') {
       size_t close = format.find_first_of("{}", ++i);
       if (close == std::string_view::npos || format[close] == '{') throw FormatError(kBadFormat);
-      spec = format.substr(i, close - i);
+      formatItem = format.substr(i, close - i);
       i = close;
     }
     if (i >= format.size() || format[i] != '}') throw FormatError(kBadFormat);
@@ -86,7 +86,7 @@ std::string Txt::Format(std::string_view format, std::span<const FormatArg> args
     if (index >= args.size()) throw FormatError(kBadIndex);
 
     size_t start = out.size();
-    NumberFormat::Parse(spec).Append(out, args[index]);
+    NumberFormat::Parse(formatItem).Append(out, args[index]);
     size_t length = CharacterCount(std::string_view(out).substr(start));
     if (length < width) {
       if (left)

@@ -308,14 +308,19 @@ void Timer::BindLua(engine::lua::State& lua) {
                     [tickOf, completeOf](int64_t duration, int64_t interval, Function tick, Function complete) {
                       return StartTimer(duration, interval, tickOf(tick), completeOf(complete));
                     })
+      .Params({"duration:ms", "interval:ms", "onTick", "onComplete"})
       .StaticMethod("StartTimerFrame",
                     [tickOf, completeOf](int64_t duration, int64_t interval, Function tick, Function complete) {
                       return StartTimerFrame(duration, interval, tickOf(tick), completeOf(complete));
                     })
+      .Params({"duration:frames", "interval:frames", "onTick", "onComplete"})
       .StaticMethod("Stop", &Timer::Stop)
+      .Params({"id", "complete"})
       .StaticMethod("IsRunning", &Timer::IsRunning)
+      .Params({"id"})
       .StaticMethod("StopAll", &Timer::StopAll)
-      .StaticMethod("Tick", &Timer::Tick);
+      .StaticMethod("Tick", &Timer::Tick)
+      .Params({"deltaTime:s"});
 }
 
 }  // namespace kestrin::runtime

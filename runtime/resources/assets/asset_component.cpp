@@ -259,16 +259,19 @@ void AssetComponent::BindLua(engine::lua::State& lua) {
               [](A& self, Text typeName, Text abPath, Text assetName) {
                 return self.LoadAssetSync(typeName.value_or(""), abPath.value_or(""), assetName.value_or(""));
               })
+      .Params({"typeName", "abPath", "assetName"})
       .Method("LoadAssetAsync",
               [](A& self, Text typeName, Text abPath, Text assetName, Fn callback) {
                 self.LoadAssetAsync(typeName.value_or(""), abPath.value_or(""), assetName.value_or(""),
                                     Load::FromLua(callback));
               })
+      .Params({"typeName", "abPath", "assetName", "onLoaded"})
       .Method("PreLoadAssetAsync",
               [](A& self, Text typeName, Text abPath, Text assetName, Fn callback, std::optional<bool> isWeak) {
                 self.PreLoadAssetAsync(typeName.value_or(""), abPath.value_or(""), assetName.value_or(""),
                                        Load::FromLua(callback), isWeak.value_or(true));
               })
+      .Params({"typeName", "abPath", "assetName", "onLoaded", "isWeak"})
       .Method("UnloadAsset",
               [](A& self, UnloadTarget target, Fn callback, bool rightNow) {
                 if (target.isScene)
@@ -281,18 +284,22 @@ void AssetComponent::BindLua(engine::lua::State& lua) {
               [](A& self, Text typeName, Text abPath, Text assetName) {
                 return self.IsFileExist(typeName.value_or(""), abPath.value_or(""), assetName.value_or(""));
               })
+      .Params({"typeName", "abPath", "assetName"})
       .Method("LoadPrefabSync",
               [](A& self, Text abPath, Text assetName, engine::Transform* parent, engine::lua::Table luaParams) {
                 return self.LoadPrefabSync(abPath.value_or(""), assetName.value_or(""), parent, luaParams);
               })
+      .Params({"abPath", "assetName", "parent", "luaParams"})
       .Method("LoadPrefabAsync",
               [](A& self, Text abPath, Text assetName, engine::Transform* parent, engine::lua::Table luaParams,
                  Fn callback) {
                 self.LoadPrefabAsync(abPath.value_or(""), assetName.value_or(""), parent, luaParams,
                                      Prefab::FromLua(callback));
               })
+      .Params({"abPath", "assetName", "parent", "luaParams", "onLoaded"})
       .Method("DestroyPrefabSync",
               [](A& self, engine::GameObject* go, bool rightNow) { self.DestroyPrefabSync(go, rightNow); })
+      .Params({"gameObject", "rightNow"})
       .Property(
           "UnloadAssetDelayFrameNum", [](A& self) { return self.m_UnloadAssetDelayFrameNum; },
           &A::SetUnloadAssetDelayFrameNum)

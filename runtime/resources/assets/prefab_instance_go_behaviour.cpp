@@ -8,16 +8,19 @@
 
 namespace kestrin::runtime {
 
+namespace {
+using B = PrefabInstanceGOBehaviour;
+constexpr auto kFields = [](auto& fields) {
+  fields.Field("InstanceID", &B::InstanceID)
+      .Field("ABPath", &B::ABPath)
+      .Field("AssetName", &B::AssetName)
+      .Field("RightNowDestroyOnAsset", &B::RightNowDestroyOnAsset)
+      .ReadOnlyField("LuaBehaviour", &B::LuaBehaviour);
+};
+}  // namespace
+
 const engine::TypeInfo& PrefabInstanceGOBehaviour::StaticType() {
-  using B = PrefabInstanceGOBehaviour;
-  static const engine::TypeInfo type =
-      engine::TypeInfo::Make<B>("Kestrin.Runtime.PrefabInstanceGOBehaviour", [](engine::TypeBuilder<B>& t) {
-        t.Field("InstanceID", &B::InstanceID)
-            .Field("ABPath", &B::ABPath)
-            .Field("AssetName", &B::AssetName)
-            .Field("RightNowDestroyOnAsset", &B::RightNowDestroyOnAsset)
-            .Field("LuaBehaviour", &B::LuaBehaviour);
-      });
+  static const engine::TypeInfo type = engine::TypeInfo::Make<B>("Kestrin.Runtime.PrefabInstanceGOBehaviour", kFields);
   return type;
 }
 
@@ -39,14 +42,7 @@ void PrefabInstanceGOBehaviour::OnDestroy() {
 }
 
 void PrefabInstanceGOBehaviour::BindLua(engine::lua::State& lua) {
-  using B = PrefabInstanceGOBehaviour;
-  engine::lua::Class<B>(lua, "Kestrin.Runtime.PrefabInstanceGOBehaviour")
-      .Base<engine::Behaviour>()
-      .Field("InstanceID", &B::InstanceID)
-      .Field("ABPath", &B::ABPath)
-      .Field("AssetName", &B::AssetName)
-      .Field("RightNowDestroyOnAsset", &B::RightNowDestroyOnAsset)
-      .Property("LuaBehaviour", [](B& self) { return self.LuaBehaviour.Get(); });
+  engine::lua::Class<B>(lua, "Kestrin.Runtime.PrefabInstanceGOBehaviour").Base<engine::Behaviour>().Fields(kFields);
 }
 
 }  // namespace kestrin::runtime

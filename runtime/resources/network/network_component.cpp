@@ -52,15 +52,23 @@ std::vector<std::string> SplitHosts(const std::string& text) {
 
 }  // namespace
 
+namespace {
+// The serialised fields that scripts read and write under the same names. The timeouts
+// are serialised as m_ConnectTimeout and m_RequestTimeout; scripts read them as
+// ConnectTimeout and RequestTimeout and set them with SetCommonTimeout.
+constexpr auto kScriptFields = [](auto& fields) {
+  fields.Field("IsCompress", &NetworkComponent::IsCompress)
+      .Field("IsEncrypt", &NetworkComponent::IsEncrypt)
+      .Field("plugin", &NetworkComponent::plugin);
+};
+}  // namespace
+
 const engine::TypeInfo& NetworkComponent::StaticType() {
   using N = NetworkComponent;
   static const engine::TypeInfo type =
       engine::TypeInfo::Make<N>("Kestrin.Runtime.NetworkComponent", [](engine::TypeBuilder<N>& t) {
-        t.Field("m_ConnectTimeout", &N::m_ConnectTimeout)
-            .Field("m_RequestTimeout", &N::m_RequestTimeout)
-            .Field("IsCompress", &N::IsCompress)
-            .Field("IsEncrypt", &N::IsEncrypt)
-            .Field("plugin", &N::plugin);
+        t.Field("m_ConnectTimeout", &N::m_ConnectTimeout).Field("m_RequestTimeout", &N::m_RequestTimeout);
+        kScriptFields(t);
       });
   return type;
 }
@@ -121,9 +129,7 @@ void NetworkComponent::BindLua(engine::lua::State& lua) {
       .Method("SetCommonTimeout", &N::SetCommonTimeout)
       .Property("ConnectTimeout", &N::ConnectTimeout)
       .Property("RequestTimeout", &N::RequestTimeout)
-      .Field("IsCompress", &N::IsCompress)
-      .Field("IsEncrypt", &N::IsEncrypt)
-      .Field("plugin", &N::plugin)
+      .Fields(kScriptFields)
       .Method(
           "Create",
           [](N& self, S url, S method, Opt timeout, Opt connectTimeout, std::optional<NetworkPlugin> requestPlugin) {

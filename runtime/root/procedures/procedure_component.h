@@ -47,6 +47,10 @@ class ProcedureComponent : public KestrinComponent {
   void StartEntryProcedure();
   // Whether the entry procedure has been entered (also when its entry then failed).
   bool EntryProcedureStarted() const { return entryStarted_; }
+  // True once the entry script failed to load or raised: the game cannot go on.
+  bool EntryScriptFailed() const { return entryFailed_; }
+  // Called by the procedure that runs the entry script when loading or running it raised.
+  void NoteEntryScriptFailed() { entryFailed_ = true; }
 
   // Without a machine these raise KestrinException "必须先初始化 ProcedureStateMachine。";
   // else they are the machine's Start, HasState and GetState.
@@ -105,6 +109,7 @@ class ProcedureComponent : public KestrinComponent {
   std::vector<std::string> m_RuntimeProcedureRecordInfos;
   engine::Ref<UILoadingBehaviour> m_UILoading;
   bool entryStarted_ = false;
+  bool entryFailed_ = false;
 };
 
 }  // namespace kestrin::runtime

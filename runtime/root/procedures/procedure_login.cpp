@@ -18,9 +18,14 @@ void ProcedureLogin::OnEnter(ProcedureMachine& machine) {
   TrackFrameworkEvent("Game_Start_Step_Login_Enter");
   if (!m_LuaLaunched) {
     m_LuaLaunched = true;
-    if (auto* lua = KestrinComponentsGroup::Find<LuaComponent>())
-      lua->InitLuaLaunchings();
-    else
+    if (auto* lua = KestrinComponentsGroup::Find<LuaComponent>()) {
+      try {
+        lua->InitLuaLaunchings();
+      } catch (...) {
+        if (auto* procedures = KestrinComponentsGroup::Find<ProcedureComponent>()) procedures->NoteEntryScriptFailed();
+        throw;
+      }
+    } else
       Log::Fatal("Lua Component 无效。");
     BindLuaScript("ProcedureLogin");
   }

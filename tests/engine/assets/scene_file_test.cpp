@@ -162,7 +162,8 @@ const MalformedCase kMalformed[] = {
     {"IntegerOutOfRange", ONE_OBJECT(R"({ "type": "Tests.Probe", "fields": { "m_FrameRate": 3000000000 } })"),
      "boot.json: objects[0].components[1].fields.m_FrameRate: integer out of range"},
     {"UnknownField", ONE_OBJECT(R"({ "type": "Tests.Probe", "fields": { "m_FrameRat": 60 } })"),
-     "boot.json: objects[0].components[1].fields.m_FrameRat: unknown field of Tests.Probe"},
+     "boot.json: objects[0].components[1].fields.m_FrameRat: unknown field of Tests.Probe; its fields: label, "
+     "m_FrameRate, speed, flag, mode, offset, numbers, settings, target, peer, peers, key, prefab"},
     {"ListElement", ONE_OBJECT(R"({ "type": "Tests.Probe", "fields": { "numbers": [1, 2, "3"] } })"),
      "boot.json: objects[0].components[1].fields.numbers[2]: expected an integer"},
     {"RecordMember", ONE_OBJECT(R"({ "type": "Tests.Probe", "fields": { "settings": { "colour": 1 } } })"),

@@ -77,15 +77,18 @@ TEST(EngineShutdownTest, DestructionHooksStillReachThePoolAndTheHttpClientMadeBe
   LogCapture log;
   bool httpRefused = false;
   bool called = false;
+  bool hookRan = false;
   {
     Engine engine;
     auto* probe = GameObject::Create("probe")->AddComponent<ShutdownProbe>();
     probe->client = &engine.http();
     probe->request = probe->client->Start({.url = "http://127.0.0.1:1/"}, [&](net::HttpResponse) { called = true; });
     probe->httpRefused = &httpRefused;
+    probe->alsoOnDestroy = [&hookRan] { hookRan = true; };
   }
-  EXPECT_FALSE(httpRefused);  // the client exists: handed out as before
-  EXPECT_FALSE(called);
+  ASSERT_TRUE(hookRan);
+  EXPECT_FALSE(httpRefused);  // the client made before the shutdown is still handed out
+  EXPECT_FALSE(called);       // the hook aborted the request
 }
 
 TEST(EngineShutdownTest, NoHttpClientIsMadeDuringShutdown) {

@@ -226,12 +226,25 @@ TEST_F(RoutineTest, AnotherEngineShuttingDownLeavesThisEnginesTasks) {
   EXPECT_TRUE(task.IsCompleted());
 }
 
-TEST_F(RoutineTest, TaskNeverCompletedIsReclaimedAtShutdown) {
-  // Under the sanitizer build this would report a leak if the frame were not destroyed.
+TEST(RoutineShutdownTest, TaskNeverCompletedIsReclaimedAtShutdown) {
+  // Marks the end of the coroutine frame that holds it.
+  struct Sentinel {
+    bool* reclaimed;
+    ~Sentinel() { *reclaimed = true; }
+  };
   static Promise<int> never;
-  auto waiter = []() -> Task<> { co_await never.GetTask(); };
-  waiter().Detach();
-  Frame();
+  bool reclaimed = false;
+  {
+    Engine engine;
+    auto waiter = [](bool* flag) -> Task<> {
+      Sentinel sentinel{flag};
+      co_await never.GetTask();
+    };
+    waiter(&reclaimed).Detach();
+    engine.StepFrames(1);
+    EXPECT_FALSE(reclaimed);  // still waiting
+  }
+  EXPECT_TRUE(reclaimed);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <unordered_set>
 
 #include "engine/assets/data_asset.h"
+#include "engine/assets/object_tree.h"
+#include "engine/core/type_builder.h"
 #include "engine/lua/engine_bindings.h"
 #include "engine/lua/lua.h"
 #include "engine/lua/lua_routine.h"
@@ -62,6 +64,24 @@ class Record : public DataAsset {
 
 const TypeInfo& Record::StaticType() {
   static const TypeInfo type = TypeInfo::Make<Record>("Tests.Record");
+  return type;
+}
+
+// Fields declared once, for the type registry and for scripts alike.
+class Gauge : public Behaviour {
+  KESTRIN_OBJECT(Gauge, Behaviour)
+
+ public:
+  int level = 1;
+  std::string label = "none";
+};
+
+constexpr auto kGaugeFields = [](auto& fields) {
+  fields.Field("level", &Gauge::level).ReadOnlyField("label", &Gauge::label);
+};
+
+const TypeInfo& Gauge::StaticType() {
+  static const TypeInfo type = TypeInfo::Make<Gauge>("Tests.Gauge", kGaugeFields);
   return type;
 }
 
@@ -316,6 +336,16 @@ TEST_F(LuaBindingTest, SearchersReplaceLuaOwnFileAndNativeLoaders) {
   std::filesystem::current_path(previous);
 }
 
+TEST_F(LuaBindingTest, AModuleNoSearcherFindsIsNamedOnce) {
+  auto none = [](const std::string&) -> std::optional<lua::State::Chunk> { return std::nullopt; };
+  state.SetSearchers({none, none});
+  std::string error = RunError("require('mainx')");
+  size_t first = error.find("no module 'mainx' in the script bundles");
+  ASSERT_NE(first, std::string::npos) << error;
+  EXPECT_EQ(error.find("no module 'mainx'", first + 1), std::string::npos) << error;
+  EXPECT_EQ(error.find("\n\n"), std::string::npos) << error;
+}
+
 TEST_F(LuaBindingTest, EngineSurfaceReachesObjectsAndTime) {
   Frame(3);
   auto results = Run(R"(
@@ -340,6 +370,50 @@ TEST_F(LuaBindingTest, DocsListEveryBoundMember) {
       EXPECT_EQ(m.signature, "(integer, integer) -> integer");
     }
   EXPECT_TRUE(found);
+}
+
+TEST_F(LuaBindingTest, OneFieldListGivesTheSerialisedFormAndTheLuaProperty) {
+  lua::Class<Gauge>(state, "Tests.Gauge").Base<Behaviour>().Fields(kGaugeFields);
+  Gauge* gauge = GameObject::Create("g")->AddComponent<Gauge>();
+  ReadContext context("gauge.json");
+  ReadFields(*gauge, nlohmann::json{{"level", 7}, {"label", "fuel"}}, context);
+  lua::Stack<Gauge*>::Push(state.L(), gauge);
+  lua_setglobal(state.L(), "gauge");
+
+  auto results = Run("local before = gauge.level; gauge.level = 9; return before, gauge.label");
+  EXPECT_EQ(results[0].AsInteger(), 7);
+  EXPECT_EQ(results[1].AsString(), "fuel");
+  EXPECT_EQ(gauge->level, 9);
+  EXPECT_THAT(RunError("gauge.label = 'oil'"), ::testing::HasSubstr("cannot set 'label' of Tests.Gauge"));
+  EXPECT_EQ(gauge->label, "fuel");
+
+  const TypeInfo& type = Gauge::StaticType();
+  ASSERT_EQ(type.OwnFields().size(), 2u);
+  EXPECT_EQ(type.OwnFields()[1].name, "label");
+  auto doc = std::find_if(state.Docs().begin(), state.Docs().end(),
+                          [](const lua::ClassDoc& d) { return d.luaName == "Tests.Gauge"; });
+  ASSERT_NE(doc, state.Docs().end());
+  ASSERT_EQ(doc->members.size(), 2u);
+  EXPECT_EQ(doc->members[0].signature, "integer (read, write)");
+  EXPECT_EQ(doc->members[1].signature, "string (read)");
+}
+
+struct Named {};
+struct Miscounted {};
+
+TEST_F(LuaBindingTest, ParameterNamesAndUnitsReachTheReference) {
+  lua::Class<Named>(state, "Tests.Named")
+      .StaticMethod("Wait", [](int64_t, const std::string&) {})
+      .Params({"duration:ms", "label"})
+      .Method("Scale", [](Named&, float) { return 1.0f; })
+      .Params({"factor"});
+  auto doc = std::find_if(state.Docs().begin(), state.Docs().end(),
+                          [](const lua::ClassDoc& d) { return d.luaName == "Tests.Named"; });
+  ASSERT_NE(doc, state.Docs().end());
+  EXPECT_EQ(doc->members[0].signature, "(duration: integer (ms), label: string) -> nil");
+  EXPECT_EQ(doc->members[1].signature, "(self, factor: number) -> number");
+  EXPECT_THROW(lua::Class<Miscounted>(state, "Tests.Miscounted").StaticMethod("Two", [](int, int) {}).Params({"one"}),
+               std::logic_error);
 }
 
 TEST_F(LuaBindingTest, IsNullIsFalseForValuesThatAreNoObjects) {

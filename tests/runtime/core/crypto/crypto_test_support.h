@@ -10,6 +10,7 @@
 
 #include "runtime/core/components/aes_passward.h"
 #include "runtime/core/crypto/cipher_helper.h"
+#include "tests/support/key_record.h"
 
 namespace kestrin::testing {
 
@@ -29,20 +30,13 @@ struct TestKeys {
   static constexpr const char* Normal = "normal-key-that-is-32-bytes-long";
   static constexpr const char* NormalIv = "normal-iv-16byte";
   static constexpr const char* Lua = "LuaKey";
+  static constexpr KeyTexts Texts() { return {Archive, Http, Normal, NormalIv, Lua}; }
 };
 
 // CipherHelper initialised with TestKeys for each test, and reset after it.
 class CipherTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    runtime::AesPassward keys;
-    keys.ArchiveKey = TestKeys::Archive;
-    keys.HttpKey = TestKeys::Http;
-    keys.NormalKey = TestKeys::Normal;
-    keys.NormalIv = TestKeys::NormalIv;
-    keys.LuaKey = TestKeys::Lua;
-    runtime::CipherHelper::Init(keys);
-  }
+  void SetUp() override { InitCipherWith(TestKeys::Texts()); }
   void TearDown() override { runtime::CipherHelper::ResetForTests(); }
 };
 

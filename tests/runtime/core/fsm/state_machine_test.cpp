@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 
 struct Owner {
   static const engine::TypeInfo& StaticType() {
-    static const engine::TypeInfo type(engine::TypeInfo::Spec{.fullName = "Tests.Owner"});
+    static const engine::TypeInfo type(engine::TypeInfo::Definition{.fullName = "Tests.Owner"});
     return type;
   }
   std::vector<std::string> journal;

@@ -16,15 +16,7 @@ namespace kestrin::testing {
 
 class PersistTest : public RuntimeTest {
  protected:
-  PersistTest() {
-    runtime::AesPassward keys;
-    keys.ArchiveKey = TestKeys::Archive;
-    keys.HttpKey = TestKeys::Http;
-    keys.NormalKey = TestKeys::Normal;
-    keys.NormalIv = TestKeys::NormalIv;
-    keys.LuaKey = TestKeys::Lua;
-    runtime::CipherHelper::Init(keys);
-  }
+  PersistTest() { InitCipherWith(TestKeys::Texts()); }
   ~PersistTest() override {
     engine::files::SetWriteFaultForTests(nullptr);
     runtime::CipherHelper::ResetForTests();

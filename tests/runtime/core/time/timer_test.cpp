@@ -155,7 +155,11 @@ TEST_F(TimerTest, StopWithoutCompletionIsSilent) {
   Timer::Stop(id, false);
   JournalTickAt(2000);
   EXPECT_EQ(journal, " | tick(9) |");
+  Timer::Stop(id, true);     // stopped already: no late completion
   Timer::Stop(12345, true);  // unknown: ignored
+  JournalTickAt(3000);
+  EXPECT_EQ(journal, " | tick(9) | |");
+  EXPECT_FALSE(log().Contains(LogChannel::Error, "12345"));
 }
 
 TEST_F(TimerTest, ThrowingCallbacksDoNotStopTheOtherTimers) {

@@ -34,7 +34,7 @@ TEST_F(AssemblyTest, UnknownTypeReturnsNullTwiceAndIsSearchedAgain) {
   EXPECT_EQ(Assembly::GetType(name), nullptr);
   EXPECT_EQ(Assembly::GetType(name), nullptr);
   // A miss is not remembered: a type that appears later is found.
-  static const engine::TypeInfo late(engine::TypeInfo::Spec{.fullName = name});
+  static const engine::TypeInfo late(engine::TypeInfo::Definition{.fullName = name});
   engine::TypeRegistry::Global().Add(late);
   EXPECT_EQ(Assembly::GetType(name), &late);
 }

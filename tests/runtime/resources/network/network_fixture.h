@@ -26,12 +26,13 @@
 #include "runtime/sdk/analytics/tga_helper.h"
 #include "runtime/sdk/hub/sdk_component.h"
 #include "tests/support/http_peer.h"
+#include "tests/support/key_record.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace kestrin::testing {
 
 // Test keys only.
-inline constexpr const char* kTestHttpKey = "TEST-ONLY-http-key-0123456789abc";
+inline constexpr const char* kTestHttpKey = kGameKeys.http;
 
 // A resolver whose answers the test sets. QueryAsync completes at once unless stalled.
 class StandInResolver : public runtime::HostResolver {
@@ -112,13 +113,7 @@ class StandInResolver : public runtime::HostResolver {
 class NetworkTest : public RuntimeTest {
  protected:
   NetworkTest() {
-    runtime::AesPassward keys;
-    keys.ArchiveKey = "TEST-ONLY-archive-key-0123456789";
-    keys.HttpKey = kTestHttpKey;
-    keys.NormalKey = "TEST-ONLY-normal-key-0123456789a";
-    keys.NormalIv = "TEST-ONLY-iv-012";
-    keys.LuaKey = "TEST-ONLY-lua-key";
-    runtime::CipherHelper::Init(keys);
+    InitCipherWith();
     runtime::HostResolver::SetInstance(resolver_);
     root_ = engine::GameObject::Create("Kestrin");
     config_ = root_->AddComponent<runtime::ConfigComponent>();

@@ -263,7 +263,7 @@ TEST_F(TGATrackTest, AnEventSentFromARefreshCallbackDoesNotRefreshAgain) {
   for (const auto& event : Sent()) names.push_back(event.name);
   EXPECT_THAT(names, ElementsAre("from-builtin", "from-script", "ev"));
 
-  tga->Track("next", nullptr, false);  // a later event refreshes as before
+  tga->Track("next", nullptr, false);  // each event asks the providers afresh
   EXPECT_EQ(builtIn, 2);
 }
 

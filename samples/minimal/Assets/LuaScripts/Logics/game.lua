@@ -1,0 +1,2 @@
+-- Game rules go into this script bundle; the minimal game has none yet.
+return {}
