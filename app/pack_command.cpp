@@ -9,6 +9,7 @@
 #include <random>
 #include <span>
 
+#include "app/program_types.h"
 #include "engine/assets/asset_builder.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/bundle_writer.h"
@@ -26,10 +27,12 @@
 #include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/resources/paths/path.h"
-#include "runtime/root/runtime_registry.h"
 
 namespace kestrin::app {
 namespace {
+
+// Bundles of the folders below "Assets/GameGroups", the mini games' own.
+constexpr std::string_view kMiniGameBundlePrefix = "assets@gamegroups@";
 
 namespace fs = std::filesystem;
 using runtime::AssetBundleConfig;
@@ -101,7 +104,7 @@ class Packer {
     explicit ValidationEngine(const fs::path& game) {
       std::random_device random;
       data_ = fs::temp_directory_path() / ("kestrin-pack-" + std::to_string(random()) + std::to_string(random()));
-      runtime::RegisterRuntimeTypes();
+      RegisterProgramTypes();
       engine::EngineOptions options;
       options.gameFolder = game;
       options.dataFolder = data_;
@@ -393,13 +396,18 @@ class Packer {
     config.appVersion = appVersion_;
     config.resVersion = options_.resVersion;
     std::vector<std::string> groups;
+    // Mini-game bundles keep their plain bundle name as file name: the mini runtime opens
+    // them so. Every other bundle is stored under its encoded name.
+    auto fileNameOf = [](const std::string& name) {
+      return name.starts_with(kMiniGameBundlePrefix) ? name : AssetBundleNameUtil::BundleNameEncode(name);
+    };
     auto add = [&](const std::string& name, std::string bytes, const std::string& contentHash) {
       AssetBundleConfig::BundleInfo info{name,
                                          contentHash,
                                          Hex(bytes, true),
                                          AssetBundleNameUtil::GetBundleGroupName(name),
                                          bytes.size(),
-                                         AssetBundleNameUtil::BundleNameEncode(name)};
+                                         fileNameOf(name)};
       if (std::find(groups.begin(), groups.end(), info.groupName) == groups.end()) groups.push_back(info.groupName);
       files.push_back({info.fileName, std::move(bytes)});
       config.bundles.Set(name, std::move(info));
@@ -412,7 +420,11 @@ class Packer {
         {},
         {{engine::AssetBundleManifest::kAssetName, engine::AssetKind::Manifest, "assets/AssetBundleManifest.json"}}};
     std::string manifestText = engine::WriteBundleManifest(manifest);
-    add(manifestName, engine::WriteBundleArchive(manifestIndex, {manifestText}), Hex(manifestText, false));
+    std::string manifestBytes = engine::WriteBundleArchive(manifestIndex, {manifestText});
+    // The mini runtime reads the manifest under its plain name: the same bytes there, so
+    // that the name never means two contents.
+    if (AssetBundleNameUtil::BundleNameEncode(manifestName) != manifestName) files.push_back({manifestName, manifestBytes});
+    add(manifestName, std::move(manifestBytes), Hex(manifestText, false));
 
     for (SourceBundle& bundle : bundles_) {
       bundle.index.name = bundle.name;

@@ -9,11 +9,11 @@
 
 #include "app/pack_command.h"
 #include "app/startup_report.h"
+#include "app/program_types.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
-#include "runtime/root/runtime_registry.h"
 
 namespace kestrin::app {
 namespace {
@@ -131,7 +131,7 @@ int RunCommand(const std::vector<std::string>& args) {
   engineOptions.gameFolder = options.game;
   engineOptions.dataFolder = options.data.empty() ? DefaultDataFolder(options.game) : options.data;
   engineOptions.isEditor = options.editor;
-  runtime::RegisterRuntimeTypes();
+  RegisterProgramTypes();
   engine::TypeRegistry::Global().Add(StartupReport::StaticType());
   engine::Engine engine(engineOptions);
   int exitCode = 0;
