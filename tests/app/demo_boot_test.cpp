@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/pack_command.h"
+#include "app/program_types.h"
 #include "app/startup_report.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
@@ -31,7 +32,7 @@ const fs::path kDemo = fs::path(__FILE__).parent_path() / "../../samples/demo";
 class DemoBootTest : public ::testing::TestWithParam<bool> {
  protected:
   DemoBootTest() {
-    runtime::RegisterRuntimeTypes();
+    RegisterProgramTypes();
     engine::TypeRegistry::Global().Add(StartupReport::StaticType());
     runtime::Root::ResetStatics();
     runtime::KestrinComponentsGroup::Clear();
@@ -75,7 +76,7 @@ TEST_P(DemoBootTest, TheSecondStageLoadsTheManifestTheConfigurationAndATemplate)
   bool editor = GetParam();
   std::vector<std::string> lines = Run(editor);
   EXPECT_THAT(lines, Contains(editor ? "editor resource mode: assets come from the game's source files"
-                                     : "bundle manifest: 6 bundles"));
+                                     : "bundle manifest: 8 bundles"));
   EXPECT_THAT(lines, Contains(HasSubstr("Configs: DemoTitle = \"Kestrin demo\"")));
   EXPECT_THAT(lines, Contains("template Assets/Game/Prefabs/UIWelcome instanced from " +
                               std::string(editor ? "its source file" : "bundle assets@game@prefabs.bundle") +
@@ -87,7 +88,9 @@ TEST_P(DemoBootTest, TheSecondStageLoadsTheManifestTheConfigurationAndATemplate)
       "assets@luacscripts@logics.bundle, assets@luacscripts@frameworks.bundle, assets@luacscripts@tables.bundle, "
       "assets@luacscripts@localizations.bundle";
   EXPECT_THAT(lines, Contains(editor ? "open bundles: " + scripts
-                                     : "open bundles: " + scripts + ", assets@game@prefabs.bundle"));
+                                     : "open bundles: " + scripts +
+                                           ", assets@game@prefabs.bundle, assets@gamegroups@gem@luacscripts.bundle, "
+                                           "assets@gamegroups@gem@texts.bundle"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DemoBootTest, ::testing::Values(false, true),

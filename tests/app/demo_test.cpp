@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/pack_command.h"
+#include "app/program_types.h"
 #include "app/startup_report.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
@@ -17,6 +18,9 @@
 #include "runtime/core/log/log.h"
 #include "runtime/core/time/timer.h"
 #include "runtime/lua/lua_component.h"
+#include "mini_runtime/assets/mini_asset_component.h"
+#include "mini_runtime/core/mini_root.h"
+#include "mini_runtime/lua/mini_lua_component.h"
 #include "runtime/resources/paths/path.h"
 #include "runtime/root/root.h"
 #include "runtime/root/runtime_registry.h"
@@ -46,7 +50,7 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   ASSERT_TRUE(Pack(PackOptions{KESTRIN_DEMO_FOLDER, built.path()}, errors)) << ::testing::PrintToString(errors);
   engine::LogCapture log;
   {
-    runtime::RegisterRuntimeTypes();
+    RegisterProgramTypes();
     engine::TypeRegistry::Global().Add(StartupReport::StaticType());
     engine::EngineOptions options;
     options.gameFolder = KESTRIN_DEMO_FOLDER;
@@ -55,7 +59,15 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
     options.clock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(options);
     engine::LoadSceneFile(engine, std::filesystem::path(KESTRIN_DEMO_FOLDER) / "boot.json", "boot.json");
-    engine.StepFrames(60);
+    engine.StepFrames(40);
+    // The mini game runs in the host's environment, from its own bundles.
+    auto* mini = mini::MiniRoot::Lua();
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(mini->EnteredMiniGameName(), "Gem");
+    EXPECT_TRUE(mini->LuaLocalizingCSEventDelegate().IsValid());
+    EXPECT_FALSE(mini::MiniRoot::Asset()->EditorResourceMode());  // taken from the host launcher
+    engine.StepFrames(40);
+    EXPECT_EQ(mini->Env(), nullptr);
     auto* lua = runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>();
     ASSERT_TRUE(lua && lua->Env());
     EXPECT_TRUE(lua->GetLocalizationCSEventDelegate.IsValid());  // the whole chain is bound
@@ -68,6 +80,10 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   EXPECT_THAT(plain, Contains("DemoPanel.Start: greeting in 500 ms"));
   EXPECT_THAT(plain, Contains("demo: event from DemoPanel: Welcome"));
   EXPECT_THAT(plain, Contains("DemoPanel: Hello from the demo's Lua scripts!"));
+  EXPECT_THAT(plain, Contains("gem: bridges bound, language English"));
+  EXPECT_THAT(plain, Contains("gem: Welcome to the mini game Gem"));
+  EXPECT_THAT(plain, Contains("demo: entered the mini game"));
+  EXPECT_THAT(plain, Contains("demo: left the mini game"));
   EXPECT_THAT(testing::ErrorsBesidesTheConfigServer(log), ::testing::IsEmpty());
   ResetFramework();
   runtime::CipherHelper::ResetForTests();
