@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/lua/lua.h"
+#include "mini_runtime/mini_registry.h"
 #include "runtime/root/runtime_registry.h"
 
 int main(int argc, char** argv) {
@@ -13,8 +14,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   kestrin::runtime::RegisterRuntimeTypes();
+  kestrin::mini::RegisterMiniTypes();
   kestrin::engine::lua::State lua;
   kestrin::runtime::BindRuntime(lua);
+  kestrin::mini::BindMiniRuntime(lua);
   std::ofstream out(argv[1], std::ios::binary);
   out << "# Lua interface\n\n"
          "Generated from the bindings by the `lua_api_doc` build target; do not edit.\n"
@@ -23,7 +26,9 @@ int main(int argc, char** argv) {
          "Where each class is bound: `Engine.*` beside its engine type under `engine/` (for example\n"
          "`engine/ui/canvas.cpp` for `Engine.Canvas`); `Kestrin.Runtime.*` in the class's own `BindLua`\n"
          "beside it, in its layer of `runtime/` (`core/`, `resources/`, `lua/`, `presentation/`, `sdk/`,\n"
-         "`root/`); `runtime/root/runtime_registry.cpp` lists them all, in binding order.\n";
+         "`root/`); `runtime/root/runtime_registry.cpp` lists them all, in binding order.\n"
+         "`Kestrin.MiniRuntime.*` likewise beside each class under `mini_runtime/`, listed by\n"
+         "`mini_runtime/mini_registry.cpp`.\n";
   for (const auto& doc : lua.Docs()) {
     out << "\n## " << doc.luaName << "\n\n";
     if (!doc.base.empty()) out << "Base: `" << doc.base << "`\n\n";

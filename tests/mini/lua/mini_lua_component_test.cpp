@@ -211,5 +211,35 @@ TEST_F(MiniLuaTest, PauseAndQuitReachTheGameOnlyWhileTheBridgesAreBound) {
   EXPECT_TRUE(host->Globals().RawGet(std::string("note")).IsNil());
 }
 
+TEST_F(MiniLuaTest, ScriptsReachTheMiniRuntimeUnderItsNamespace) {
+  BootMini();
+  auto host = HostState();
+  engine::LogCapture capture;
+  auto results = host->DoString(R"(
+    local Mini = Kestrin.MiniRuntime
+    local Group = Mini.MiniKestrinComponentsGroup
+    Mini.MiniRoot.Lua:LockMiniGame("Puzzle", "English", _G)
+    Mini.MiniLog.Debug("grey {0}", 1)
+    return Group.GetComponent("MiniLuaComponent") == Mini.MiniRoot.Lua,
+           Group.GetComponent("Kestrin.MiniRuntime.MiniLuaComponent") == Mini.MiniRoot.Lua,
+           Group.GetComponent("miniluacomponent"),
+           Mini.MiniTxt.Format("{0}-{1}", 1, 2),
+           require("shared"),
+           Mini.MiniRoot.Lua.Env == _G
+  )");
+  EXPECT_EQ(results[0].AsBool(), true);
+  EXPECT_EQ(results[1].AsBool(), true);
+  EXPECT_TRUE(results[2].IsNil());
+  EXPECT_EQ(results[3].AsString(), "1-2");
+  EXPECT_EQ(results[4].AsString(), "host");
+  EXPECT_EQ(results[5].AsBool(), true);
+  EXPECT_TRUE(capture.Contains(engine::LogChannel::Plain, "<color=#888888>grey 1</color>"));
+  EXPECT_THAT(ErrorOf([&] { host->DoString("Kestrin.MiniRuntime.MiniLog.Fatal('stop')"); }), HasSubstr("stop"));
+  EXPECT_THAT(ErrorOf([&] { host->DoString("Kestrin.MiniRuntime.MiniRoot.Lua:LockMiniGame('Puzzle', 'English', {})"); }),
+              HasSubstr("Env 无效。"));
+  host->DoString("Kestrin.MiniRuntime.MiniRoot.Lua:UnlockMiniGame()");
+  EXPECT_EQ(lua->Env(), nullptr);
+}
+
 }  // namespace
 }  // namespace kestrin::mini
