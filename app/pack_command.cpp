@@ -402,12 +402,9 @@ class Packer {
       return name.starts_with(kMiniGameBundlePrefix) ? name : AssetBundleNameUtil::BundleNameEncode(name);
     };
     auto add = [&](const std::string& name, std::string bytes, const std::string& contentHash) {
-      AssetBundleConfig::BundleInfo info{name,
-                                         contentHash,
-                                         Hex(bytes, true),
-                                         AssetBundleNameUtil::GetBundleGroupName(name),
-                                         bytes.size(),
-                                         fileNameOf(name)};
+      AssetBundleConfig::BundleInfo info{
+          name,         contentHash,     Hex(bytes, true), AssetBundleNameUtil::GetBundleGroupName(name),
+          bytes.size(), fileNameOf(name)};
       if (std::find(groups.begin(), groups.end(), info.groupName) == groups.end()) groups.push_back(info.groupName);
       files.push_back({info.fileName, std::move(bytes)});
       config.bundles.Set(name, std::move(info));
@@ -423,7 +420,8 @@ class Packer {
     std::string manifestBytes = engine::WriteBundleArchive(manifestIndex, {manifestText});
     // The mini runtime reads the manifest under its plain name: the same bytes there, so
     // that the name never means two contents.
-    if (AssetBundleNameUtil::BundleNameEncode(manifestName) != manifestName) files.push_back({manifestName, manifestBytes});
+    if (AssetBundleNameUtil::BundleNameEncode(manifestName) != manifestName)
+      files.push_back({manifestName, manifestBytes});
     add(manifestName, std::move(manifestBytes), Hex(manifestText, false));
 
     for (SourceBundle& bundle : bundles_) {

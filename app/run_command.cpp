@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "app/pack_command.h"
-#include "app/startup_report.h"
 #include "app/program_types.h"
+#include "app/startup_report.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

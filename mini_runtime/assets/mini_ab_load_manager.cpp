@@ -94,8 +94,9 @@ void MiniABLoadManager::GiveBack(const std::string& name) {
 
 void MiniABLoadManager::LoadManifest() {
   if (!roots_) {
-    roots_.emplace();
-    for (const auto& [game, folder] : ReadMiniGames()) roots_->push_back(GetABFormatPath(folder));
+    std::vector<std::string> roots;
+    for (const auto& [game, folder] : ReadMiniGames()) roots.push_back(GetABFormatPath(folder));
+    roots_ = std::move(roots);
   }
   std::string name = ManifestName();
   depends_.clear();
@@ -107,7 +108,9 @@ void MiniABLoadManager::LoadManifest() {
   GiveBack(name);
 }
 
-bool MiniABLoadManager::IsABExist(const std::string& abPath) const { return depends_.Contains(GetABFormatPath(abPath)); }
+bool MiniABLoadManager::IsABExist(const std::string& abPath) const {
+  return depends_.Contains(GetABFormatPath(abPath));
+}
 
 std::vector<std::string> MiniABLoadManager::DependenciesOf(const std::string& name) const {
   std::vector<std::string> result;

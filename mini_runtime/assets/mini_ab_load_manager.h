@@ -62,8 +62,8 @@ class MiniABLoadManager {
   // appended ("Assets/GameGroups/Puzzle" gives "assets@gamegroups@puzzle.bundle").
   static std::string GetABFormatPath(const std::string& abPath);
 
-  // Lists the root bundles from "MiniGames" on the first call (a missing or malformed
-  // resource raises MiniKestrinException "MiniGames 无效。" and lists none), then refills
+  // Lists the root bundles from "MiniGames" on the first call that reads it (a missing or
+  // malformed resource raises MiniKestrinException "MiniGames 无效。"), then refills
   // the dependency table from the manifest bundle "Android.bundle"; without a readable
   // manifest the table stays empty. The manifest's hold is given back afterwards.
   void LoadManifest();

@@ -131,10 +131,12 @@ void MiniAssetComponent::BindLua(engine::lua::State& lua) {
   };
   engine::lua::Class<A>(lua, "Kestrin.MiniRuntime.MiniAssetComponent")
       .Base<MiniKestrinComponent>()
-      .Property("UnloadAssetDelayFrameNum", [](A& a) { return a.m_UnloadAssetDelayFrameNum; },
-                &A::SetUnloadAssetDelayFrameNum)
-      .Property("LoadedMaxNumToCleanMemery", [](A& a) { return a.m_LoadedMaxNumToCleanMemery; },
-                &A::SetLoadedMaxNumToCleanMemery)
+      .Property(
+          "UnloadAssetDelayFrameNum", [](A& a) { return a.m_UnloadAssetDelayFrameNum; },
+          &A::SetUnloadAssetDelayFrameNum)
+      .Property(
+          "LoadedMaxNumToCleanMemery", [](A& a) { return a.m_LoadedMaxNumToCleanMemery; },
+          &A::SetLoadedMaxNumToCleanMemery)
       .Property("EditorResourceMode", &A::EditorResourceMode)
       .Property("LauncherComponent", &A::LauncherComponent)
       .Property("AssetLoadManager", [](A& a) { return a.cache_; })
@@ -148,7 +150,9 @@ void MiniAssetComponent::BindLua(engine::lua::State& lua) {
               })
       .Method("PreLoadAssetAsync",
               [load](A& a, const std::string& type, const std::string& abPath, const std::string& name, Opt fn,
-                     std::optional<bool> isWeak) { a.PreLoadAssetAsync(type, abPath, name, load(fn), isWeak.value_or(true)); })
+                     std::optional<bool> isWeak) {
+                a.PreLoadAssetAsync(type, abPath, name, load(fn), isWeak.value_or(true));
+              })
       .Method("UnloadAsset",
               [unload](A& a, engine::Object* asset, Opt fn, std::optional<bool> rightNow) {
                 a.UnloadAsset(asset, unload(fn), rightNow.value_or(false));
@@ -166,8 +170,7 @@ void MiniAssetComponent::BindLua(engine::lua::State& lua) {
               [load](A& a, const std::string& abPath, const std::string& name, Opt fn, std::optional<bool> isWeak) {
                 a.PreLoadSceneAsync(abPath, name, load(fn), isWeak.value_or(true));
               })
-      .Method("UnloadScene",
-              [unload](A& a, const std::string& name, Opt fn) { a.UnloadScene(name, unload(fn)); })
+      .Method("UnloadScene", [unload](A& a, const std::string& name, Opt fn) { a.UnloadScene(name, unload(fn)); })
       .Method("IsAssetExist", &A::IsAssetExist);
 }
 

@@ -232,8 +232,7 @@ void MiniAssetLoadManager::OnBundleReadyForAsset(const Record& record, engine::A
 }
 
 void MiniAssetLoadManager::PreLoadAsync(const std::string& typeName, const std::string& abPath,
-                                        const std::string& assetName, MiniAssetLoadOverCallback callback,
-                                        bool isWeak) {
+                                        const std::string& assetName, MiniAssetLoadOverCallback callback, bool isWeak) {
   std::string key = GetAssetPath(typeName, abPath, assetName);
   const Record* found = loaded_.Find(key);
   if (!found) found = loading_.Find(key);
@@ -243,8 +242,8 @@ void MiniAssetLoadManager::PreLoadAsync(const std::string& typeName, const std::
     if (isWeak && record->RefCount == 0 && !unload_.Contains(key)) unload_.Set(key, record);
     return;
   }
-  preloads_.push_back(PreloadAssetObject{typeName, abPath, assetName, key, typeName == "Scene", isWeak,
-                                         std::move(callback)});
+  preloads_.push_back(
+      PreloadAssetObject{typeName, abPath, assetName, key, typeName == "Scene", isWeak, std::move(callback)});
 }
 
 void MiniAssetLoadManager::AddAsset(const std::string& typeName, const std::string& abPath,
@@ -264,20 +263,20 @@ void MiniAssetLoadManager::AddAssetRef(const std::string& typeName, const std::s
 }
 
 MiniAssetLoadManager::Record MiniAssetLoadManager::GetLoadingAssetObjectFromList(const std::string& typeName,
-                                                                                  const std::string& abPath,
-                                                                                  const std::string& assetName) const {
+                                                                                 const std::string& abPath,
+                                                                                 const std::string& assetName) const {
   const Record* found = loading_.Find(GetAssetPath(typeName, abPath, assetName));
   return found ? *found : nullptr;
 }
 MiniAssetLoadManager::Record MiniAssetLoadManager::GetLoadedAssetObjectFromList(const std::string& typeName,
-                                                                                 const std::string& abPath,
-                                                                                 const std::string& assetName) const {
+                                                                                const std::string& abPath,
+                                                                                const std::string& assetName) const {
   const Record* found = loaded_.Find(GetAssetPath(typeName, abPath, assetName));
   return found ? *found : nullptr;
 }
 MiniAssetLoadManager::Record MiniAssetLoadManager::GetUnLoadAssetObjectFromList(const std::string& typeName,
-                                                                                 const std::string& abPath,
-                                                                                 const std::string& assetName) const {
+                                                                                const std::string& abPath,
+                                                                                const std::string& assetName) const {
   const Record* found = unload_.Find(GetAssetPath(typeName, abPath, assetName));
   return found ? *found : nullptr;
 }
@@ -379,14 +378,15 @@ void MiniAssetLoadManager::DrainPreloadQueue() {
 }
 
 void MiniAssetLoadManager::InvokeLoadCallbacks(const Record& record, CallbackErrors& errors) {
-  size_t count = std::min(static_cast<size_t>(std::max(record->LockCallbackCount, 0)),
-                          record->AssetLoadOverCallbackList.size());
+  size_t count =
+      std::min(static_cast<size_t>(std::max(record->LockCallbackCount, 0)), record->AssetLoadOverCallbackList.size());
   if (count == 0) return;
-  std::vector<MiniAssetLoadOverCallback> callbacks(std::make_move_iterator(record->AssetLoadOverCallbackList.begin()),
-                                                   std::make_move_iterator(record->AssetLoadOverCallbackList.begin() +
-                                                                           static_cast<std::ptrdiff_t>(count)));
-  record->AssetLoadOverCallbackList.erase(record->AssetLoadOverCallbackList.begin(),
-                                          record->AssetLoadOverCallbackList.begin() + static_cast<std::ptrdiff_t>(count));
+  std::vector<MiniAssetLoadOverCallback> callbacks(
+      std::make_move_iterator(record->AssetLoadOverCallbackList.begin()),
+      std::make_move_iterator(record->AssetLoadOverCallbackList.begin() + static_cast<std::ptrdiff_t>(count)));
+  record->AssetLoadOverCallbackList.erase(
+      record->AssetLoadOverCallbackList.begin(),
+      record->AssetLoadOverCallbackList.begin() + static_cast<std::ptrdiff_t>(count));
   record->LockCallbackCount = 0;
   for (const auto& callback : callbacks) {
     if (!callback) continue;
@@ -406,7 +406,8 @@ void MiniAssetLoadManager::FlushLoadedCallbacks() {
   if (!loadedCallbacks_.empty()) {
     std::vector<Record> pass;
     pass.swap(loadedCallbacks_);
-    for (const Record& record : pass) record->LockCallbackCount = static_cast<int>(record->AssetLoadOverCallbackList.size());
+    for (const Record& record : pass)
+      record->LockCallbackCount = static_cast<int>(record->AssetLoadOverCallbackList.size());
     for (const Record& record : pass) InvokeLoadCallbacks(record, errors);
     if (loading_.empty() && loadedNum_ > maxClean_) {
       loadedNum_ = 0;

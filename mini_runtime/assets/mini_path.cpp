@@ -78,7 +78,9 @@ std::string MiniPath::AB::PersistentTmp::GetFileFullPath(std::string_view format
   return InsideRoot(TmpRoot(), formatPath);
 }
 
-std::string MiniPath::AB::Caching::GetRootDirectoryFullPath() { return Path::Combine(Folders().TemporaryCachePath(), ""); }
+std::string MiniPath::AB::Caching::GetRootDirectoryFullPath() {
+  return Path::Combine(Folders().TemporaryCachePath(), "");
+}
 std::string MiniPath::AB::Caching::GetFileFullPath(std::string_view formatPath) {
   return InsideRoot(GetRootDirectoryFullPath(), formatPath);
 }
@@ -89,8 +91,8 @@ std::string MiniPath::AB::ForServer::GetRootDirectoryFullPath(std::string_view p
                            "." + std::to_string(resMinor),
                        "");
 }
-std::string MiniPath::AB::ForServer::GetVersionFileFullPath(std::string_view platformName,
-                                                            std::string_view appVersion, int resMinor) {
+std::string MiniPath::AB::ForServer::GetVersionFileFullPath(std::string_view platformName, std::string_view appVersion,
+                                                            int resMinor) {
   return GetRootDirectoryFullPath(platformName, appVersion, resMinor) + "/" + std::string(VersionFileName);
 }
 std::string MiniPath::AB::ForServer::GetFileFullPath(std::string_view platformName, std::string_view appVersion,
@@ -137,18 +139,23 @@ void MiniPath::BindLua(engine::lua::State& lua) {
   auto platform = [](std::optional<std::string> name) { return name.value_or(""); };
   lua_::Class<AB::Persistent>(lua, "Kestrin.MiniRuntime.MiniPath.AB.Persistent")
       .StaticMethod("GetRootDirectoryFullPath",
-                    [platform](std::optional<std::string> name) { return AB::Persistent::GetRootDirectoryFullPath(platform(name)); })
+                    [platform](std::optional<std::string> name) {
+                      return AB::Persistent::GetRootDirectoryFullPath(platform(name));
+                    })
       .StaticMethod("GetVersionFileFullPath", &AB::Persistent::GetVersionFileFullPath)
       .StaticMethod("GetFileFullPath", [](const std::string& name) { return AB::Persistent::GetFileFullPath(name); });
   lua_::Class<AB::Streaming>(lua, "Kestrin.MiniRuntime.MiniPath.AB.Streaming")
       .StaticMethod("GetRootDirectoryFullPath",
-                    [platform](std::optional<std::string> name) { return AB::Streaming::GetRootDirectoryFullPath(platform(name)); })
+                    [platform](std::optional<std::string> name) {
+                      return AB::Streaming::GetRootDirectoryFullPath(platform(name));
+                    })
       .StaticMethod("GetVersionFileFullPath", &AB::Streaming::GetVersionFileFullPath)
       .StaticMethod("GetFileFullPath", [](const std::string& name) { return AB::Streaming::GetFileFullPath(name); });
   lua_::Class<AB::PersistentTmp>(lua, "Kestrin.MiniRuntime.MiniPath.AB.PersistentTmp")
       .StaticMethod("GetRootDirectoryFullPath", &AB::PersistentTmp::GetRootDirectoryFullPath)
       .StaticMethod("GetVersionFileFullPath", &AB::PersistentTmp::GetVersionFileFullPath)
-      .StaticMethod("GetFileFullPath", [](const std::string& name) { return AB::PersistentTmp::GetFileFullPath(name); });
+      .StaticMethod("GetFileFullPath",
+                    [](const std::string& name) { return AB::PersistentTmp::GetFileFullPath(name); });
   lua_::Class<AB::Caching>(lua, "Kestrin.MiniRuntime.MiniPath.AB.Caching")
       .StaticMethod("GetRootDirectoryFullPath", &AB::Caching::GetRootDirectoryFullPath)
       .StaticMethod("GetFileFullPath", [](const std::string& name) { return AB::Caching::GetFileFullPath(name); });
@@ -161,10 +168,10 @@ void MiniPath::BindLua(engine::lua::State& lua) {
                     [](const std::string& p, const std::string& v, int minor) {
                       return AB::ForServer::GetVersionFileFullPath(p, v, minor);
                     })
-      .StaticMethod("GetFileFullPath", [](const std::string& p, const std::string& v, int minor,
-                                          const std::string& name) {
-        return AB::ForServer::GetFileFullPath(p, v, minor, name);
-      });
+      .StaticMethod("GetFileFullPath",
+                    [](const std::string& p, const std::string& v, int minor, const std::string& name) {
+                      return AB::ForServer::GetFileFullPath(p, v, minor, name);
+                    });
   lua_::Class<LuaScript::Common>(lua, "Kestrin.MiniRuntime.MiniPath.LuaScript.Common")
       .StaticMethod("GetRootDirectoryRelativePath", &LuaScript::Common::GetRootDirectoryRelativePath)
       .StaticMethod("GetRootDirectoryFullPath", &LuaScript::Common::GetRootDirectoryFullPath);

@@ -67,7 +67,9 @@ void MiniLauncherComponent::ResetNormalGameSpeed() {
   engine::Engine::Current().time().SetTimeScale(1);
 }
 
-void MiniLauncherComponent::ExportMiniGame(const std::string& miniGameName) { ExportMiniGameEvent().Emit(miniGameName); }
+void MiniLauncherComponent::ExportMiniGame(const std::string& miniGameName) {
+  ExportMiniGameEvent().Emit(miniGameName);
+}
 
 void MiniLauncherComponent::OnApplicationPause(bool pause) {
   auto* lua = MiniKestrinComponentsGroup::GetComponent<MiniLuaComponent>();

@@ -8,9 +8,9 @@ namespace kestrin::mini {
 
 const engine::TypeInfo& MiniLocalizationComponent::StaticType() {
   using L = MiniLocalizationComponent;
-  static const engine::TypeInfo type = engine::TypeInfo::Make<L>(
-      "Kestrin.MiniRuntime.MiniLocalizationComponent",
-      [](engine::TypeBuilder<L>& t) { t.Field("m_Language", &L::m_Language); });
+  static const engine::TypeInfo type =
+      engine::TypeInfo::Make<L>("Kestrin.MiniRuntime.MiniLocalizationComponent",
+                                [](engine::TypeBuilder<L>& t) { t.Field("m_Language", &L::m_Language); });
   return type;
 }
 

@@ -58,8 +58,9 @@ constexpr char kSignature[] = "(any message) -> nil | (string format, any value,
 void MiniLog::BindLua(engine::lua::State& lua) {
   using L = LogLevel;
   engine::lua::Class<MiniLog>(lua, "Kestrin.MiniRuntime.MiniLog")
-      .Enum<L>("LogLevel", {{"Debug", L::Debug}, {"Info", L::Info}, {"Warning", L::Warning}, {"Error", L::Error},
-                            {"Fatal", L::Fatal}})
+      .Enum<L>(
+          "LogLevel",
+          {{"Debug", L::Debug}, {"Info", L::Info}, {"Warning", L::Warning}, {"Error", L::Error}, {"Fatal", L::Fatal}})
       .RawStaticMethod("Debug", &LuaWrite<L::Debug>, kSignature)
       .RawStaticMethod("Info", &LuaWrite<L::Info>, kSignature)
       .RawStaticMethod("Warning", &LuaWrite<L::Warning>, kSignature)

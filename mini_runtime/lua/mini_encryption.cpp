@@ -25,9 +25,8 @@ void MiniEncryption::BindLua(engine::lua::State& lua) {
                     [](const std::string& bytes, const std::string& code, std::optional<int> length) {
                       return GetXorBytes(bytes, code, length.value_or(-1));
                     })
-      .StaticMethod("GetQuickXorBytes", [](const std::string& bytes, const std::string& code) {
-        return GetQuickXorBytes(bytes, code);
-      });
+      .StaticMethod("GetQuickXorBytes",
+                    [](const std::string& bytes, const std::string& code) { return GetQuickXorBytes(bytes, code); });
 }
 
 }  // namespace kestrin::mini

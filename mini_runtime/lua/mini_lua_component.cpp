@@ -81,7 +81,7 @@ void MiniLuaComponent::SetEnv(engine::lua::State* env, std::shared_ptr<engine::l
 
 void MiniLuaComponent::DropOwnedEnv() {
   if (!ownedEnv_) return;
-  engine::Engine::Current().Post([holder = std::move(ownedEnv_)] {});
+  if (engine::Engine* engine = engine::Engine::TryCurrent()) engine->Post([holder = std::move(ownedEnv_)] {});
   ownedEnv_.reset();
 }
 
@@ -125,7 +125,8 @@ std::optional<engine::lua::State::Chunk> MiniLuaComponent::CustomLuaLoader(const
   bool luac = launcher->LuacMode();
   std::string type = luac ? "LuacAsset" : "LuaAsset";
   engine::Object* found = asset->LoadAssetSync(type, *folder, name);
-  if (!found) found = asset->LoadAssetSync(type, MiniPath::LuaScript::Common::GetRootDirectoryRelativePath(false), name);
+  if (!found)
+    found = asset->LoadAssetSync(type, MiniPath::LuaScript::Common::GetRootDirectoryRelativePath(false), name);
   if (!found) return std::nullopt;
   auto* text = dynamic_cast<engine::TextAsset*>(found);
   if (!text) throw MiniKestrinException(name + " 无效。");
@@ -239,7 +240,8 @@ void MiniLuaComponent::BindLua(engine::lua::State& lua) {
                 return call.function.Call<std::string>(bytes);
               };
           })
-      .Method("GetGlobalValue", [](C& self, const std::string& name) { return self.GetGlobalValue<engine::lua::Value>(name); })
+      .Method("GetGlobalValue",
+              [](C& self, const std::string& name) { return self.GetGlobalValue<engine::lua::Value>(name); })
       .Method("UnloadAllLuaScripts", &C::UnloadAllLuaScripts)
       .Method("LockMiniGame",
               [](C& self, const std::string& game, const std::string& language, std::optional<engine::lua::Value> env) {

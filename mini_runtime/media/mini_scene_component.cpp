@@ -7,13 +7,15 @@ namespace kestrin::mini {
 
 const engine::TypeInfo& MiniSceneComponent::StaticType() {
   using S = MiniSceneComponent;
-  static const engine::TypeInfo type = engine::TypeInfo::Make<S>(
-      "Kestrin.MiniRuntime.MiniSceneComponent",
-      [](engine::TypeBuilder<S>& t) { t.Field("m_SceneCameras", &S::m_SceneCameras); });
+  static const engine::TypeInfo type =
+      engine::TypeInfo::Make<S>("Kestrin.MiniRuntime.MiniSceneComponent",
+                                [](engine::TypeBuilder<S>& t) { t.Field("m_SceneCameras", &S::m_SceneCameras); });
   return type;
 }
 
-void MiniSceneComponent::SetSceneCameraEnable(bool enabled, int index) { SetCamerasEnabled(m_SceneCameras, enabled, index); }
+void MiniSceneComponent::SetSceneCameraEnable(bool enabled, int index) {
+  SetCamerasEnabled(m_SceneCameras, enabled, index);
+}
 
 void MiniSceneComponent::BindLua(engine::lua::State& lua) {
   engine::lua::Class<MiniSceneComponent>(lua, "Kestrin.MiniRuntime.MiniSceneComponent")

@@ -36,9 +36,12 @@ void MiniUIComponent::BindLua(engine::lua::State& lua) {
   engine::lua::Class<U>(lua, "Kestrin.MiniRuntime.MiniUIComponent")
       .Base<MiniKestrinComponent>()
       .Method("SetScreenUICameraEnable",
-              [](U& self, bool enabled, std::optional<int> index) { self.SetScreenUICameraEnable(enabled, index.value_or(-1)); })
-      .Method("SetSceneUICameraEnable",
-              [](U& self, bool enabled, std::optional<int> index) { self.SetSceneUICameraEnable(enabled, index.value_or(-1)); });
+              [](U& self, bool enabled, std::optional<int> index) {
+                self.SetScreenUICameraEnable(enabled, index.value_or(-1));
+              })
+      .Method("SetSceneUICameraEnable", [](U& self, bool enabled, std::optional<int> index) {
+        self.SetSceneUICameraEnable(enabled, index.value_or(-1));
+      });
 }
 
 }  // namespace kestrin::mini

@@ -75,8 +75,8 @@ class BundleFolder {
   static std::string Template(const std::string& name) { return R"({"template": {"name": ")" + name + R"("}})"; }
 
  private:
-  void WriteBundle(const std::filesystem::path& folder, const std::string& name,
-                          const std::vector<Asset>& assets, const std::vector<std::string>& depends) {
+  void WriteBundle(const std::filesystem::path& folder, const std::string& name, const std::vector<Asset>& assets,
+                   const std::vector<std::string>& depends) {
     engine::BundleIndex index;
     index.name = name;
     index.dependencies = depends;

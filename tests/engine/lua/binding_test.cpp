@@ -77,7 +77,8 @@ class LuaBindingTest : public testing::EngineTest {
         .Method("Fail", &Counter::Fail)
         .Property("Value", &Counter::Value, &Counter::SetValue)
         .Property("Doubled", [](Counter& c) { return c.value * 2; })
-        .StaticProperty("Total", [] { return Counter::s_total; }, [](int v) { Counter::s_total = v; })
+        .StaticProperty(
+            "Total", [] { return Counter::s_total; }, [](int v) { Counter::s_total = v; })
         .StaticMethod("Sum", [](int a, int b) { return a + b; })
         .StaticMethod("ThrowInt", [] { throw 42; })
         .StaticMethod("CallBack",
@@ -409,7 +410,8 @@ TEST_F(LuaBindingTest, SearchersAreSetEvenWhenAScriptReplacedThePackageGlobal) {
 TEST_F(LuaBindingTest, SearchersJoinAndLeaveOneAtATimeBehindTheList) {
   auto fixed = [](std::string name, std::string text) {
     return [name, text](const std::string& module) -> std::optional<lua::State::Chunk> {
-      if (module == name || module == name + "2" || module == "both") return lua::State::Chunk{"return '" + text + "'", text};
+      if (module == name || module == name + "2" || module == "both")
+        return lua::State::Chunk{"return '" + text + "'", text};
       return std::nullopt;
     };
   };

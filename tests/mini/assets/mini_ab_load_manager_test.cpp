@@ -162,7 +162,8 @@ TEST_F(MiniABLoadManagerTest, AMissingFileGivesNoBundleAndIsTriedAgainOnceItExis
   bundles.ListOnly("Assets/GameGroups/Later");
   Ready();
   int none = 0;
-  manager.LoadAsync("Assets/GameGroups/Later", [&none](const Record&, engine::AssetBundle* ab) { none += ab ? 100 : 1; });
+  manager.LoadAsync("Assets/GameGroups/Later",
+                    [&none](const Record&, engine::AssetBundle* ab) { none += ab ? 100 : 1; });
   FinishReads();
   manager.Update();
   EXPECT_EQ(none, 1);

@@ -99,8 +99,8 @@ TEST_F(MiniAssetCacheTest, ReleasedAssetsWaitTheirDelayAndAReleaseAtZeroIsIgnore
     EXPECT_NE(cache.GetLoadedAssetObjectFromList("TextAsset", kUI, "coin"), nullptr) << pass;
   }
   bool unloaded = false;
-  cache.GetUnLoadAssetObjectFromList("TextAsset", kUI, "coin")->AssetUnloadOverCallbackList.push_back(
-      [&unloaded](const Record&) { unloaded = true; });
+  cache.GetUnLoadAssetObjectFromList("TextAsset", kUI, "coin")
+      ->AssetUnloadOverCallbackList.push_back([&unloaded](const Record&) { unloaded = true; });
   cache.Update();  // the fifth pass: 3 steps to 0, one to -1, then the unload
   EXPECT_EQ(cache.GetLoadedAssetObjectFromList("TextAsset", kUI, "coin"), nullptr);
   EXPECT_TRUE(unloaded);

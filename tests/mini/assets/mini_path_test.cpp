@@ -31,7 +31,8 @@ TEST_F(MiniPathTest, ScriptRootsFollowTheLauncherAtTheMomentOfTheCall) {
   EXPECT_EQ(MiniPath::LuaScript::Common::GetRootDirectoryRelativePath(false), "Assets/GameGroups/Common/LuaScripts");
   EXPECT_EQ(MiniPath::LuaScript::Game::GetRootDirectoryRelativePath(false, "Any"), "Assets/GameGroups//LuaScripts");
   BootMini({{"m_EditorResourceMode", false}, {"m_LuacMode", true}, {"m_WorkStationName", "Puzzle"}});
-  EXPECT_EQ(MiniPath::LuaScript::Game::GetRootDirectoryRelativePath(false, "Any"), "Assets/GameGroups/Puzzle/LuacScripts");
+  EXPECT_EQ(MiniPath::LuaScript::Game::GetRootDirectoryRelativePath(false, "Any"),
+            "Assets/GameGroups/Puzzle/LuacScripts");
   EXPECT_EQ(MiniPath::LuaScript::Game::GetRootDirectoryRelativePath(true, "Any"), "Assets/GameGroups/Any/LuaScripts");
   EXPECT_EQ(MiniPath::LuaScript::Common::GetRootDirectoryRelativePath(false), "Assets/GameGroups/Common/LuacScripts");
   launcher->SetLuacMode(false);

@@ -113,7 +113,8 @@ TEST_F(MiniLuaTest, AnEnvironmentMadeForTheEntryClosesWhenItsLastHolderGoes) {
 
   // A load callback from the scripts keeps the state alive past the leave.
   lua->Env()->DoString(R"(
-    Kestrin.MiniRuntime.MiniRoot.Asset:LoadAssetAsync("TextAsset", ")" + std::string(kPuzzle) +
+    Kestrin.MiniRuntime.MiniRoot.Asset:LoadAssetAsync("TextAsset", ")" +
+                       std::string(kPuzzle) +
                        R"(", "shared.lua", function(record, asset) loaded = asset.text end)
   )");
   lua->UnlockMiniGame();
@@ -145,8 +146,8 @@ TEST_F(MiniLuaTest, CompiledScriptsAreUnmaskedWithTheConfiguredKey) {
   std::string masked = MiniEncryption::GetXorBytes(source, key);
   for (size_t i = 0; i < 45; ++i) EXPECT_EQ(masked[i], static_cast<char>(source[i] ^ key[i % 20]));
   WriteMiniGames({{"Puzzle", "Assets/GameGroups/Puzzle/LuacScripts"}});
-  AddScripts("Assets/GameGroups/Puzzle/LuacScripts", {{"mini_bridges.lua", MiniEncryption::GetXorBytes(Bridges({1}), key)},
-                                                     {"masked.lua", masked}});
+  AddScripts("Assets/GameGroups/Puzzle/LuacScripts",
+             {{"mini_bridges.lua", MiniEncryption::GetXorBytes(Bridges({1}), key)}, {"masked.lua", masked}});
   bundles.WriteManifest();
   BootMini({{"m_EditorResourceMode", false}, {"m_LuacMode", true}}, {{"m_LuacEncrytionKey", key}});
   lua->LockMiniGame("Puzzle", "English", nullptr);
@@ -235,8 +236,9 @@ TEST_F(MiniLuaTest, ScriptsReachTheMiniRuntimeUnderItsNamespace) {
   EXPECT_EQ(results[5].AsBool(), true);
   EXPECT_TRUE(capture.Contains(engine::LogChannel::Plain, "<color=#888888>grey 1</color>"));
   EXPECT_THAT(ErrorOf([&] { host->DoString("Kestrin.MiniRuntime.MiniLog.Fatal('stop')"); }), HasSubstr("stop"));
-  EXPECT_THAT(ErrorOf([&] { host->DoString("Kestrin.MiniRuntime.MiniRoot.Lua:LockMiniGame('Puzzle', 'English', {})"); }),
-              HasSubstr("Env 无效。"));
+  EXPECT_THAT(
+      ErrorOf([&] { host->DoString("Kestrin.MiniRuntime.MiniRoot.Lua:LockMiniGame('Puzzle', 'English', {})"); }),
+      HasSubstr("Env 无效。"));
   host->DoString("Kestrin.MiniRuntime.MiniRoot.Lua:UnlockMiniGame()");
   EXPECT_EQ(lua->Env(), nullptr);
 }
