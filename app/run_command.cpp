@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/pack_command.h"
+#include "app/pack_staleness.h"
 #include "app/program_types.h"
 #include "app/startup_report.h"
 #include "engine/assets/scene_file.h"
@@ -89,8 +90,8 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
   return true;
 }
 
-// One command runs a game: its bundles are packed first when they are missing or older
-// than its sources. False when packing failed (the errors are printed).
+// One command runs a game: its bundles are packed first when they are missing, damaged
+// or older than its sources. False when packing failed (the errors are printed).
 bool PackIfStale(const std::filesystem::path& game, const std::filesystem::path& builtIn) {
   if (!NeedsPack(game, builtIn)) return true;
   std::vector<std::string> errors;
