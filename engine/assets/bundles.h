@@ -22,6 +22,7 @@
 
 namespace kestrin::engine {
 
+class BundleFileCache;
 class Engine;
 class Scene;
 namespace detail {
@@ -72,7 +73,6 @@ class Bundles {
  private:
   friend class AssetBundle;
   friend class BundleRequest;
-  static detail::Opened Open(const std::filesystem::path& file, const std::string& shown);
   AssetBundle* Adopt(detail::Opened opened);
   // Gives back one hold of the bundle; closes it at the last.
   void Release(AssetBundle& bundle);
@@ -81,6 +81,7 @@ class Bundles {
   Scene* FinishSceneLoad(const std::string& shown, PreparedAsset&& prepared);
 
   Engine& engine_;
+  std::shared_ptr<BundleFileCache> files_;  // shared with workers still opening
   std::vector<std::unique_ptr<AssetBundle>> open_;
   std::vector<std::string> loadedScenes_;  // names of scenes built from bundles
 };

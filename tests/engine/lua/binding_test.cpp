@@ -194,6 +194,29 @@ TEST_F(LuaBindingTest, LuaErrorInsideCallbackCrossesCppFramesSafely) {
   EXPECT_EQ(g_liveGuards, 0);
 }
 
+struct Unbound {
+  int value = 0;
+};
+
+// The class of a type is remembered per state, and only once it is bound.
+TEST(LuaClassLookupTest, EachStateAnswersWithItsOwnBindingOfAType) {
+  lua::State first, second;
+  auto item = std::make_shared<Unbound>();
+  EXPECT_THROW(lua::Stack<std::shared_ptr<Unbound>>::Push(first.L(), item), std::logic_error);
+  lua::Class<Unbound>(first, "Tests.First");
+  lua::Class<Unbound>(second, "Tests.Second");
+  for (auto [state, name] : {std::pair{&first, "Tests.First"}, std::pair{&second, "Tests.Second"}}) {
+    lua::Stack<std::shared_ptr<Unbound>>::Push(state->L(), item);
+    lua::Box* box = lua::ToBox(state->L(), -1);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->cls->luaName, name);
+    // The same object again: the same userdata.
+    lua::Stack<std::shared_ptr<Unbound>>::Push(state->L(), item);
+    EXPECT_TRUE(lua_rawequal(state->L(), -1, -2));
+    lua_pop(state->L(), 2);
+  }
+}
+
 TEST_F(LuaBindingTest, ProtectedCallFromCppTurnsErrorIntoExceptionWithTraceback) {
   Function f(Run("return function() local t = nil; return t.x end")[0]);
   try {
