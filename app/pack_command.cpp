@@ -11,6 +11,7 @@
 
 #include "app/usage.h"
 #include "app/whole_number.h"
+#include "app/program_types.h"
 #include "engine/assets/asset_builder.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/bundle_writer.h"
@@ -28,10 +29,12 @@
 #include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/resources/paths/path.h"
-#include "runtime/root/runtime_registry.h"
 
 namespace kestrin::app {
 namespace {
+
+// Bundles of the folders below "Assets/GameGroups", the mini games' own.
+constexpr std::string_view kMiniGameBundlePrefix = "assets@gamegroups@";
 
 namespace fs = std::filesystem;
 using runtime::AssetBundleConfig;
@@ -111,7 +114,7 @@ class Packer {
     explicit ValidationEngine(const fs::path& game) {
       std::random_device random;
       data_ = fs::temp_directory_path() / ("kestrin-pack-" + std::to_string(random()) + std::to_string(random()));
-      runtime::RegisterRuntimeTypes();
+      RegisterProgramTypes();
       engine::EngineOptions options;
       options.gameFolder = game;
       options.dataFolder = data_;
@@ -419,6 +422,11 @@ class Packer {
     config.appVersion = appVersion_;
     config.resVersion = options_.resVersion;
     std::vector<std::string> groups;
+    // Mini-game bundles keep their plain bundle name as file name: the mini runtime opens
+    // them so. Every other bundle is stored under its encoded name.
+    auto fileNameOf = [](const std::string& name) {
+      return name.starts_with(kMiniGameBundlePrefix) ? name : AssetBundleNameUtil::BundleNameEncode(name);
+    };
     auto add = [&](const std::string& name, std::string bytes, const std::string& contentHash,
                    const std::string& shown) {
       AssetBundleConfig::BundleInfo info{name,
@@ -426,7 +434,7 @@ class Packer {
                                          Hex(bytes, true),
                                          AssetBundleNameUtil::GetBundleGroupName(name),
                                          bytes.size(),
-                                         AssetBundleNameUtil::BundleNameEncode(name)};
+                                         fileNameOf(name)};
       if (std::find(groups.begin(), groups.end(), info.groupName) == groups.end()) groups.push_back(info.groupName);
       files.push_back({info.fileName, std::move(bytes), shown});
       config.bundles.Set(name, std::move(info));
@@ -439,8 +447,13 @@ class Packer {
         {},
         {{engine::AssetBundleManifest::kAssetName, engine::AssetKind::Manifest, "assets/AssetBundleManifest.json"}}};
     std::string manifestText = engine::WriteBundleManifest(manifest);
-    add(manifestName, engine::WriteBundleArchive(manifestIndex, {manifestText}), Hex(manifestText, false),
-        "the manifest bundle " + manifestName);
+    std::string manifestBytes = engine::WriteBundleArchive(manifestIndex, {manifestText});
+    std::string manifestShown = "the manifest bundle " + manifestName;
+    // The mini runtime reads the manifest under its plain name: the same bytes there, so
+    // that the name never means two contents.
+    if (AssetBundleNameUtil::BundleNameEncode(manifestName) != manifestName)
+      files.push_back({manifestName, manifestBytes, manifestShown});
+    add(manifestName, std::move(manifestBytes), Hex(manifestText, false), manifestShown);
 
     for (SourceBundle& bundle : bundles_) {
       bundle.index.name = bundle.name;

@@ -12,6 +12,7 @@
 #include "app/pack_command.h"
 #include "app/pack_staleness.h"
 #include "app/procedure_report.h"
+#include "app/program_types.h"
 #include "app/startup_report.h"
 #include "app/ui_report.h"
 #include "app/usage.h"
@@ -162,7 +163,7 @@ class StopSignals {
 }  // namespace
 
 void RegisterCommandTypes() {
-  runtime::RegisterRuntimeTypes();
+  RegisterProgramTypes();
   engine::TypeRegistry::Global().Add(StartupReport::StaticType());
   engine::TypeRegistry::Global().Add(ProcedureReport::StaticType());
   engine::TypeRegistry::Global().Add(UIReport::StaticType());

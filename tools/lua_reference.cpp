@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
 #include "engine/lua/lua.h"
+#include "mini_runtime/mini_registry.h"
 #include "runtime/root/runtime_registry.h"
 
 namespace {
@@ -36,7 +37,9 @@ bool WriteLuaReference(const kestrin::engine::lua::State& lua, const char* file)
          "Where each class is bound: `Engine.*` beside its engine type under `engine/` (for example\n"
          "`engine/ui/canvas.cpp` for `Engine.Canvas`); `Kestrin.Runtime.*` in the class's own `BindLua`\n"
          "beside it, in its layer of `runtime/` (`core/`, `resources/`, `lua/`, `presentation/`, `sdk/`,\n"
-         "`root/`); `runtime/root/runtime_registry.cpp` lists them all, in binding order.\n";
+         "`root/`); `runtime/root/runtime_registry.cpp` lists them all, in binding order.\n"
+         "`Kestrin.MiniRuntime.*` likewise beside each class under `mini_runtime/`, listed by\n"
+         "`mini_runtime/mini_registry.cpp`.\n";
   for (const auto& doc : lua.Docs()) {
     out << "\n## " << doc.luaName << "\n\n";
     if (!doc.base.empty()) out << "Base: `" << doc.base << "`\n\n";
@@ -83,7 +86,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   kestrin::runtime::RegisterRuntimeTypes();
+  kestrin::mini::RegisterMiniTypes();
   kestrin::engine::lua::State lua;
   kestrin::runtime::BindRuntime(lua);
+  kestrin::mini::BindMiniRuntime(lua);
   return WriteLuaReference(lua, argv[1]) && WriteFieldReference(argv[2]) ? 0 : 1;
 }

@@ -172,7 +172,7 @@ void AssetBundle::UnloadAsset(std::string_view assetName) {
   if (auto it = loaded_.find(assetName); it != loaded_.end()) loaded_.erase(it);
 }
 
-void AssetBundle::Unload() { bundles_.Close(*this); }
+void AssetBundle::Unload() { bundles_.Release(*this); }
 
 // ---- AssetRequest ------------------------------------------------------------------
 

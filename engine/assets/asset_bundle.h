@@ -58,9 +58,12 @@ class AssetBundle final : public Object {
   // load builds it again from the archive. Nothing for an asset that is not loaded.
   void UnloadAsset(std::string_view assetName);
 
-  // Closes the bundle and destroys every asset loaded from it: every handle to them and
-  // to the bundle reads as absent afterwards. Pending asset requests answer null.
+  // Gives back one hold (bundles.h). The last one closes the bundle and destroys every
+  // asset loaded from it: every handle to them and to the bundle reads as absent
+  // afterwards, and pending asset requests answer null.
   void Unload();
+  // Holds taken by opens and Bundles::Hold and not given back yet.
+  int holds() const { return holds_; }
 
  private:
   friend class Bundles;
@@ -82,6 +85,7 @@ class AssetBundle final : public Object {
   BundleIndex index_;
   std::map<std::string, std::unique_ptr<Object>, std::less<>> loaded_;
   std::map<std::string, std::unique_ptr<Object>, std::less<>> sprites_;
+  int holds_ = 1;
 };
 
 }  // namespace kestrin::engine

@@ -31,11 +31,9 @@ AssetBundle* Bundles::Adopt(detail::Opened opened) {
     EngineLog::Error(opened.error);
     return nullptr;
   }
+  // The archive just read is dropped: the open bundle of that name is the one that counts.
+  if (AssetBundle* open = Hold(opened.index.name)) return open;
   const std::string& shown = opened.reader->shownName();
-  if (Find(opened.index.name)) {
-    EngineLog::Error(shown + ": a bundle named '" + opened.index.name + "' is open already");
-    return nullptr;
-  }
   open_.push_back(std::unique_ptr<AssetBundle>(
       new AssetBundle(engine_, *this, shown, std::move(opened.reader), std::move(opened.index))));
   return open_.back().get();
@@ -47,8 +45,11 @@ AssetBundle* Bundles::LoadFromFile(std::string_view path) {
 }
 
 std::shared_ptr<BundleRequest> Bundles::LoadFromFileAsync(std::string_view path) {
-  if (path.empty()) return nullptr;
   auto request = std::shared_ptr<BundleRequest>(new BundleRequest(*this, std::string(path)));
+  if (path.empty()) {
+    request->done_ = true;
+    return request;
+  }
   std::filesystem::path file = ResolveFile(path);
   request->job_ = std::make_shared<detail::OpenJob>(
       [files = files_, file, shown = file.generic_string()] { return files->Open(file, shown); });
@@ -66,10 +67,20 @@ AssetBundle* Bundles::Find(std::string_view name) const {
   return nullptr;
 }
 
+AssetBundle* Bundles::Hold(std::string_view name) {
+  AssetBundle* bundle = Find(name);
+  if (bundle) ++bundle->holds_;
+  return bundle;
+}
+
 std::vector<AssetBundle*> Bundles::GetAllLoadedAssetBundles() const {
   std::vector<AssetBundle*> bundles;
   for (const auto& bundle : open_) bundles.push_back(bundle.get());
   return bundles;
+}
+
+void Bundles::Release(AssetBundle& bundle) {
+  if (--bundle.holds_ <= 0) Close(bundle);
 }
 
 void Bundles::Close(AssetBundle& bundle) {

@@ -1,8 +1,11 @@
 #pragma once
-// The open bundles of one engine, and the scenes loaded from them. A bundle is opened at
-// most once at a time: opening a second bundle of the same name fails, as does a file
-// that is missing, not a zip archive, or holds no valid index. Main thread only; the
-// asynchronous forms are described in bundle_requests.h.
+// The open bundles of one engine, and the scenes loaded from them. One bundle is open per
+// name (the name in its index, not the file's): opening a file whose bundle name is open
+// already gives that open bundle. Every open and every Hold takes one hold on the bundle,
+// AssetBundle::Unload gives one back, and the last one closes the bundle with its assets,
+// so that two owners (the host's loader and the mini-game runtime) can share a bundle.
+// A file that is missing, not a zip archive, or holds no valid index does not open.
+// Main thread only; the asynchronous forms are described in bundle_requests.h.
 //
 // Bundle paths: "<application data path>!assets/<rest>" (the engine reads bundles inside
 // the installed package through this form) names "<built-in folder>/<rest>"; every other
@@ -37,18 +40,21 @@ class Bundles {
   // The file a bundle path names.
   std::filesystem::path ResolveFile(std::string_view path) const;
 
-  // Opens the bundle at `path`. Null, with an error log naming the file and the reason,
+  // Opens the bundle at `path` with one hold; the open bundle of the same name, with one
+  // more hold, when there is one. Null, with an error log naming the file and the reason,
   // when it cannot be opened.
   AssetBundle* LoadFromFile(std::string_view path);
-  // The same, completed at a later frame step. Null only for an empty path; a failed open
-  // is a request whose bundle is null.
+  // The same, completed at a later frame step. Always a request: a failed open (an empty
+  // path is done at once) is a request whose bundle is null and that took no hold.
   std::shared_ptr<BundleRequest> LoadFromFileAsync(std::string_view path);
 
-  // The open bundle of that name, or null.
+  // The open bundle of that name, or null. Takes no hold.
   AssetBundle* Find(std::string_view name) const;
+  // The open bundle of that name with one more hold, or null.
+  AssetBundle* Hold(std::string_view name);
   // Open bundles, in opening order.
   std::vector<AssetBundle*> GetAllLoadedAssetBundles() const;
-  // Closes every bundle with its assets.
+  // Closes every bundle with its assets, whatever its holds.
   void UnloadAllAssetBundles();
 
   // Builds the scene of that name from the first open bundle holding it and activates it
@@ -68,6 +74,8 @@ class Bundles {
   friend class AssetBundle;
   friend class BundleRequest;
   AssetBundle* Adopt(detail::Opened opened);
+  // Gives back one hold of the bundle; closes it at the last.
+  void Release(AssetBundle& bundle);
   void Close(AssetBundle& bundle);
   AssetBundle* FindScene(std::string_view sceneName, const BundleAssetEntry** entry) const;
   Scene* FinishSceneLoad(const std::string& shown, PreparedAsset&& prepared);

@@ -1,8 +1,10 @@
 #include "engine/assets/resources.h"
 
+#include "engine/assets/bundle_assets.h"
 #include "engine/assets/object_tree.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/io/files.h"
 
 namespace kestrin::engine {
 
@@ -25,7 +27,11 @@ Object* Resources::Load(std::string_view path, const TypeInfo& type) {
       return nullptr;
     std::filesystem::path file = folder_ / (key + ".json");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      found = LoadText(key);
+      if (!found) return nullptr;
+      return found->Type().Is(type) ? found : nullptr;
+    }
     std::string shown = "resources/" + key + ".json";
     // A resource that refers to itself, directly or through others, would load forever.
     loading_.insert(key);
@@ -65,6 +71,22 @@ Object* Resources::Load(std::string_view path, const TypeInfo& type) {
     }
   }
   return found->Type().Is(type) ? found : nullptr;
+}
+
+Object* Resources::LoadText(const std::string& key) {
+  std::filesystem::path file = folder_ / (key + ".txt");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+  std::optional<std::string> bytes = files::ReadFile(file);
+  if (!bytes) {
+    EngineLog::Error("resources/" + key + ".txt: cannot be read");
+    return nullptr;
+  }
+  size_t slash = key.rfind('/');
+  auto asset = std::make_unique<TextAsset>(slash == std::string::npos ? key : key.substr(slash + 1), std::move(*bytes));
+  Object* found = asset.get();
+  assets_[key] = std::move(asset);
+  return found;
 }
 
 void Resources::Add(std::string path, std::unique_ptr<DataAsset> asset) { assets_[std::move(path)] = std::move(asset); }

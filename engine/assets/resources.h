@@ -1,7 +1,8 @@
 #pragma once
 // Built-in resources: data assets and templates that ship inside the application,
 // addressed by a path without extension ("Aes", "Splash/UISplash"). Each is the file
-// "<game folder>/resources/<path>.json", read once and kept for the engine's life.
+// "<game folder>/resources/<path>.json", read once and kept for the engine's life; a
+// path with no such file but a "<path>.txt" is a text asset of that file's bytes.
 
 #include <filesystem>
 #include <map>
@@ -37,6 +38,7 @@ class Resources {
 
  private:
   Object* Find(const std::string& path) const;
+  Object* LoadText(const std::string& key);
 
   World& world_;
   std::filesystem::path folder_;

@@ -1,5 +1,7 @@
 #include "engine/lua/state.h"
 
+#include <algorithm>
+
 #include "engine/lua/stack.h"
 
 namespace kestrin::engine::lua {
@@ -107,7 +109,7 @@ std::vector<Value> State::DoString(std::string_view code, const std::string& chu
   return Load(code, chunkName).CallMulti();
 }
 
-void State::SetSearchers(std::vector<Searcher> searchers) {
+int State::PushSearcherList() const {
   lua_State* L = core_->L;
   int top = lua_gettop(L);
   // The package table as `require` itself finds it, read and written raw: a script may
@@ -119,34 +121,90 @@ void State::SetSearchers(std::vector<Searcher> searchers) {
     lua_settop(L, top);
     throw LuaError("the package library is not loaded");
   }
-  int package = lua_gettop(L);
+  lua_remove(L, -2);
+  lua_pushliteral(L, "searchers");
+  if (lua_rawget(L, -2) != LUA_TTABLE) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushliteral(L, "searchers");
+    lua_pushvalue(L, -2);
+    lua_rawset(L, -4);
+  }
+  lua_remove(L, -2);
+  return lua_gettop(L);
+}
+
+void State::SetSearchers(std::vector<Searcher> searchers) {
+  lua_State* L = core_->L;
+  int top = lua_gettop(L);
+  int old = PushSearcherList();
   searchers_.clear();
   lua_newtable(L);
   int list = lua_gettop(L);
-  lua_pushliteral(L, "searchers");
-  if (lua_rawget(L, package) == LUA_TTABLE) {
-    lua_rawgeti(L, -1, 1);  // keep preload
-    lua_rawseti(L, list, 1);
+  lua_rawgeti(L, old, 1);  // keep preload
+  lua_rawseti(L, list, 1);
+  // Swapped in place, so that package.searchers stays the table scripts may hold.
+  for (lua_Integer i = static_cast<lua_Integer>(lua_rawlen(L, old)); i > 0; --i) {
+    lua_pushnil(L);
+    lua_rawseti(L, old, i);
   }
-  lua_pop(L, 1);
-  lua_Integer index = static_cast<lua_Integer>(lua_rawlen(L, list)) + 1;
-  for (size_t i = 0; i < searchers.size(); ++i) {
-    searchers_.push_back(std::make_unique<Searcher>(std::move(searchers[i])));
-    lua_pushlightuserdata(L, searchers_.back().get());
-    lua_pushboolean(L, i + 1 == searchers.size());
-    lua_pushcclosure(L, &Guarded<&RunSearcher>, 2);
-    lua_rawseti(L, list, index++);
-  }
-  lua_pushliteral(L, "searchers");
-  lua_pushvalue(L, list);
-  lua_rawset(L, package);
+  lua_rawgeti(L, list, 1);
+  lua_rawseti(L, old, 1);
+  lua_settop(L, top);
+  // Only the last of the list names a module nobody found, so that `require` names it once.
+  for (size_t i = 0; i < searchers.size(); ++i) AddSearcherEntry(std::move(searchers[i]), i + 1 == searchers.size());
+  lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+  lua_pushliteral(L, LUA_LOADLIBNAME);
+  lua_rawget(L, -2);
   // Lua's own path lookups would still name the working directory in messages; empty them.
   for (const char* key : {"path", "cpath"}) {
     lua_pushstring(L, key);
     lua_pushliteral(L, "");
-    lua_rawset(L, package);
+    lua_rawset(L, -3);
   }
   lua_settop(L, top);
+}
+
+int State::AddSearcher(Searcher searcher) { return AddSearcherEntry(std::move(searcher), false); }
+
+int State::AddSearcherEntry(Searcher searcher, bool reportsMissing) {
+  lua_State* L = core_->L;
+  int top = lua_gettop(L);
+  int list = PushSearcherList();
+  int id = nextSearcherId_++;
+  searchers_.push_back(Entry{id, std::make_unique<Searcher>(std::move(searcher))});
+  lua_pushlightuserdata(L, searchers_.back().searcher.get());
+  lua_pushboolean(L, reportsMissing);
+  lua_pushcclosure(L, &Guarded<&RunSearcher>, 2);
+  lua_rawseti(L, list, static_cast<lua_Integer>(lua_rawlen(L, list)) + 1);
+  lua_settop(L, top);
+  return id;
+}
+
+bool State::RemoveSearcher(int id) {
+  auto entry = std::find_if(searchers_.begin(), searchers_.end(), [id](const Entry& e) { return e.id == id; });
+  if (entry == searchers_.end()) return false;
+  lua_State* L = core_->L;
+  int top = lua_gettop(L);
+  int list = PushSearcherList();
+  lua_Integer length = static_cast<lua_Integer>(lua_rawlen(L, list));
+  for (lua_Integer i = 1; i <= length; ++i) {
+    lua_rawgeti(L, list, i);
+    bool ours = lua_tocfunction(L, -1) == &Guarded<&RunSearcher> && lua_getupvalue(L, -1, 1) &&
+                lua_touserdata(L, -1) == entry->searcher.get();
+    lua_settop(L, list);
+    if (!ours) continue;
+    for (lua_Integer j = i; j < length; ++j) {
+      lua_rawgeti(L, list, j + 1);
+      lua_rawseti(L, list, j);
+    }
+    lua_pushnil(L);
+    lua_rawseti(L, list, length);
+    break;
+  }
+  lua_settop(L, top);
+  searchers_.erase(entry);
+  return true;
 }
 
 void State::CollectGarbage() const { lua_gc(core_->L, LUA_GCCOLLECT); }

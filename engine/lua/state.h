@@ -48,7 +48,14 @@ class State {
   // package.searchers becomes exactly: preload, then the given searchers in order.
   // Lua's own file and native-library searchers are gone, so `require` reads nothing
   // from the working directory or from native libraries.
+  // Every searcher added before goes with the old list.
   void SetSearchers(std::vector<Searcher> searchers);
+  // Appends one searcher behind those already there, so that every earlier one is asked
+  // first. The id names it for RemoveSearcher and is never 0.
+  int AddSearcher(Searcher searcher);
+  // Takes the searcher of that id out of the list; false when it is not there (removed
+  // already, or dropped by SetSearchers).
+  bool RemoveSearcher(int id);
 
   // A full garbage collection.
   void CollectGarbage() const;
@@ -65,7 +72,17 @@ class State {
 
  private:
   std::shared_ptr<Core> core_;
-  std::vector<std::unique_ptr<Searcher>> searchers_;
+  // Pushes package.searchers (raw) and returns its index; LuaError without the library.
+  int PushSearcherList() const;
+  // Appends a searcher; `reportsMissing` makes it the one that names a module not found.
+  int AddSearcherEntry(Searcher searcher, bool reportsMissing);
+
+  struct Entry {
+    int id;
+    std::unique_ptr<Searcher> searcher;
+  };
+  std::vector<Entry> searchers_;
+  int nextSearcherId_ = 1;
   uint64_t ticks_ = 0;
 };
 

@@ -12,6 +12,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
+#include "mini_runtime/assets/mini_asset_component.h"
+#include "mini_runtime/core/mini_root.h"
+#include "mini_runtime/lua/mini_lua_component.h"
 #include "runtime/core/components/dispatcher.h"
 #include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/crypto/cipher_helper.h"
@@ -55,7 +58,24 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
     options.clock = std::make_shared<engine::ManualClock>();
     engine::Engine engine(options);
     engine::LoadSceneFile(engine, std::filesystem::path(KESTRIN_DEMO_FOLDER) / "boot.json", "boot.json");
-    engine.StepFrames(300);
+    // The mini game runs in the host's environment, from its own bundles, once the entry
+    // script has asked for it; a second later the demo leaves it.
+    int frames = 0;
+    mini::MiniLuaComponent* mini = nullptr;
+    while (frames < 300) {
+      engine.StepFrames(1);
+      ++frames;
+      mini = mini::MiniRoot::Lua();
+      if (mini && mini->EnteredMiniGameName() == "Gem") break;
+    }
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(mini->EnteredMiniGameName(), "Gem");
+    EXPECT_TRUE(mini->LuaLocalizingCSEventDelegate().IsValid());
+    EXPECT_FALSE(mini::MiniRoot::Asset()->EditorResourceMode());  // taken from the host launcher
+    engine.StepFrames(80);
+    frames += 80;
+    EXPECT_EQ(mini->Env(), nullptr);
+    if (frames < 300) engine.StepFrames(300 - frames);
     auto* lua = runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>();
     ASSERT_TRUE(lua && lua->Env());
     EXPECT_TRUE(lua->GetLocalizationCSEventDelegate.IsValid());  // the whole chain is bound
@@ -72,6 +92,10 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   EXPECT_THAT(plain, Contains("DemoPanel.Start: greeting in 500 ms"));
   EXPECT_THAT(plain, Contains("demo: event from DemoPanel: Welcome"));
   EXPECT_THAT(plain, Contains("DemoPanel: Hello from the demo's Lua scripts!"));
+  EXPECT_THAT(plain, Contains("gem: bridges bound, language English"));
+  EXPECT_THAT(plain, Contains("gem: Welcome to the mini game Gem"));
+  EXPECT_THAT(plain, Contains("demo: entered the mini game"));
+  EXPECT_THAT(plain, Contains("demo: left the mini game"));
   EXPECT_THAT(testing::ErrorsBesidesTheConfigServer(log), ::testing::IsEmpty());
   ResetFramework();
   runtime::CipherHelper::ResetForTests();

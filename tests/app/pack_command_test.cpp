@@ -141,6 +141,23 @@ TEST_F(PackTest, AnOutputThatCannotBeWrittenIsNamedByTheBundleNeverByItsStagingF
   EXPECT_THAT(errors[0], Not(HasSubstr(".tmp")));
 }
 
+TEST_F(PackTest, MiniGameBundlesKeepTheirPlainNameAndTheManifestIsUnderBothNames) {
+  game_.Write("Assets/GameGroups/Puzzle/LuacScripts/mini_bridges.lua.bytes", "masked");
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  std::string error;
+  auto config = AssetBundleConfig::FromJson(Read(Folder(out_.path()) / "version.txt"), &error);
+  ASSERT_TRUE(config) << error;
+  const auto* mini = config->bundles.Find("assets@gamegroups@puzzle@luacscripts.bundle");
+  ASSERT_NE(mini, nullptr);
+  EXPECT_EQ(mini->fileName, "assets@gamegroups@puzzle@luacscripts.bundle");
+  EXPECT_TRUE(fs::is_regular_file(Folder(out_.path()) / mini->fileName));
+  EXPECT_EQ(config->bundles.Find("assets@game@base.bundle")->fileName,
+            AssetBundleNameUtil::BundleNameEncode("assets@game@base.bundle"));
+  std::string encoded = Read(Folder(out_.path()) / AssetBundleNameUtil::BundleNameEncode("Android.bundle"));
+  EXPECT_EQ(Read(Folder(out_.path()) / "Android.bundle"), encoded);
+  EXPECT_NE(encoded, "<missing>");
+}
+
 TEST_F(PackTest, EqualSourcesGiveByteIdenticalOutput) {
   testing::TempFolder second;
   ASSERT_THAT(PackInto(out_.path()), ElementsAre());
@@ -153,8 +170,8 @@ TEST_F(PackTest, EqualSourcesGiveByteIdenticalOutput) {
     files.push_back(entry.path().filename().string());
     EXPECT_EQ(Read(entry.path()), Read(Folder(second.path()) / entry.path().filename())) << entry.path();
   }
-  EXPECT_EQ(files.size(), 6u);  // five bundles and version.txt
-  EXPECT_EQ(std::distance(fs::directory_iterator(Folder(second.path())), fs::directory_iterator()), 6);
+  EXPECT_EQ(files.size(), 7u);  // five bundles, the manifest's plain-named copy and version.txt
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder(second.path())), fs::directory_iterator()), 7);
 }
 
 TEST_F(PackTest, AnAssetsFolderThatIsALinkPacksUnderItsOwnName) {

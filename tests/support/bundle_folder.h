@@ -1,7 +1,8 @@
 #pragma once
 // Writes packed bundles where the framework looks for them: each bundle under its encoded
-// file name in the built-in (or saved) bundle folder of the current engine, and the
-// manifest bundle "Android.bundle" listing them with their dependencies.
+// file name (the mini runtime's: its plain bundle name) in the built-in (or saved) bundle
+// folder of the current engine, and the manifest bundle "Android.bundle" listing them with
+// their dependencies.
 
 #include <filesystem>
 #include <string>
@@ -26,7 +27,10 @@ class BundleFolder {
     std::string bytes;
   };
 
-  explicit BundleFolder(engine::Engine& engine) : engine_(engine) {}
+  enum class FileNames { Encoded, Plain };
+
+  explicit BundleFolder(engine::Engine& engine, FileNames naming = FileNames::Encoded)
+      : engine_(engine), naming_(naming) {}
 
   // The built-in bundle folder, and the saved one below the data folder.
   std::filesystem::path BuiltIn() const { return engine_.folders().builtIn() / "AssetBundles" / "Android"; }
@@ -53,7 +57,7 @@ class BundleFolder {
   }
   // Writes raw bytes as the file of a bundle (a damaged archive).
   void WriteRaw(const std::string& abPath, const std::string& bytes) {
-    WriteFile(BuiltIn() / runtime::AssetBundleNameUtil::BundleNameEncode(Name(abPath)), bytes);
+    WriteFile(BuiltIn() / FileName(Name(abPath)), bytes);
   }
   void SetManifest(std::vector<engine::BundleManifestEntry> entries) { manifest_ = std::move(entries); }
   void WriteManifest() {
@@ -63,11 +67,16 @@ class BundleFolder {
                 {});
   }
 
+  // The file a bundle name is stored under.
+  std::string FileName(const std::string& name) const {
+    return naming_ == FileNames::Plain ? name : runtime::AssetBundleNameUtil::BundleNameEncode(name);
+  }
+
   static std::string Template(const std::string& name) { return R"({"template": {"name": ")" + name + R"("}})"; }
 
  private:
-  static void WriteBundle(const std::filesystem::path& folder, const std::string& name,
-                          const std::vector<Asset>& assets, const std::vector<std::string>& depends) {
+  void WriteBundle(const std::filesystem::path& folder, const std::string& name, const std::vector<Asset>& assets,
+                   const std::vector<std::string>& depends) {
     engine::BundleIndex index;
     index.name = name;
     index.dependencies = depends;
@@ -76,11 +85,11 @@ class BundleFolder {
       index.assets.push_back({asset.name, asset.kind, "assets/" + asset.name});
       contents.push_back(asset.bytes);
     }
-    WriteFile(folder / runtime::AssetBundleNameUtil::BundleNameEncode(name),
-              engine::WriteBundleArchive(index, contents));
+    WriteFile(folder / FileName(name), engine::WriteBundleArchive(index, contents));
   }
 
   engine::Engine& engine_;
+  FileNames naming_;
   std::vector<engine::BundleManifestEntry> manifest_;
 };
 

@@ -76,8 +76,10 @@ AssetBundleConfig::BundleInfo ReadBundle(const std::string& key, const Json& nod
   }
   if (info.name != key) Fail(place + "name", "differs from its key");
   if (!IsSafeBundleName(info.name)) Fail(place + "name", "not a bundle file name");
-  if (info.fileName != AssetBundleNameUtil::BundleNameEncode(info.name))
-    Fail(place + "fileName", "not the encoded bundle name");
+  // The mini-game runtime reads its bundles under their plain names; both forms are the
+  // checked name itself, so neither can name a file elsewhere.
+  if (info.fileName != AssetBundleNameUtil::BundleNameEncode(info.name) && info.fileName != info.name)
+    Fail(place + "fileName", "neither the encoded nor the plain bundle name");
   if (!IsUpperHexDigest(info.md5)) Fail(place + "md5", "expected 32 upper-case hex digits");
   return info;
 }

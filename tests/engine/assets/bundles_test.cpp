@@ -300,13 +300,32 @@ TEST_F(BundlesTest, OpenBundlesHoldNoDescriptors) {
   EXPECT_EQ(descriptors(), before);
 }
 
-TEST_F(BundlesTest, ASecondBundleOfTheSameNameIsRefused) {
+TEST_F(BundlesTest, AnOpenNameIsSharedAndClosesAtItsLastHold) {
   std::string first = WriteUiBundle();
   std::string copy = WriteBundle("copy.bundle", "ui.bundle", {{"readme", AssetKind::Text, "x"}});
-  ASSERT_NE(bundles().LoadFromFile(first), nullptr);
-  EXPECT_EQ(bundles().LoadFromFile(copy), nullptr);
-  EXPECT_TRUE(log().Contains(LogChannel::Error, "copy.bundle: a bundle named 'ui.bundle' is open already"));
+  AssetBundle* bundle = bundles().LoadFromFile(first);
+  ASSERT_NE(bundle, nullptr);
+  Ref<Object> readme = bundle->LoadAsset("readme");
+  EXPECT_EQ(bundles().LoadFromFile(copy), bundle);  // the open one, not the copy's contents
+  EXPECT_EQ(bundles().Hold("ui.bundle"), bundle);
+  EXPECT_EQ(bundles().Hold("other.bundle"), nullptr);
+  EXPECT_EQ(bundles().Find("ui.bundle"), bundle);  // a peek takes no hold
+  EXPECT_EQ(bundle->holds(), 3);
   EXPECT_EQ(bundles().GetAllLoadedAssetBundles().size(), 1u);
+
+  bundle->Unload();
+  bundle->Unload();
+  ASSERT_EQ(bundles().Find("ui.bundle"), bundle);
+  EXPECT_NE(readme.Get(), nullptr);  // assets live while one hold is left
+  bundle->Unload();
+  EXPECT_EQ(bundles().Find("ui.bundle"), nullptr);
+  EXPECT_EQ(readme.Get(), nullptr);
+
+  auto shared = bundles().LoadFromFileAsync(copy);
+  AssetBundle* reopened = bundles().LoadFromFile(first);
+  FinishWork();
+  EXPECT_EQ(shared->assetBundle(), reopened);
+  EXPECT_EQ(reopened->holds(), 2);
 }
 
 TEST_F(BundlesTest, BuiltInFormNamesTheBuiltInFolder) {
@@ -343,7 +362,10 @@ TEST_F(BundlesTest, AsyncOpenCompletesAtALaterStepOrWhenRead) {
   EXPECT_TRUE(failed->isDone());
   EXPECT_EQ(failed->assetBundle(), nullptr);
   EXPECT_TRUE(log().Contains(LogChannel::Error, "/nonexistent.bundle: no such file"));
-  EXPECT_EQ(bundles().LoadFromFileAsync(""), nullptr);
+  auto empty = bundles().LoadFromFileAsync("");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->isDone());
+  EXPECT_EQ(empty->assetBundle(), nullptr);
 }
 
 TEST_F(BundlesTest, AsyncAssetLoadsWaitForAStepEvenWhenCached) {

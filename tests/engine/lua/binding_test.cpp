@@ -504,6 +504,33 @@ TEST_F(LuaBindingTest, SearchersAreSetEvenWhenAScriptReplacedThePackageGlobal) {
   EXPECT_EQ(Run("return require('util')")[0].AsString(), "from bundle");
 }
 
+TEST_F(LuaBindingTest, SearchersJoinAndLeaveOneAtATimeBehindTheList) {
+  auto fixed = [](std::string name, std::string text) {
+    return [name, text](const std::string& module) -> std::optional<lua::State::Chunk> {
+      if (module == name || module == name + "2" || module == "both")
+        return lua::State::Chunk{"return '" + text + "'", text};
+      return std::nullopt;
+    };
+  };
+  state.SetSearchers({fixed("host", "host")});
+  int mini = state.AddSearcher(fixed("mini", "mini"));
+  EXPECT_NE(mini, 0);
+  auto results = Run("return require('host'), require('mini'), require('both'), #package.searchers");
+  EXPECT_EQ(results[0].AsString(), "host");
+  EXPECT_EQ(results[1].AsString(), "mini");
+  EXPECT_EQ(results[2].AsString(), "host");  // the earlier searcher wins
+  EXPECT_EQ(results[3].AsInteger(), 3);
+
+  int late = state.AddSearcher(fixed("late", "late"));
+  EXPECT_TRUE(state.RemoveSearcher(mini));
+  EXPECT_FALSE(state.RemoveSearcher(mini));
+  EXPECT_THAT(RunError("require('mini2')"), ::testing::HasSubstr("module 'mini2' not found"));
+  EXPECT_EQ(Run("return require('late'), #package.searchers")[1].AsInteger(), 3);
+  state.SetSearchers({});
+  EXPECT_FALSE(state.RemoveSearcher(late));
+  EXPECT_EQ(Run("return #package.searchers")[0].AsInteger(), 1);
+}
+
 TEST_F(LuaBindingTest, LuaRoutineWhoseStateClosedEndsWithoutResuming) {
   auto other = std::make_unique<lua::State>();
   Function body(other->DoString("return function() while true do coroutine.yield() end end")[0]);

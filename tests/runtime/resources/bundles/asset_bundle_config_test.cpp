@@ -97,7 +97,7 @@ TEST(AssetBundleConfigTest, DocumentsThatCouldMisleadAreUnreadable) {
        "not a bundle file name"},
       {Document("a.txt", Entry("a.txt", AssetBundleNameUtil::BundleNameEncode("a.txt"), kDigest)),
        "not a bundle file name"},
-      {Document("a.bundle", Entry("a.bundle", "../../x", kDigest)), "not the encoded bundle name"},
+      {Document("a.bundle", Entry("a.bundle", "../../x", kDigest)), "neither the encoded nor the plain bundle name"},
       {Document("a.bundle", Entry("a.bundle", good, "0123456789abcdef0123456789abcdef")),
        "expected 32 upper-case hex digits"},
       {Document("a.bundle", Entry("a.bundle", good, "../../x")), "expected 32 upper-case hex digits"},

@@ -74,6 +74,22 @@ Root.Event:Subscribe(Settings.panelStartedEvent, nil, function(sender, userData,
   Log.Info("demo: event from {0}: {1}", sender.gameObject.name, e.Objects.greeting)
 end)
 
+-- The mini game "Gem" runs in this environment (its scripts come from its own bundles)
+-- for a second, then the demo leaves it again.
+local MiniRoot = Kestrin.MiniRuntime.MiniRoot
+Timer.StartTimerFrame(2, 1, nil, function()
+  if MiniRoot.Asset.EditorResourceMode then
+    Log.Info("demo: the mini game needs its bundles; not entered in the editor resource mode")
+    return
+  end
+  MiniRoot.Lua:LockMiniGame("Gem", "English", _G)
+  Log.Info("demo: entered the mini game")
+  Timer.StartTimerFrame(1000, 1000, nil, function()
+    MiniRoot.Lua:UnlockMiniGame()
+    Log.Info("demo: left the mini game")
+  end)
+end)
+
 -- The global server configuration: the demo's Configs name a local server
 -- (samples/demo/server/serve.sh starts one); without it the packaged settings stay.
 local servers = Root.Config.ServerConfigManager

@@ -1,0 +1,73 @@
+#pragma once
+// An engine with a mini runtime tree (root, launcher, asset, Lua, language, UI and scene
+// components, one camera of each list), its "MiniGames" resource and a bundle folder that
+// writes mini bundles under their plain names.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/render/render_components.h"
+#include "mini_runtime/assets/mini_asset_component.h"
+#include "mini_runtime/core/mini_kestrin_components_group.h"
+#include "mini_runtime/core/mini_launcher_component.h"
+#include "mini_runtime/core/mini_root.h"
+#include "mini_runtime/lua/mini_lua_component.h"
+#include "mini_runtime/mini_registry.h"
+#include "tests/support/bundle_folder.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace kestrin::testing {
+
+class MiniTest : public RuntimeTest {
+ protected:
+  MiniTest() : bundles(engine(), BundleFolder::FileNames::Plain) {
+    mini::RegisterMiniTypes();
+    ResetMini();
+  }
+  ~MiniTest() override { ResetMini(); }
+
+  static void ResetMini() {
+    mini::MiniRoot::ResetStatics();
+    mini::MiniKestrinComponentsGroup::Clear();
+  }
+
+  // The "MiniGames" resource: game name to script folder.
+  void WriteMiniGames(const nlohmann::ordered_json& games) {
+    WriteFile(gameFolder() / "resources" / "MiniGames.txt", games.dump());
+  }
+
+  // The mini tree in bundle mode (or the given launcher fields), started by one frame.
+  void BootMini(const nlohmann::json& launcherFields = {{"m_EditorResourceMode", false}},
+                const nlohmann::json& luaFields = nlohmann::json::object()) {
+    nlohmann::json components = {
+        {{"type", "Kestrin.MiniRuntime.MiniRoot"}},
+        {{"type", "Kestrin.MiniRuntime.MiniLauncherComponent"}, {"fields", launcherFields}},
+        {{"type", "Kestrin.MiniRuntime.MiniAssetComponent"}},
+        {{"type", "Kestrin.MiniRuntime.MiniLuaComponent"}, {"fields", luaFields}},
+        {{"type", "Kestrin.MiniRuntime.MiniLocalizationComponent"}},
+        {{"type", "Kestrin.MiniRuntime.MiniUIComponent"},
+         {"fields", {{"m_ScreenUICameras", {{{"ref", "screen"}}}}, {"m_SceneUICameras", {{{"ref", "sceneUI"}}}}}}},
+        {{"type", "Kestrin.MiniRuntime.MiniSceneComponent"}, {"fields", {{"m_SceneCameras", {{{"ref", "scene"}}}}}}}};
+    nlohmann::json cameras = nlohmann::json::array();
+    for (const char* id : {"screen", "sceneUI", "scene"})
+      cameras.push_back({{"name", id}, {"components", {{{"type", "Engine.Camera"}, {"id", id}, {"enabled", false}}}}});
+    Boot({{"objects", {{{"name", "MiniRuntime"}, {"components", components}, {"children", cameras}}}}});
+    Frame();
+    launcher = mini::MiniRoot::Launcher();
+    asset = mini::MiniRoot::Asset();
+    lua = mini::MiniRoot::Lua();
+  }
+
+  // The camera of that id ("screen", "sceneUI", "scene").
+  engine::Camera* Camera(const std::string& id) {
+    engine::GameObject* object = world().Find(id);
+    return object ? object->GetComponent<engine::Camera>() : nullptr;
+  }
+
+  BundleFolder bundles;
+  mini::MiniLauncherComponent* launcher = nullptr;
+  mini::MiniAssetComponent* asset = nullptr;
+  mini::MiniLuaComponent* lua = nullptr;
+};
+
+}  // namespace kestrin::testing
