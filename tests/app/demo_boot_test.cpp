@@ -88,7 +88,8 @@ TEST_P(DemoBootTest, TheSecondStageLoadsTheManifestTheConfigurationAndATemplate)
       "assets@luacscripts@localizations.bundle";
   EXPECT_THAT(lines, Contains(editor ? "open bundles: " + scripts
                                      : "open bundles: " + scripts +
-                                           ", assets@framework@prefabs.bundle, assets@game@prefabs.bundle"));
+                                           ", assets@framework@prefabs.bundle, assets@gamegroups@gem@luacscripts.bundle, "
+                                           "assets@gamegroups@gem@texts.bundle, assets@game@prefabs.bundle"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DemoBootTest, ::testing::Values(false, true),

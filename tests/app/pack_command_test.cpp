@@ -134,8 +134,8 @@ TEST_F(PackTest, AnOutputThatCannotBeWrittenIsNamedByTheBundleNeverByItsStagingF
   }
   fs::permissions(bundles, fs::perms::owner_all);
   ASSERT_EQ(errors.size(), 1u);
-  std::string manifestFile = AssetBundleNameUtil::BundleNameEncode("Android.bundle");
-  EXPECT_THAT(errors[0], HasSubstr((bundles / "Android" / manifestFile).generic_string() +
+  // The manifest's plain-named copy (the mini runtime's) is the first file written.
+  EXPECT_THAT(errors[0], HasSubstr((bundles / "Android" / "Android.bundle").generic_string() +
                                    ": cannot be written (the manifest bundle Android.bundle): "));
   EXPECT_THAT(errors[0], Not(HasSubstr(".packing")));
   EXPECT_THAT(errors[0], Not(HasSubstr(".tmp")));
