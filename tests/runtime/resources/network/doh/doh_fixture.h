@@ -43,7 +43,7 @@ class DohTest : public NetworkTest {
 
   void MakeManager() {
     manager_.reset();
-    manager_ = std::make_unique<runtime::DoHManager>(
+    manager_ = std::make_shared<runtime::DoHManager>(
         runtime::DoHSettings{{EndPoint(first_), EndPoint(second_), EndPoint(third_)}, certificates_.caFile().string()});
     manager_->SetLogEvent([this](const std::string& name, const runtime::TgaProperties& properties) {
       std::lock_guard lock(eventsMutex_);
@@ -74,7 +74,7 @@ class DohTest : public NetworkTest {
   DohPeer first_{peer_, "/first/dns-query"};
   DohPeer second_{peer_, "/second/dns-query"};
   DohPeer third_{peer_, "/third/dns-query"};
-  std::unique_ptr<runtime::DoHManager> manager_;
+  std::shared_ptr<runtime::DoHManager> manager_;
 
  private:
   std::mutex eventsMutex_;

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <thread>
 
+#include "runtime/resources/network/client_http_request.h"
 #include "runtime/resources/network/reachability.h"
+#include "runtime/resources/network/system_http_request.h"
 #include "tests/runtime/resources/network/doh/doh_fixture.h"
 
 namespace kestrin::testing {
@@ -139,6 +141,23 @@ TEST_F(DohTest, RepliesWithoutAddressesMoveOnWithoutAnErrorAndHostileOnesAreRefu
   EXPECT_FALSE(manager_->GetHostAddress("https://alias.kestrin.test/", host, ip));
 }
 
+TEST_F(DohTest, AnEndpointWhoseCertificateIsNotTrustedIsNotBelieved) {
+  first_.AnswerAddresses("api.kestrin.test", {"10.0.0.7"});
+  runtime::DoHManager untrusting(runtime::DoHSettings{{EndPoint(first_)}, ""});
+  std::vector<std::string> messages;
+  untrusting.SetLogEvent([&](const std::string& name, const runtime::TgaProperties& properties) {
+    if (name == "DoH_Error")
+      messages.push_back(std::get<std::string>(DohEvent{name, properties}.Get("message").value()));
+  });
+
+  ASSERT_TRUE(Await(untrusting.QueryAsync("https://api.kestrin.test/", 5000)));
+
+  EXPECT_EQ(untrusting.GetIPAddresses("api.kestrin.test"), std::vector<std::string>{});
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_THAT(messages[0], ::testing::HasSubstr("certificate"));
+  EXPECT_TRUE(first_.Queries().empty());
+}
+
 TEST_F(DohTest, ResoluteAllResolvesEveryNameOneAfterTheOther) {
   first_.AnswerAddresses("a.kestrin.test", {"10.0.1.1"});
   first_.AnswerAddresses("b.kestrin.test", {"10.0.1.2"});
@@ -192,6 +211,28 @@ TEST_F(DohTest, DestroyingTheResolverCancelsHeldQueriesAndReleasesTheirWaiters) 
 
   ASSERT_TRUE(Await(waiting));
   EXPECT_THAT(EventNames(), ElementsAre("DoH_Start"));
+}
+
+TEST_F(DohTest, BothHttpStacksReachAHostAtTheAddressItResolvedTo) {
+  // "kestrin.test" exists only in the resolver: the certificate names it, no DNS does.
+  first_.AnswerAddresses("kestrin.test", {"127.0.0.1"});
+  peer_.Serve("/ok", {.body = "reached"});
+  engine().http().SetCaBundle(certificates_.caFile().string());
+  const std::string url = peer_.Url("/ok", "kestrin.test");
+
+  auto client = std::make_shared<runtime::ClientHttpRequest>(url, "GET", 5, 5, manager_);
+  std::shared_ptr<runtime::HttpData> answer = SendAndWait(*client, /*dohMode=*/true);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_TRUE(answer->IsSuccess);
+  EXPECT_EQ(answer->DataAsText(), "reached");
+
+  auto system = std::make_shared<runtime::SystemHttpRequest>(url, "GET", 5, manager_);
+  EXPECT_EQ(system->ConnectAddress(), "127.0.0.1");
+  answer = SendAndWait(*system);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_TRUE(answer->IsSuccess);
+  EXPECT_EQ(first_.Queries().size(), 1u);
+  engine().http().SetCaBundle("");
 }
 
 TEST_F(DohTest, EndpointsComeWholeFromTheConfigurationOrDefaultToCloudflare) {
