@@ -1,12 +1,20 @@
 #pragma once
 // Requests and responses of the engine's HTTP client.
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/net/body_budget.h"
+
 namespace kestrin::engine::net {
+
+// The bytes of response headers a request accepts, interim (1xx) answers and chunked
+// trailers included: libcurl's own bound for a header block.
+inline constexpr size_t kMaxHeaderBytes = 300 * 1024;
 
 // Header fields in the order received; names compare without regard to case.
 class HttpHeaders {
@@ -39,6 +47,11 @@ struct HttpRequest {
   // Without a data handler the body is kept whole in memory: a longer one ends the
   // exchange as an Error, so a hostile server cannot exhaust the memory.
   size_t maxBodyBytes = 256 * 1024 * 1024;
+  // Header bytes past this end the exchange as an Error.
+  size_t maxHeaderBytes = kMaxHeaderBytes;
+  // When set, a body kept whole in memory also counts against this budget, shared with
+  // other requests, and fails the exchange as an Error where it would pass it.
+  std::shared_ptr<BodyBudget> bodyBudget;
 };
 
 enum class HttpOutcome {
@@ -55,6 +68,9 @@ struct HttpResponse {
   HttpHeaders headers;
   std::string body;   // empty when a data handler took the body
   std::string error;  // why the exchange failed
+  // The body's share of the request's budget, held as long as this response or a copy
+  // of it; none without a budget.
+  std::shared_ptr<BodyBudget::Lease> bodyLease;
 };
 
 // What the standard TLS validation found wrong with a server's certificate; flags.
