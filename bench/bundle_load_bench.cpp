@@ -1,16 +1,20 @@
 // Opening a bundle with 5 dependencies and loading a 1 MB text asset from it, against
-// reading the same bytes from a plain file. Goal: at most 1.5 times the plain read.
+// reading the same bytes from a plain file. Goal: repeat opens at most 1.5 times the plain
+// read.
 //
 //   BM_PlainFileRead        the 1 MB file read whole into a string with one std::ifstream read
 //   BM_BundleOpenAndLoad    the bundle loader opens the bundle and its 5 dependencies,
 //                           the asset is loaded (a TextAsset of the 1 MB), and everything
-//                           is released and closed again
+//                           is released and closed again: repeat opens of the same files
+//   BM_BundleFirstOpenAndLoad  the same with every bundle file replaced (renamed over)
+//                           before each run, untimed: first opens, each entry checked
 //   BM_BundleOpenOnly       the opening and closing alone, to tell its share from the read
 //   BM_CachedAssetLoad      the same through the asset facade: a synchronous load and an
 //                           immediate release, the bundles closing in the frame step
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -72,6 +76,30 @@ void BM_BundleOpenAndLoad(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTextSize));
 }
 BENCHMARK(BM_BundleOpenAndLoad)->Unit(benchmark::kMicrosecond);
+
+void BM_BundleFirstOpenAndLoad(benchmark::State& state) {
+  AssetBenchWorld world;
+  WriteBundles(world, Text());
+  kestrin::runtime::AssetComponent& asset = world.Start();
+  kestrin::runtime::ABLoadManager& loader = *asset.GetAssetLoadManager()->GetABLoadManager();
+  for (auto _ : state) {
+    state.PauseTiming();
+    // New files under the old names, as a hot update switches them in.
+    for (const auto& file : std::filesystem::directory_iterator(world.folder().BuiltIn())) {
+      std::filesystem::path copy = file.path().string() + ".new";
+      std::filesystem::copy_file(file.path(), copy, std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::rename(copy, file.path());
+    }
+    state.ResumeTiming();
+    kestrin::engine::AssetBundle* bundle = loader.LoadSync("Assets/Big");
+    auto* text = bundle->LoadAsset<kestrin::engine::TextAsset>("big");
+    benchmark::DoNotOptimize(text->bytes().data());
+    loader.Unload("Assets/Big");
+    loader.Update();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kTextSize));
+}
+BENCHMARK(BM_BundleFirstOpenAndLoad)->Unit(benchmark::kMicrosecond);
 
 // The share of opening and closing the six bundles, without the 1 MB read.
 void BM_BundleOpenOnly(benchmark::State& state) {

@@ -61,7 +61,7 @@ void BM_EventBusQueuedFromFourThreads(benchmark::State& state) {
         start.arrive_and_wait();
         if (stop) return;
         for (int i = 0; i < kEventsPerFrame / kThreads; ++i)
-          manager.Fire(Value(), std::make_shared<EventParams>(EventCmd::HotfixAllOver, std::nullopt));
+          manager.Fire(Value(), EventParams::Make(EventCmd::HotfixAllOver, std::nullopt));
         done.arrive_and_wait();
       }
     });
@@ -87,7 +87,7 @@ void BM_EventBusQueuedOnMainThread(benchmark::State& state) {
   Subscribe(manager);
   for (auto _ : state) {
     for (int i = 0; i < kEventsPerFrame; ++i)
-      manager.Fire(Value(), std::make_shared<EventParams>(EventCmd::HotfixAllOver, std::nullopt));
+      manager.Fire(Value(), EventParams::Make(EventCmd::HotfixAllOver, std::nullopt));
     auto begin = std::chrono::steady_clock::now();
     manager.Update();
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());

@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     auto reader = ZipReader::OpenBytes(std::string(reinterpret_cast<const char*>(data), size), "fuzz.bundle");
     BundleIndex index = ReadBundleIndex(reader->Read(kBundleIndexEntry), "fuzz.bundle: index.json");
-    for (const BundleAssetEntry& entry : index.assets) (void)reader->Read(entry.entry);
+    // Twice: the second read of an entry trusts the checksum the first one checked.
+    for (int pass = 0; pass < 2; ++pass)
+      for (const BundleAssetEntry& entry : index.assets) (void)reader->Read(entry.entry);
   } catch (const DataError&) {
   }
   return 0;

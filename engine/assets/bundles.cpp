@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/bundle_file_cache.h"
 #include "engine/assets/bundle_jobs.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr std::string_view kBuiltInMarker = "!assets/";
 }  // namespace
 
-Bundles::Bundles(Engine& engine) : engine_(engine) {}
+Bundles::Bundles(Engine& engine) : engine_(engine), files_(std::make_shared<BundleFileCache>()) {}
 
 Bundles::~Bundles() { UnloadAllAssetBundles(); }
 
@@ -23,21 +24,6 @@ std::filesystem::path Bundles::ResolveFile(std::string_view path) const {
   std::string prefix = engine_.folders().DataPath() + std::string(kBuiltInMarker);
   if (path.substr(0, prefix.size()) == prefix) return engine_.folders().builtIn() / path.substr(prefix.size());
   return std::filesystem::path(path);
-}
-
-detail::Opened Bundles::Open(const std::filesystem::path& file, const std::string& shown) {
-  detail::Opened opened;
-  try {
-    opened.reader = ZipReader::Open(file, shown);
-    opened.index = ReadBundleIndex(opened.reader->Read(kBundleIndexEntry), shown + ": " + kBundleIndexEntry);
-    for (const BundleAssetEntry& entry : opened.index.assets)
-      if (!opened.reader->Has(entry.entry))
-        throw DataError(shown + ": the index names a missing entry '" + entry.entry + "'");
-  } catch (const DataError& e) {
-    opened.reader.reset();
-    opened.error = e.what();
-  }
-  return opened;
 }
 
 AssetBundle* Bundles::Adopt(detail::Opened opened) {
@@ -57,15 +43,15 @@ AssetBundle* Bundles::Adopt(detail::Opened opened) {
 
 AssetBundle* Bundles::LoadFromFile(std::string_view path) {
   std::filesystem::path file = ResolveFile(path);
-  return Adopt(Open(file, file.generic_string()));
+  return Adopt(files_->Open(file, file.generic_string()));
 }
 
 std::shared_ptr<BundleRequest> Bundles::LoadFromFileAsync(std::string_view path) {
   if (path.empty()) return nullptr;
   auto request = std::shared_ptr<BundleRequest>(new BundleRequest(*this, std::string(path)));
   std::filesystem::path file = ResolveFile(path);
-  request->job_ =
-      std::make_shared<detail::OpenJob>([file, shown = file.generic_string()] { return Open(file, shown); });
+  request->job_ = std::make_shared<detail::OpenJob>(
+      [files = files_, file, shown = file.generic_string()] { return files->Open(file, shown); });
   Engine& engine = engine_;
   engine.threadPool().Submit([&engine, request] {
     request->job_->Run();

@@ -19,6 +19,7 @@
 
 namespace kestrin::engine {
 
+class BundleFileCache;
 class Engine;
 class Scene;
 namespace detail {
@@ -66,13 +67,13 @@ class Bundles {
  private:
   friend class AssetBundle;
   friend class BundleRequest;
-  static detail::Opened Open(const std::filesystem::path& file, const std::string& shown);
   AssetBundle* Adopt(detail::Opened opened);
   void Close(AssetBundle& bundle);
   AssetBundle* FindScene(std::string_view sceneName, const BundleAssetEntry** entry) const;
   Scene* FinishSceneLoad(const std::string& shown, PreparedAsset&& prepared);
 
   Engine& engine_;
+  std::shared_ptr<BundleFileCache> files_;  // shared with workers still opening
   std::vector<std::unique_ptr<AssetBundle>> open_;
   std::vector<std::string> loadedScenes_;  // names of scenes built from bundles
 };

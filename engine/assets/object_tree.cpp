@@ -49,8 +49,10 @@ void ObjectTreeReader::ReadComponent(GameObject& object, const nlohmann::json& n
   if (!type.Is(Component::StaticType())) context_.Fail("'" + type.FullName() + "' is not a component type");
   if (!type.CanCreate()) context_.Fail("'" + type.FullName() + "' cannot be created");
   Component* component = nullptr;
-  if (&type == &Transform::StaticType()) component = object.transform();
-  else component = object.AddComponent(type);
+  if (&type == &Transform::StaticType())
+    component = object.transform();
+  else
+    component = object.AddComponent(type);
   if (node.contains("id")) {
     ReadContext::Scope scope(context_, "id");
     if (!node.at("id").is_string()) context_.Fail("expected a string");

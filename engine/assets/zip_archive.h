@@ -1,7 +1,8 @@
 #pragma once
-// Zip archives over libzip: a reader whose entries may be read from any thread (one read
-// at a time), and a writer whose output depends only on the entries it is given.
+// Zip archives over libzip: a reader whose entries may be read from any thread, and a
+// writer whose output depends only on the entries it is given.
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -17,7 +18,9 @@ namespace kestrin::engine {
 class ZipReader {
  public:
   // Opens `file`; DataError "<shownName>: <reason>" when it is missing or not a readable
-  // zip archive.
+  // zip archive. The file is mapped and its descriptor closed at once, so open readers
+  // hold no descriptors; the file must be replaced by renaming over it, never rewritten
+  // in place, while a reader of it lives.
   static std::unique_ptr<ZipReader> Open(const std::filesystem::path& file, const std::string& shownName);
   // The same over bytes held in memory (the archive keeps its own copy).
   static std::unique_ptr<ZipReader> OpenBytes(std::string bytes, const std::string& shownName);
@@ -28,16 +31,32 @@ class ZipReader {
   const std::string& shownName() const { return shown_; }
   bool Has(const std::string& entry) const;
   // The entry's bytes; DataError "<shownName>: <entry>: <reason>" for a missing entry or
-  // one whose data is damaged (bad checksum, truncated, unknown compression).
+  // one whose data is damaged (bad checksum, truncated, unknown compression, encrypted),
+  // and for one whose declared size passes MaxEntrySize or whose data inflate to more or
+  // fewer bytes than it declares: nothing larger than the declared size is ever made.
+  // The checksum is checked on an entry's first read from this reader; later reads rely
+  // on it.
   std::string Read(const std::string& entry) const;
 
+  // The largest entry any reader reads; 256 MiB unless set. Any thread.
+  static constexpr size_t kDefaultMaxEntrySize = size_t{256} << 20;
+  static size_t MaxEntrySize();
+  static void SetMaxEntrySize(size_t bytes);
+
  private:
-  ZipReader(struct zip* archive, std::string shown, std::string bytes);
+  class Mapping;
+  ZipReader(std::string shown, std::string bytes, std::unique_ptr<Mapping> mapping);
+  // Opens the archive over `data_`.
+  void OpenArchive();
 
   mutable std::mutex mutex_;  // libzip allows one thread at a time per archive
-  struct zip* archive_;
+  struct zip* archive_ = nullptr;
   std::string shown_;
-  std::string bytes_;  // backing store of OpenBytes
+  std::string bytes_;                 // backing store of OpenBytes
+  std::unique_ptr<Mapping> mapping_;  // backing store of Open
+  std::string_view data_;             // the archive's bytes, from either
+  // One flag per entry: its checksum matched on an earlier read.
+  std::unique_ptr<std::atomic<bool>[]> verified_;
 };
 
 struct ZipEntry {

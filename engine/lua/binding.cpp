@@ -1,5 +1,6 @@
 #include "engine/lua/binding.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace kestrin::engine::lua::detail {
@@ -148,8 +149,10 @@ int BoxEq(lua_State* L) {
 int BoxToString(lua_State* L) {
   Box* box = ToBox(L, 1);
   if (!box) return 0;
-  if (box->token && !box->token->object) lua_pushfstring(L, "%s (destroyed)", box->cls->luaName.c_str());
-  else lua_pushfstring(L, "%s: %p", box->cls->luaName.c_str(), box->ptr);
+  if (box->token && !box->token->object)
+    lua_pushfstring(L, "%s (destroyed)", box->cls->luaName.c_str());
+  else
+    lua_pushfstring(L, "%s: %p", box->cls->luaName.c_str(), box->ptr);
   return 1;
 }
 
@@ -213,6 +216,19 @@ void PendingClass::AddTo(std::vector<std::pair<std::string, std::vector<std::uni
   list.back().second.push_back(std::move(record));
 }
 
+size_t NewClassSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+const ClassInfo* FindClassBySlot(Core& core, std::type_index type, size_t slot) {
+  auto it = core.classes.find(type);
+  if (it == core.classes.end()) return nullptr;
+  if (slot >= core.classBySlot.size()) core.classBySlot.resize(slot + 1, nullptr);
+  core.classBySlot[slot] = it->second.get();
+  return it->second.get();
+}
+
 ClassInfo* RegisterClass(lua_State* L, std::type_index type, std::string luaName) {
   Core& core = Core::Of(L);
   auto& slot = core.classes[type];
@@ -245,8 +261,9 @@ void FinishClass(lua_State* L, PendingClass& pending) {
   fill(info.getters, pending.getters);
   fill(info.setters, pending.setters);
   if (pending.base) {
-    for (auto [mine, theirs] : {std::pair{info.methods, pending.base->methods}, std::pair{info.getters, pending.base->getters},
-                                std::pair{info.setters, pending.base->setters}}) {
+    for (auto [mine, theirs] :
+         {std::pair{info.methods, pending.base->methods}, std::pair{info.getters, pending.base->getters},
+          std::pair{info.setters, pending.base->setters}}) {
       lua_rawgeti(L, LUA_REGISTRYINDEX, theirs);
       lua_rawgeti(L, LUA_REGISTRYINDEX, mine);
       CopyMissing(L, -2, -1);

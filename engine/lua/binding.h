@@ -69,8 +69,10 @@ template <class R>
 int PushResult(lua_State* L, R&& result) {
   using Plain = std::remove_cvref_t<R>;
   Stack<Plain>::Push(L, result);
-  if constexpr (requires { Stack<Plain>::kCount; }) return Stack<Plain>::kCount;
-  else return 1;
+  if constexpr (requires { Stack<Plain>::kCount; })
+    return Stack<Plain>::kCount;
+  else
+    return 1;
 }
 
 template <class... A>
@@ -84,8 +86,10 @@ std::string SignatureOf(const char* prefix = "") {
 
 template <class R>
 std::string ResultName() {
-  if constexpr (std::is_void_v<R>) return "nil";
-  else return Stack<std::remove_cvref_t<R>>::Name();
+  if constexpr (std::is_void_v<R>)
+    return "nil";
+  else
+    return Stack<std::remove_cvref_t<R>>::Name();
 }
 
 template <class ArgsTuple>
@@ -120,16 +124,18 @@ struct Invoker<R, std::tuple<A...>> {
   template <class F>
   static int Static(lua_State* L, FunctionRecord& base) {
     auto& record = static_cast<TypedRecord<F>&>(base);
-    return InvokeWith<R, A...>(L, base, [&](auto&&... a) -> R { return record.f(std::forward<decltype(a)>(a)...); },
-                               std::index_sequence_for<A...>{});
+    return InvokeWith<R, A...>(
+        L, base, [&](auto&&... a) -> R { return record.f(std::forward<decltype(a)>(a)...); },
+        std::index_sequence_for<A...>{});
   }
   // A member function pointer of a base of T.
   template <class T, class F>
   static int Member(lua_State* L, FunctionRecord& base) {
     auto& record = static_cast<TypedRecord<F>&>(base);
     T* self = static_cast<T*>(ReadSelf(L, base));
-    return InvokeWith<R, A...>(L, base, [&](auto&&... a) -> R { return (self->*record.f)(std::forward<decltype(a)>(a)...); },
-                               std::index_sequence_for<A...>{});
+    return InvokeWith<R, A...>(
+        L, base, [&](auto&&... a) -> R { return (self->*record.f)(std::forward<decltype(a)>(a)...); },
+        std::index_sequence_for<A...>{});
   }
 };
 
@@ -140,12 +146,15 @@ struct SelfLambdaInvoker {
   static int Call(lua_State* L, FunctionRecord& base) {
     auto& record = static_cast<TypedRecord<F>&>(base);
     T* self = static_cast<T*>(ReadSelf(L, base));
-    return InvokeWith<R, A...>(L, base,
-                               [&](auto&&... a) -> R {
-                                 if constexpr (std::is_pointer_v<Self>) return record.f(self, std::forward<decltype(a)>(a)...);
-                                 else return record.f(*self, std::forward<decltype(a)>(a)...);
-                               },
-                               std::index_sequence_for<A...>{});
+    return InvokeWith<R, A...>(
+        L, base,
+        [&](auto&&... a) -> R {
+          if constexpr (std::is_pointer_v<Self>)
+            return record.f(self, std::forward<decltype(a)>(a)...);
+          else
+            return record.f(*self, std::forward<decltype(a)>(a)...);
+        },
+        std::index_sequence_for<A...>{});
   }
 };
 
@@ -166,9 +175,9 @@ std::unique_ptr<FunctionRecord> MakeStatic(std::string name, F f) {
   record->paramCount = std::tuple_size_v<typename Traits::Args>;
   record->invoke = &Invoker<typename Traits::Return, typename Traits::Args>::template Static<F>;
   record->matches = &ArgMatcher<typename Traits::Args>::Matches;
-  record->signature = []<class... A>(std::tuple<A...>*) { return SignatureOf<A...>(); }(
-                          static_cast<typename Traits::Args*>(nullptr)) +
-                      " -> " + ResultName<typename Traits::Return>();
+  record->signature =
+      []<class... A>(std::tuple<A...>*) { return SignatureOf<A...>(); }(static_cast<typename Traits::Args*>(nullptr)) +
+      " -> " + ResultName<typename Traits::Return>();
   return record;
 }
 
@@ -214,8 +223,8 @@ struct PendingClass {
   std::vector<std::pair<std::string, Value>> constants;
   ClassDoc doc;
 
-  void AddTo(std::vector<std::pair<std::string, std::vector<std::unique_ptr<FunctionRecord>>>>& list,
-             std::string name, std::unique_ptr<FunctionRecord> record);
+  void AddTo(std::vector<std::pair<std::string, std::vector<std::unique_ptr<FunctionRecord>>>>& list, std::string name,
+             std::unique_ptr<FunctionRecord> record);
 };
 
 ClassInfo* RegisterClass(lua_State* L, std::type_index type, std::string luaName);
@@ -281,7 +290,8 @@ class Class {
     pending_.getters.emplace_back(name, std::move(get));
     bool writable = !std::is_same_v<S, std::nullptr_t>;
     if constexpr (!std::is_same_v<S, std::nullptr_t>)
-      pending_.setters.emplace_back(name, detail::MakeMethod<T>(Qualified(".", name), std::move(setter), pending_.info));
+      pending_.setters.emplace_back(name,
+                                    detail::MakeMethod<T>(Qualified(".", name), std::move(setter), pending_.info));
     Doc("property", name, type + (writable ? " (read, write)" : " (read)"));
     return *this;
   }
@@ -321,7 +331,8 @@ class Class {
     for (const auto& [key, value] : values) {
       lua_pushinteger(L_, static_cast<lua_Integer>(value));
       lua_setfield(L_, -2, key);
-      members += (members.empty() ? "" : ", ") + std::string(key) + " = " + std::to_string(static_cast<long long>(value));
+      members +=
+          (members.empty() ? "" : ", ") + std::string(key) + " = " + std::to_string(static_cast<long long>(value));
     }
     pending_.constants.emplace_back(name, Value::FromStack(L_, -1));
     lua_pop(L_, 1);

@@ -6,7 +6,6 @@
 // cross into Lua only at the outermost frame of a bound function.
 
 #include <lua.hpp>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -47,6 +46,10 @@ struct Core : std::enable_shared_from_this<Core> {
   lua_State* L = nullptr;        // null once the state is closed
   lua_State* current = nullptr;  // the thread running a bound function, if any
   std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes;
+  // The same classes by a process-wide number per C++ type (detail::ClassSlot), filled as
+  // they are looked up: pushing a bound object happens on every call into Lua, and
+  // hashing the type's name each time showed in a frame's profile.
+  std::vector<const ClassInfo*> classBySlot;
   std::unordered_map<const TypeInfo*, ClassInfo*> byEngineType;
   std::vector<ClassDoc> docs;
 
@@ -58,10 +61,10 @@ struct Core : std::enable_shared_from_this<Core> {
 struct ClassInfo {
   std::string luaName;
   const ClassInfo* base = nullptr;
-  void* (*toBase)(void*) = nullptr;             // this class's pointer as its base's
-  const TypeInfo* engineType = nullptr;         // engine objects only
-  void* (*fromObject)(Object*) = nullptr;       // engine objects only
-  int metatable = LUA_NOREF;                    // registry reference
+  void* (*toBase)(void*) = nullptr;        // this class's pointer as its base's
+  const TypeInfo* engineType = nullptr;    // engine objects only
+  void* (*fromObject)(Object*) = nullptr;  // engine objects only
+  int metatable = LUA_NOREF;               // registry reference
   int methods = LUA_NOREF, getters = LUA_NOREF, setters = LUA_NOREF;
   size_t docIndex = 0;
 };
@@ -70,10 +73,10 @@ struct ClassInfo {
 struct Box {
   static constexpr unsigned kMagic = 0x4b455354;  // tells our userdata from others'
   unsigned magic = kMagic;
-  void* ptr = nullptr;                    // as `cls`'s pointer type
+  void* ptr = nullptr;  // as `cls`'s pointer type
   const ClassInfo* cls = nullptr;
-  std::shared_ptr<LifeToken> token;       // engine objects: read as destroyed when cleared
-  std::shared_ptr<void> owner;            // shared objects: kept alive while Lua holds them
+  std::shared_ptr<LifeToken> token;  // engine objects: read as destroyed when cleared
+  std::shared_ptr<void> owner;       // shared objects: kept alive while Lua holds them
 };
 
 // A registry reference shared by copies of a handle; released on the main state.

@@ -76,16 +76,22 @@ void PushOwnedObject(lua_State* L, std::shared_ptr<Object> object) {
   if (Box* box = ToBox(L, -1)) box->owner = std::move(object);
 }
 
-void PushShared(lua_State* L, std::shared_ptr<void> owner, void* pointer, const ClassInfo* cls) {
+bool PushKnownShared(lua_State* L, const void* owner, void* pointer, const ClassInfo* cls) {
   PushCache(L);
   if (lua_rawgetp(L, -1, pointer) == LUA_TUSERDATA) {
     Box* box = ToBox(L, -1);
-    if (box && box->owner == owner && box->cls == cls) {
-      lua_remove(L, -2);
-      return;
+    if (box && box->owner && box->owner.get() == owner && box->cls == cls) {
+      lua_replace(L, -2);
+      return true;
     }
   }
-  lua_pop(L, 1);
+  lua_pop(L, 2);
+  return false;
+}
+
+void PushShared(lua_State* L, std::shared_ptr<void> owner, void* pointer, const ClassInfo* cls) {
+  if (PushKnownShared(L, owner.get(), pointer, cls)) return;
+  PushCache(L);
   void* memory = lua_newuserdatauv(L, sizeof(Box), 0);
   auto* box = new (memory) Box();
   box->ptr = pointer;

@@ -48,12 +48,26 @@ struct Stack;
 
 // ---- bound classes ----------------------------------------------------------------
 
+namespace detail {
+// A number of its own for each C++ type that is looked up, from 0 up.
+size_t NewClassSlot();
+template <class T>
+size_t ClassSlot() {
+  static const size_t slot = NewClassSlot();
+  return slot;
+}
+// The bound class of `type` from the state's table, remembered under `slot`; null when
+// the type is not bound (yet), which is not remembered.
+const ClassInfo* FindClassBySlot(Core& core, std::type_index type, size_t slot);
+}  // namespace detail
+
 // The bound class of T in this state, or null.
 template <class T>
 const ClassInfo* FindClass(lua_State* L) {
-  auto& classes = Core::Of(L).classes;
-  auto it = classes.find(std::type_index(typeid(T)));
-  return it == classes.end() ? nullptr : it->second.get();
+  Core& core = Core::Of(L);
+  const size_t slot = detail::ClassSlot<T>();
+  if (slot < core.classBySlot.size() && core.classBySlot[slot]) return core.classBySlot[slot];
+  return detail::FindClassBySlot(core, std::type_index(typeid(T)), slot);
 }
 
 // `box`'s object as a pointer of class `target`, or null when it is not one.
@@ -63,6 +77,9 @@ void* CastBox(const Box* box, const ClassInfo* target);
 void PushObject(lua_State* L, Object* object);
 // Pushes a shared object of a bound class.
 void PushShared(lua_State* L, std::shared_ptr<void> owner, void* pointer, const ClassInfo* cls);
+// Pushes the userdata Lua already holds for that shared object, and answers whether there
+// was one: then no owner need be copied, which costs two atomic operations per push.
+bool PushKnownShared(lua_State* L, const void* owner, void* pointer, const ClassInfo* cls);
 // Pushes an engine object that nothing else owns (a data record a script makes): Lua
 // keeps it alive while it holds it. It reads back as T* like any engine object.
 void PushOwnedObject(lua_State* L, std::shared_ptr<Object> object);
@@ -71,7 +88,7 @@ void PushOwnedObject(lua_State* L, std::shared_ptr<Object> object);
 Object* GetObject(lua_State* L, int index, const char* expected);
 
 template <class T>
-  requires std::derived_from<T, Object>
+requires std::derived_from<T, Object>
 struct Stack<T*> {
   static void Push(lua_State* L, T* value) { PushObject(L, value); }
   static T* Get(lua_State* L, int index) {
@@ -91,7 +108,7 @@ struct Stack<T*> {
 
 // Results only: an engine object made for a script, owned by Lua from then on.
 template <class T>
-  requires std::derived_from<T, Object>
+requires std::derived_from<T, Object>
 struct Stack<std::shared_ptr<T>> {
   static void Push(lua_State* L, const std::shared_ptr<T>& value) { PushOwnedObject(L, value); }
   static std::string Name() { return Stack<T*>::Name(); }
@@ -106,8 +123,7 @@ struct Stack<Ref<T>> {
 };
 
 template <class T>
-  requires(!std::derived_from<T, Object>)
-struct Stack<std::shared_ptr<T>> {
+requires(!std::derived_from<T, Object>) struct Stack<std::shared_ptr<T>> {
   static void Push(lua_State* L, const std::shared_ptr<T>& value) {
     if (!value) {
       lua_pushnil(L);
@@ -115,7 +131,8 @@ struct Stack<std::shared_ptr<T>> {
     }
     const ClassInfo* cls = FindClass<T>(L);
     if (!cls) throw std::logic_error(std::string("class not bound to Lua: ") + typeid(T).name());
-    PushShared(L, value, const_cast<std::remove_const_t<T>*>(value.get()), cls);
+    auto* pointer = const_cast<std::remove_const_t<T>*>(value.get());
+    if (!PushKnownShared(L, value.get(), pointer, cls)) PushShared(L, value, pointer, cls);
   }
   static std::shared_ptr<T> Get(lua_State* L, int index) {
     if (lua_isnoneornil(L, index)) return nullptr;
@@ -149,8 +166,7 @@ struct Stack<bool> {
 };
 
 template <class T>
-  requires(std::integral<T> && !std::same_as<T, bool>) || std::is_enum_v<T>
-struct Stack<T> {
+requires(std::integral<T> && !std::same_as<T, bool>) || std::is_enum_v<T> struct Stack<T> {
   using Raw = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
   static void Push(lua_State* L, T value) { lua_pushinteger(L, static_cast<lua_Integer>(value)); }
   static T Get(lua_State* L, int index) {
@@ -174,13 +190,15 @@ struct Stack<T> {
 };
 
 template <class T>
-  requires std::floating_point<T>
+requires std::floating_point<T>
 struct Stack<T> {
   static void Push(lua_State* L, T value) { lua_pushnumber(L, static_cast<lua_Number>(value)); }
   static T Get(lua_State* L, int index) {
     if (lua_type(L, index) != LUA_TNUMBER) throw TypeMismatch::Expected(L, index, Name());
-    if constexpr (std::is_same_v<T, float>) return NumberToFloat(lua_tonumber(L, index));
-    else return static_cast<T>(lua_tonumber(L, index));
+    if constexpr (std::is_same_v<T, float>)
+      return NumberToFloat(lua_tonumber(L, index));
+    else
+      return static_cast<T>(lua_tonumber(L, index));
   }
   static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
   static std::string Name() { return "number"; }
@@ -211,8 +229,10 @@ struct Stack<std::string> {
 template <>
 struct Stack<const char*> {
   static void Push(lua_State* L, const char* value) {
-    if (value) lua_pushstring(L, value);
-    else lua_pushnil(L);
+    if (value)
+      lua_pushstring(L, value);
+    else
+      lua_pushnil(L);
   }
   static std::string Name() { return "string"; }
 };
@@ -250,8 +270,10 @@ struct Stack<Function> {
 template <class T>
 struct Stack<std::optional<T>> {
   static void Push(lua_State* L, const std::optional<T>& value) {
-    if (value) Stack<T>::Push(L, *value);
-    else lua_pushnil(L);
+    if (value)
+      Stack<T>::Push(L, *value);
+    else
+      lua_pushnil(L);
   }
   static std::optional<T> Get(lua_State* L, int index) {
     if (lua_isnoneornil(L, index)) return std::nullopt;
@@ -371,8 +393,10 @@ class StackScope {
 template <class V, class K>
 V Table::RawGet(const K& key) const {
   if (!IsValid() || !slot_->core->L) {
-    if constexpr (std::is_same_v<V, Value>) return Value();
-    else throw LuaError("table is gone");
+    if constexpr (std::is_same_v<V, Value>)
+      return Value();
+    else
+      throw LuaError("table is gone");
   }
   lua_State* L = slot_->core->Active();
   detail::StackScope scope(L, 4);
@@ -444,12 +468,14 @@ R Function::Call(const A&... args) const {
   lua_State* L = slot_->core->Active();
   // The function, its arguments, the traceback handler, and room for an argument's own pushes.
   detail::StackScope scope(L, static_cast<int>(sizeof...(A)) + 3);
+  const int handler = scope.top() + 1;
+  lua_pushcfunction(L, TracebackHandler);
   Push(L);
   (Stack<std::remove_cvref_t<A>>::Push(L, args), ...);
   if constexpr (std::is_void_v<R>) {
-    ProtectedCall(L, sizeof...(A), 0);
+    CallWithHandler(L, handler, sizeof...(A), 0);
   } else {
-    ProtectedCall(L, sizeof...(A), 1);
+    CallWithHandler(L, handler, sizeof...(A), 1);
     try {
       return Stack<R>::Get(L, -1);
     } catch (const TypeMismatch& e) {
@@ -463,12 +489,14 @@ std::vector<Value> Function::CallMulti(const A&... args) const {
   if (!IsValid() || !slot_->core->L) throw LuaError("attempt to call a function of a closed Lua state");
   lua_State* L = slot_->core->Active();
   detail::StackScope scope(L, static_cast<int>(sizeof...(A)) + 3);
+  const int handler = scope.top() + 1;
+  lua_pushcfunction(L, TracebackHandler);
   Push(L);
   (Stack<std::remove_cvref_t<A>>::Push(L, args), ...);
-  ProtectedCall(L, sizeof...(A), LUA_MULTRET);
+  CallWithHandler(L, handler, sizeof...(A), LUA_MULTRET);
   if (!lua_checkstack(L, 1)) throw LuaError("Lua stack overflow");  // FromStack pushes a copy
   std::vector<Value> results;
-  for (int i = scope.top() + 1; i <= lua_gettop(L); ++i) results.push_back(Value::FromStack(L, i));
+  for (int i = handler + 1; i <= lua_gettop(L); ++i) results.push_back(Value::FromStack(L, i));
   return results;
 }
 

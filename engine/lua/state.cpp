@@ -152,7 +152,8 @@ void State::Tick() {
 }
 
 size_t State::MemoryBytes() const {
-  return static_cast<size_t>(lua_gc(core_->L, LUA_GCCOUNT)) * 1024 + static_cast<size_t>(lua_gc(core_->L, LUA_GCCOUNTB));
+  return static_cast<size_t>(lua_gc(core_->L, LUA_GCCOUNT)) * 1024 +
+         static_cast<size_t>(lua_gc(core_->L, LUA_GCCOUNTB));
 }
 
 }  // namespace kestrin::engine::lua

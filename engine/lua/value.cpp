@@ -21,8 +21,10 @@ Value Value::FromStack(lua_State* L, int index) {
       break;
     case LUA_TNUMBER:
       value.isInteger_ = lua_isinteger(L, index) != 0;
-      if (value.isInteger_) value.integer_ = lua_tointeger(L, index);
-      else value.number_ = lua_tonumber(L, index);
+      if (value.isInteger_)
+        value.integer_ = lua_tointeger(L, index);
+      else
+        value.number_ = lua_tonumber(L, index);
       break;
     case LUA_TSTRING: {
       size_t length = 0;
@@ -51,8 +53,10 @@ void Value::Push(lua_State* L) const {
       lua_pushboolean(L, boolean_);
       break;
     case LUA_TNUMBER:
-      if (isInteger_) lua_pushinteger(L, integer_);
-      else lua_pushnumber(L, number_);
+      if (isInteger_)
+        lua_pushinteger(L, integer_);
+      else
+        lua_pushnumber(L, number_);
       break;
     case LUA_TSTRING:
       lua_pushlstring(L, string_.data(), string_.size());
@@ -64,8 +68,10 @@ void Value::Push(lua_State* L) const {
       lua_pushnil(L);
       break;
     default:
-      if (slot_ && slot_->core->L) lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref);
-      else lua_pushnil(L);
+      if (slot_ && slot_->core->L)
+        lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref);
+      else
+        lua_pushnil(L);
       break;
   }
 }
@@ -221,8 +227,7 @@ void Table::ForEach(const std::function<void(const Value& key, const Value& valu
 }
 
 Function::Function(Value value) : Value(std::move(value)) {
-  if (type_ != LUA_TFUNCTION && type_ != LUA_TNIL)
-    throw LuaError(std::string("function expected, got ") + TypeName());
+  if (type_ != LUA_TFUNCTION && type_ != LUA_TNIL) throw LuaError(std::string("function expected, got ") + TypeName());
 }
 
 namespace {
@@ -244,19 +249,28 @@ int Traceback(lua_State* L) {
 
 }  // namespace
 
+int TracebackHandler(lua_State* L) { return Traceback(L); }
+
+void CallWithHandler(lua_State* L, int handler, int nargs, int nresults) {
+  if (lua_pcall(L, nargs, nresults, handler) == LUA_OK) return;
+  size_t length = 0;
+  const char* text = lua_tolstring(L, -1, &length);
+  std::string full = text ? std::string(text, length) : std::string("(error object is not a string)");
+  lua_pop(L, 1);
+  size_t split = full.find("\n--traceback--\n");
+  if (split == std::string::npos) throw LuaError(full);
+  throw LuaError(full.substr(0, split), full.substr(split + 15));
+}
+
 void ProtectedCall(lua_State* L, int nargs, int nresults) {
   int functionIndex = lua_gettop(L) - nargs;
   lua_pushcfunction(L, Traceback);
   lua_insert(L, functionIndex);
-  int status = lua_pcall(L, nargs, nresults, functionIndex);
-  if (status != LUA_OK) {
-    size_t length = 0;
-    const char* text = lua_tolstring(L, -1, &length);
-    std::string full = text ? std::string(text, length) : std::string("(error object is not a string)");
-    lua_pop(L, 2);  // the error and the handler
-    size_t split = full.find("\n--traceback--\n");
-    if (split == std::string::npos) throw LuaError(full);
-    throw LuaError(full.substr(0, split), full.substr(split + 15));
+  try {
+    CallWithHandler(L, functionIndex, nargs, nresults);
+  } catch (const LuaError&) {
+    lua_remove(L, functionIndex);
+    throw;
   }
   lua_remove(L, functionIndex);
 }

@@ -60,8 +60,8 @@ class Value {
   lua_Integer integer_ = 0;
   lua_Number number_ = 0;
   std::string string_;
-  const void* pointer_ = nullptr;   // identity of reference values
-  std::shared_ptr<RefSlot> slot_;   // keeps reference values alive
+  const void* pointer_ = nullptr;  // identity of reference values
+  std::shared_ptr<RefSlot> slot_;  // keeps reference values alive
   std::shared_ptr<Core> core_;
 };
 
@@ -111,6 +111,12 @@ class Function : public Value {
 // Calls the function at `-(nargs+1)` on `L` with a traceback handler and turns a failure
 // into LuaError. Leaves `nresults` results on the stack (LUA_MULTRET: all of them).
 void ProtectedCall(lua_State* L, int nargs, int nresults);
+// The same without moving values on the stack, for calls made often: push TracebackHandler
+// first, then the function and its arguments, then call with the handler's index. The
+// handler stays where it is after the call, below the results; on failure only the
+// error is popped. A caller that resets the top afterwards takes both away.
+int TracebackHandler(lua_State* L);
+void CallWithHandler(lua_State* L, int handler, int nargs, int nresults);
 
 }  // namespace kestrin::engine::lua
 

@@ -24,7 +24,7 @@ bool EventComponent::Check(EventCmd cmd, const engine::lua::Value& userData, con
 }
 
 void EventComponent::Fire(engine::lua::Value sender, EventCmd cmd, std::optional<EventObjects> objects) {
-  eventManager_->Fire(std::move(sender), std::make_shared<EventParams>(cmd, std::move(objects)));
+  eventManager_->Fire(std::move(sender), EventParams::Make(cmd, std::move(objects)));
 }
 
 void EventComponent::FireNow(const engine::lua::Value& sender, const std::shared_ptr<EventParams>& e) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/lua/lua.h"
+#include "runtime/core/events/event_block_pool.h"
 #include "runtime/core/json/json_text.h"
 
 namespace kestrin::runtime {
@@ -56,6 +57,10 @@ std::optional<N> ParseNumber(std::string_view text) {
 }  // namespace
 
 EventParams::EventParams(EventCmd cmd, std::optional<EventObjects> objects) : cmd_(cmd), objects_(std::move(objects)) {}
+
+std::shared_ptr<EventParams> EventParams::Make(EventCmd cmd, std::optional<EventObjects> objects) {
+  return std::allocate_shared<EventParams>(EventBlockAllocator<EventParams>(), cmd, std::move(objects));
+}
 
 void EventParams::SetJsonData(nlohmann::json data) {
   if (!IsWithinJsonDepth(data))
@@ -107,7 +112,7 @@ void EventParams::BindLua(engine::lua::State& lua) {
   engine::lua::Class<EventParams>(lua, "Kestrin.Runtime.EventParams")
       .StaticMethod("New",
                     [](std::optional<EventCmd> cmd, Table objects) {
-                      return std::make_shared<EventParams>(cmd.value_or(EventCmd::None), EventObjectsFromLua(objects));
+                      return Make(cmd.value_or(EventCmd::None), EventObjectsFromLua(objects));
                     })
       .Property("Cmd", &EventParams::Cmd, &EventParams::SetCmd)
       .Property(

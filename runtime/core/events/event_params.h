@@ -3,6 +3,7 @@
 // and optional named payload objects for the handlers.
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ class EventParams {
   EventParams() = default;
   // JsonData stays null.
   EventParams(EventCmd cmd, std::optional<EventObjects> objects);
+  // The same on the calling thread's event pool (event_block_pool.h): the form to fire,
+  // from any thread.
+  static std::shared_ptr<EventParams> Make(EventCmd cmd, std::optional<EventObjects> objects);
 
   // Dispatch looks the handlers up by it.
   EventCmd Cmd() const { return cmd_; }

@@ -14,9 +14,9 @@
 // an exception leaves the dispatch at once and reaches its caller.
 //
 // Threads: Fire (and Clear) may be called from any thread; everything else is main-thread
-// only and takes no lock. Update holds the queue's lock across each event's dispatch, so
-// a thread that fires meanwhile waits for that event's handlers; the lock is re-entrant,
-// so a handler may fire on the main thread.
+// only and takes no lock. Update holds the queue's lock while it dispatches the queued
+// events, so a thread that fires meanwhile waits until they are dispatched; the lock is
+// re-entrant, so a handler may fire on the main thread.
 
 #include <algorithm>
 #include <atomic>
@@ -51,10 +51,6 @@ class EventPool {
     void Create(Value sender, std::shared_ptr<T> e) {
       Sender = std::move(sender);
       EventParams = std::move(e);
-    }
-    void Clear() {
-      Sender = Value();
-      EventParams.reset();
     }
   };
 
@@ -129,16 +125,12 @@ class EventPool {
   // that handlers queue meanwhile. When a handler throws, the exception leaves Update and
   // the events still queued wait for the next Update.
   void Update() {
-    while (pendingCount_.load(std::memory_order_acquire) != 0) {
-      std::lock_guard lock(mutex_);
-      if (pendingCount_.load(std::memory_order_relaxed) == 0) break;
+    if (pendingCount_.load(std::memory_order_acquire) == 0) return;
+    // One lock for the whole drain: taking it per event cost as much as a dispatch.
+    std::lock_guard lock(mutex_);
+    while (pendingCount_.load(std::memory_order_relaxed) != 0) {
+      Prefetch();
       PendingEvent event = Dequeue();
-      // Queued events were mostly written by other cores: start fetching the next one
-      // while this one is dispatched.
-      if (pendingCount_.load(std::memory_order_relaxed) != 0) {
-        __builtin_prefetch(ring_[head_].EventParams.get());
-        __builtin_prefetch(&ring_[(head_ + 1) & (ring_.size() - 1)]);
-      }
       HandleEvent(event.Sender, event.EventParams);
     }
   }
@@ -291,12 +283,28 @@ class EventPool {
     ring_[(head_ + count) & (ring_.size() - 1)].Create(std::move(sender), std::move(e));
     pendingCount_.store(count + 1, std::memory_order_release);
   }
+  // Queued events were mostly written by other cores: start fetching the slots a few
+  // events ahead, and the event objects of nearer ones, whose slots have arrived by then,
+  // while this one is dispatched. Prefetches are hints: a stale slot does no harm.
+  void Prefetch() const {
+    constexpr size_t kSlotsAhead = 4, kEventsAhead = 2;
+    const size_t mask = ring_.size() - 1;
+    const auto* slot = reinterpret_cast<const char*>(&ring_[(head_ + kSlotsAhead) & mask]);
+    __builtin_prefetch(slot);
+    __builtin_prefetch(slot + sizeof(PendingEvent) - 1);
+    const auto* e = reinterpret_cast<const char*>(ring_[(head_ + kEventsAhead) & mask].EventParams.get());
+    if (e) {
+      __builtin_prefetch(e - 2 * sizeof(void*));  // the reference counts, just before it
+      __builtin_prefetch(e + sizeof(T) - 1);
+    }
+  }
+  // The slot is left moved from: it keeps nothing alive.
   PendingEvent Dequeue() {
     PendingEvent& slot = ring_[head_];
     PendingEvent event{std::move(slot.Sender), std::move(slot.EventParams)};
-    slot.Clear();
     head_ = (head_ + 1) & (ring_.size() - 1);
-    pendingCount_.fetch_sub(1, std::memory_order_release);
+    // Every change of the count happens under mutex_: no read-modify-write is needed.
+    pendingCount_.store(pendingCount_.load(std::memory_order_relaxed) - 1, std::memory_order_release);
     return event;
   }
 

@@ -25,6 +25,7 @@ struct TimerData {
   int64_t interval = 0;
   int64_t endTime = 0, startTime = 0, tickTime = 0;  // ms on the timer clock
   int64_t tickCount = 0;
+  int64_t ticksDone = 0;  // whole intervals from startTime to tickTime
   bool running = false;
   bool isFrame = false;
   Place place = Place::Pooled;
@@ -161,6 +162,7 @@ int64_t AddTimer(int64_t duration, int64_t interval, Timer::TickAction tickActio
   record->endTime = SaturatingAdd(now, duration);
   record->interval = interval;
   record->tickCount = interval > 0 ? duration / interval : 0;
+  record->ticksDone = 0;
   record->running = true;
   record->isFrame = isFrame;
   record->onTick = std::move(tickAction);
@@ -169,6 +171,14 @@ int64_t AddTimer(int64_t duration, int64_t interval, Timer::TickAction tickActio
   s.staged.push_back(record);
   s.byId.emplace(id, record);
   return id;
+}
+
+// elapsed / interval for elapsed >= interval >= 1. A 64-bit division costs more than the
+// rest of a timer's step, and most steps pass one interval or tick every millisecond.
+int64_t WholeIntervals(int64_t elapsed, int64_t interval) {
+  if (interval == 1) return elapsed;
+  if (elapsed < 2 * interval) return 1;
+  return elapsed / interval;
 }
 
 void Advance(TimerData* record, int64_t now, int64_t frameStep) {
@@ -181,9 +191,11 @@ void Advance(TimerData* record, int64_t now, int64_t frameStep) {
     return;
   }
   if (record->interval >= 1 && record->onTick && now - record->tickTime >= record->interval) {
-    record->tickTime += (now - record->tickTime) / record->interval * record->interval;
+    int64_t intervals = WholeIntervals(now - record->tickTime, record->interval);
+    record->tickTime += intervals * record->interval;
+    record->ticksDone += intervals;
     // A late frame can skip past the last interval; the count never goes below 0.
-    int64_t left = record->tickCount - (record->tickTime - record->startTime) / record->interval;
+    int64_t left = record->tickCount - record->ticksDone;
     Isolated(record->onTick, std::max<int64_t>(0, left));
     if (S().stoppedAllInTick) return;
   }

@@ -34,6 +34,66 @@ engine::net::BodyBudget& Budget() {
 // zlib counts in 32-bit units; larger inputs are fed in slices.
 constexpr size_t kZlibSlice = size_t{1} << 30;
 
+// One deflate and one inflate stream per thread, reset before each use: zlib's state is
+// some 270 KB, and making and freeing it per call (the heap handing the pages back to the
+// system in between) cost small bodies several times their coding.
+class GzipStreams {
+ public:
+  GzipStreams() = default;
+  GzipStreams(const GzipStreams&) = delete;
+  GzipStreams& operator=(const GzipStreams&) = delete;
+  ~GzipStreams() {
+    if (deflating_) deflateEnd(&deflater_);
+    if (inflating_) inflateEnd(&inflater_);
+  }
+
+  // A deflate stream with a gzip wrapper, ready for a new body.
+  z_stream& Deflater() {
+    if (!deflating_) {
+      deflater_ = z_stream{};
+      // 15 window bits plus 16: a gzip wrapper rather than zlib's own.
+      if (deflateInit2(&deflater_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("gzip压缩初始化失败。");
+      deflating_ = true;
+    } else if (deflateReset(&deflater_) != Z_OK) {
+      throw std::runtime_error("gzip压缩初始化失败。");
+    }
+    ForgetBuffers(deflater_);
+    return deflater_;
+  }
+  // An inflate stream for gzip members, ready for a new body.
+  z_stream& Inflater() {
+    if (!inflating_) {
+      inflater_ = z_stream{};
+      if (inflateInit2(&inflater_, 15 + 16) != Z_OK) throw std::runtime_error("gzip解压初始化失败。");
+      inflating_ = true;
+    } else if (inflateReset(&inflater_) != Z_OK) {
+      throw std::runtime_error("gzip解压初始化失败。");
+    }
+    ForgetBuffers(inflater_);
+    return inflater_;
+  }
+
+ private:
+  // A reset keeps the buffers of the last call, which may have failed half-way.
+  static void ForgetBuffers(z_stream& stream) {
+    stream.next_in = nullptr;
+    stream.avail_in = 0;
+    stream.next_out = nullptr;
+    stream.avail_out = 0;
+  }
+
+  z_stream deflater_{};
+  z_stream inflater_{};
+  bool deflating_ = false;
+  bool inflating_ = false;
+};
+
+GzipStreams& ThreadGzipStreams() {
+  thread_local GzipStreams streams;
+  return streams;
+}
+
 const RE2& HostPattern() {
   static const RE2 pattern(R"(^https?://((?:[a-zA-Z0-9\-_~]+\.)+[a-zA-Z0-9\-_~]+))");
   return pattern;
@@ -106,10 +166,7 @@ void NetworkHelper::DecodeResponse(const engine::net::HttpHeaders& headers, std:
 }
 
 std::string NetworkHelper::Compress(std::string_view data) {
-  z_stream stream{};
-  // 15 window bits plus 16: a gzip wrapper rather than zlib's own.
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    throw std::runtime_error("gzip压缩初始化失败。");
+  z_stream& stream = ThreadGzipStreams().Deflater();
   std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
   size_t consumed = 0;
   int flush = Z_NO_FLUSH;
@@ -123,25 +180,16 @@ std::string NetworkHelper::Compress(std::string_view data) {
       if (stream.total_out == out.size()) out.resize(out.size() * 2);
       stream.next_out = reinterpret_cast<Bytef*>(out.data() + stream.total_out);
       stream.avail_out = static_cast<uInt>(std::min(out.size() - stream.total_out, kZlibSlice));
-      if (deflate(&stream, flush) == Z_STREAM_ERROR) {
-        deflateEnd(&stream);
-        throw std::runtime_error("gzip压缩失败。");
-      }
+      if (deflate(&stream, flush) == Z_STREAM_ERROR) throw std::runtime_error("gzip压缩失败。");
     } while (stream.avail_out == 0);
   }
   out.resize(stream.total_out);
-  deflateEnd(&stream);
   return out;
 }
 
 std::string NetworkHelper::Decompress(std::string_view bytes) {
   const size_t limit = MaxInflatedSize();
-  z_stream stream{};
-  if (inflateInit2(&stream, 15 + 16) != Z_OK) throw std::runtime_error("gzip解压初始化失败。");
-  struct End {
-    z_stream* stream;
-    ~End() { inflateEnd(stream); }
-  } end{&stream};
+  z_stream& stream = ThreadGzipStreams().Inflater();
   // A guess that fits most bodies; it grows, but never far past the limit.
   std::string out(std::min(limit + 1, std::max<size_t>(bytes.size() * 4, 16 * 1024)), '\0');
   size_t produced = 0;

@@ -44,7 +44,9 @@ TEST(ZipArchiveTest, DamagedArchivesGiveClearErrors) {
   EXPECT_THAT(ErrorOf([&] { ZipReader::OpenBytes(good.substr(0, good.size() / 2), "t.zip"); }),
               HasSubstr("t.zip: not a readable zip"));
   auto reader = ZipReader::OpenBytes(flipped, "f.zip");
-  EXPECT_THAT(ErrorOf([&] { reader->Read("only.txt"); }), HasSubstr("f.zip: only.txt: damaged entry"));
+  EXPECT_THAT(ErrorOf([&] { reader->Read("only.txt"); }), HasSubstr("f.zip: only.txt: damaged entry (bad checksum)"));
+  // Only a checksum that matched is taken as read.
+  EXPECT_THAT(ErrorOf([&] { reader->Read("only.txt"); }), HasSubstr("f.zip: only.txt: damaged entry (bad checksum)"));
   EXPECT_THAT(ErrorOf([] { ZipReader::Open("/nonexistent/x.zip", "x.zip"); }), HasSubstr("x.zip: no such file"));
 }
 

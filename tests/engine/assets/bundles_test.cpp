@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <filesystem>
 
 #include "engine/assets/bundle_assets.h"
 #include "engine/assets/bundle_manifest.h"
@@ -13,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/io/files.h"
 #include "engine/io/folders.h"
+#include "tests/engine/assets/inflating_zip.h"
 #include "tests/support/engine_fixture.h"
 
 namespace kestrin::engine {
@@ -207,6 +211,93 @@ TEST_F(BundlesTest, DamagedBundlesAndAssetsAreLoggedWithFileAndReason) {
   log().Clear();
   EXPECT_TRUE(broken->LoadAllAssets(TextAsset::StaticType()).empty());  // nothing of that type is read
   EXPECT_TRUE(log().Texts(LogChannel::Error).empty());
+}
+
+// A downloaded bundle is outside input: a template entry of a megabyte that inflates to a
+// gigabyte is refused as damage, by the size it declares or once it inflates past that
+// size, and the gigabyte is never made.
+TEST_F(BundlesTest, AnEntryInflatingPastItsBoundIsRefusedWithinBoundedMemory) {
+  const std::string index =
+      R"({"name": "bomb.bundle", "assets": [{"name": "Main", "type": "template", "entry": "assets/Main"}]})";
+  const std::string json = R"({"template": {"name": "Main"}})";
+  const uint64_t inflated = json.size() + 64 * testing::kSpaceBlock;
+  struct Case {
+    const char* file;
+    uint64_t declared;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"declared.bundle", 0,
+       "declared.bundle: assets/Main: damaged entry (declares " + std::to_string(inflated) +
+           " bytes, more than the bound of 268435456)"},
+      {"lying.bundle", 1 << 20, "lying.bundle: assets/Main: damaged entry (inflates past its declared size)"},
+  };
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  for (const Case& c : cases) {
+    std::string file =
+        files_.Write(c.file, testing::InflatingZip(index, "assets/Main", json, 64, c.declared)).generic_string();
+    AssetBundle* bundle = bundles().LoadFromFile(file);
+    ASSERT_NE(bundle, nullptr) << log().Texts(LogChannel::Error).back();
+    log().Clear();
+    EXPECT_EQ(bundle->LoadAsset("Main"), nullptr);
+    EXPECT_TRUE(log().Contains(LogChannel::Error, c.error)) << c.error;
+    bundle->Unload();
+  }
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 128 * 1024) << "KiB more at the peak";
+
+  // The same kind of archive within the bound reads whole: what was refused above was
+  // the size, not a fault of the archive.
+  auto small = ZipReader::OpenBytes(testing::InflatingZip(index, "assets/Main", json, 2), "small.bundle");
+  std::string text = small->Read("assets/Main");
+  EXPECT_EQ(text.size(), json.size() + 2 * testing::kSpaceBlock);
+  EXPECT_EQ(text.substr(0, json.size()), json);
+}
+
+// The hot update switches a bundle in by renaming the new file over the old one, knowing
+// nothing of kept archives; equal sizes and time stamps leave only the inode to tell.
+TEST_F(BundlesTest, ABundleReplacedOnDiskIsReadAfresh) {
+  std::string file = WriteBundle("ui.bundle", "ui.bundle", {{"readme", AssetKind::Text, "first"}});
+  auto replace = [&](const std::string& text) {
+    std::string next = WriteBundle("ui.next", "ui.bundle", {{"readme", AssetKind::Text, text}});
+    std::filesystem::rename(next, file);
+  };
+  auto readme = [&] {
+    AssetBundle* bundle = bundles().LoadFromFile(file);
+    if (!bundle) return std::string("not opened");
+    std::string text(bundle->LoadAsset<TextAsset>("readme")->text());
+    bundle->Unload();
+    return text;
+  };
+  EXPECT_EQ(readme(), "first");
+  EXPECT_EQ(readme(), "first");
+  replace("again");
+  EXPECT_EQ(readme(), "again");
+
+  // Replaced while open: the open bundle reads what it opened, the next open the new file.
+  AssetBundle* open = bundles().LoadFromFile(file);
+  replace("third");
+  EXPECT_EQ(open->LoadAsset<TextAsset>("readme")->text(), "again");
+  open->Unload();
+  EXPECT_EQ(readme(), "third");
+  files_.Write("ui.bundle", "not a zip");
+  EXPECT_EQ(readme(), "not opened");
+}
+
+TEST_F(BundlesTest, OpenBundlesHoldNoDescriptors) {
+  auto descriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  std::vector<std::string> files;
+  for (int i = 0; i < 40; ++i) {
+    std::string name = "b" + std::to_string(i) + ".bundle";
+    files.push_back(WriteBundle(name, name, {{"readme", AssetKind::Text, "text"}}));
+  }
+  auto before = descriptors();
+  for (const std::string& file : files) ASSERT_NE(bundles().LoadFromFile(file), nullptr);
+  EXPECT_EQ(descriptors(), before);
 }
 
 TEST_F(BundlesTest, ASecondBundleOfTheSameNameIsRefused) {

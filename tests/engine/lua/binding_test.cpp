@@ -77,7 +77,8 @@ class LuaBindingTest : public testing::EngineTest {
         .Method("Fail", &Counter::Fail)
         .Property("Value", &Counter::Value, &Counter::SetValue)
         .Property("Doubled", [](Counter& c) { return c.value * 2; })
-        .StaticProperty("Total", [] { return Counter::s_total; }, [](int v) { Counter::s_total = v; })
+        .StaticProperty(
+            "Total", [] { return Counter::s_total; }, [](int v) { Counter::s_total = v; })
         .StaticMethod("Sum", [](int a, int b) { return a + b; })
         .StaticMethod("ThrowInt", [] { throw 42; })
         .StaticMethod("CallBack",
@@ -191,6 +192,29 @@ TEST_F(LuaBindingTest, LuaErrorInsideCallbackCrossesCppFramesSafely) {
   EXPECT_THAT(*results[1].AsString(), ::testing::HasSubstr("inner 20"));
   EXPECT_EQ(results[2].AsInteger(), 21);
   EXPECT_EQ(g_liveGuards, 0);
+}
+
+struct Unbound {
+  int value = 0;
+};
+
+// The class of a type is remembered per state, and only once it is bound.
+TEST(LuaClassLookupTest, EachStateAnswersWithItsOwnBindingOfAType) {
+  lua::State first, second;
+  auto item = std::make_shared<Unbound>();
+  EXPECT_THROW(lua::Stack<std::shared_ptr<Unbound>>::Push(first.L(), item), std::logic_error);
+  lua::Class<Unbound>(first, "Tests.First");
+  lua::Class<Unbound>(second, "Tests.Second");
+  for (auto [state, name] : {std::pair{&first, "Tests.First"}, std::pair{&second, "Tests.Second"}}) {
+    lua::Stack<std::shared_ptr<Unbound>>::Push(state->L(), item);
+    lua::Box* box = lua::ToBox(state->L(), -1);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->cls->luaName, name);
+    // The same object again: the same userdata.
+    lua::Stack<std::shared_ptr<Unbound>>::Push(state->L(), item);
+    EXPECT_TRUE(lua_rawequal(state->L(), -1, -2));
+    lua_pop(state->L(), 2);
+  }
 }
 
 TEST_F(LuaBindingTest, ProtectedCallFromCppTurnsErrorIntoExceptionWithTraceback) {

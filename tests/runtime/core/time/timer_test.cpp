@@ -86,6 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {650, 1300},
                   " | tick(1) | tick(0) complete",
                   TimerCase::Finished},
+        // Every millisecond: a frame passes several intervals at once.
+        TimerCase{"MillisecondIntervalCountsEveryIntervalPassed",
+                  false,
+                  10,
+                  1,
+                  {5, 6, 12},
+                  " | tick(5) | tick(4) | tick(0) complete",
+                  TimerCase::Finished},
         TimerCase{"IntervalZeroNeverTicks", false, 1000, 0, {500, 1000, 1100}, " | | complete |", TimerCase::Gone},
         // 7 x 16 = 112 >= 100; the clock does not matter.
         TimerCase{"FrameTimerCompletesOnTheSeventhTick",

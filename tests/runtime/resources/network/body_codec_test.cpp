@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/assets/bundle_assets.h"
 #include "engine/core/log.h"
 #include "runtime/core/crypto/base64.h"
@@ -175,6 +177,27 @@ TEST_F(BodyCodecTest, GzipRoundTripsAndReadsConcatenatedMembers) {
     EXPECT_EQ(NetworkHelper::Decompress(packed), data) << size;
   }
   EXPECT_EQ(NetworkHelper::Decompress(GzipDirect("first,") + GzipDirect("second")), "first,second");
+}
+
+// The streams are reused from call to call: a body that fails half-way must not leave
+// state behind for the next one, on this thread or another.
+TEST_F(BodyCodecTest, AFailedBodyLeavesTheNextOneIntact) {
+  std::string data(100'000, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 31) % 97);
+  std::string packed = NetworkHelper::Compress(data);
+  EXPECT_THROW(NetworkHelper::Decompress(packed.substr(0, packed.size() / 2)), std::runtime_error);
+  std::string damaged = packed;
+  damaged[damaged.size() / 2] ^= 0x55;
+  EXPECT_THROW(NetworkHelper::Decompress(damaged), std::runtime_error);
+  NetworkHelper::SetMaxInflatedSize(data.size() / 2);
+  EXPECT_THROW(NetworkHelper::Decompress(packed), std::runtime_error);
+  NetworkHelper::SetMaxInflatedSize(NetworkHelper::kDefaultMaxInflatedSize);
+  EXPECT_EQ(NetworkHelper::Decompress(packed), data);
+  EXPECT_EQ(NetworkHelper::Compress(data), packed);
+
+  std::string fromOtherThread;
+  std::thread([&] { fromOtherThread = NetworkHelper::Decompress(NetworkHelper::Compress("other")); }).join();
+  EXPECT_EQ(fromOtherThread, "other");
 }
 
 TEST_F(BodyCodecTest, AesJsonRoundTripsAndABadTextGivesEmptyText) {
