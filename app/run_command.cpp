@@ -21,6 +21,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
+#include "runtime/resources/network/host_resolver.h"
 #include "runtime/root/runtime_registry.h"
 #include "runtime/root/startup_check.h"
 
@@ -245,6 +246,8 @@ int RunCommand(const std::vector<std::string>& args) {
     }
   }
   if (!engine.application().isQuitting()) engine.application().RaiseQuit();
+  // The resolver's workers end with the engine they report to, not at process exit.
+  runtime::HostResolver::SetInstance(nullptr);
   std::printf("kestrin: stopped after %lld frames\n", static_cast<long long>(engine.time().frameCount()));
   // The shell's status for a process ended by the signal.
   if (int signal = signals.Received()) exitCode = 128 + signal;

@@ -21,6 +21,8 @@
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/config/config_component.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
+#include "runtime/resources/network/doh/doh_manager.h"
+#include "runtime/resources/network/host_resolver.h"
 #include "runtime/resources/network/network_component.h"
 #include "runtime/root/procedures/procedure_component.h"
 #include "runtime/sdk/hub/sdk_component.h"
@@ -91,6 +93,10 @@ engine::Task<> Root::InitializeAfterStart() {
   s_.config = KestrinComponentsGroup::GetComponent<ConfigComponent>();
   if (!Config()) throw std::runtime_error("Config Component 无效。");
   Config()->LoadConfigs();
+  // The resolver takes its endpoints from the configuration, so it is installed once the
+  // configuration is read and before the launch procedure starts the network.
+  HostResolver::SetInstance(std::make_shared<DoHManager>(
+      DoHSettings::FromConfig(Config(), engine::Engine::Current().options().caBundle.string())));
   s_.localization = KestrinComponentsGroup::GetComponent<LocalizationComponent>();
   s_.sdk = KestrinComponentsGroup::GetComponent<SDKComponent>();
   s_.touch = KestrinComponentsGroup::GetComponent<TouchComponent>();

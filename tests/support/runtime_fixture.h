@@ -9,6 +9,7 @@
 #include "runtime/core/components/dispatcher.h"
 #include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/log/log.h"
+#include "runtime/resources/network/host_resolver.h"
 #include "runtime/resources/paths/path.h"
 #include "runtime/root/root.h"
 #include "runtime/root/runtime_registry.h"
@@ -31,6 +32,7 @@ class RuntimeTest : public EngineTest {
     runtime::Dispatcher::ClearPending();
     runtime::Log::SetLogLevel(runtime::Log::LogLevel::Info);
     runtime::Path::ResetCaches();
+    runtime::HostResolver::SetInstance(nullptr);
   }
 
   // Writes "<game>/<relative>" with the JSON document.

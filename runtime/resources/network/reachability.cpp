@@ -4,9 +4,12 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
-namespace kestrin::runtime {
+#include <mutex>
 
-bool AnyNetworkReachable() {
+namespace kestrin::runtime {
+namespace {
+
+bool AnyInterfaceUp() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool found = false;
@@ -17,6 +20,25 @@ bool AnyNetworkReachable() {
   }
   freeifaddrs(list);
   return found;
+}
+
+std::mutex g_mutex;
+std::function<bool()> g_probe;
+
+}  // namespace
+
+bool AnyNetworkReachable() {
+  std::function<bool()> probe;
+  {
+    std::lock_guard lock(g_mutex);
+    probe = g_probe;
+  }
+  return probe ? probe() : AnyInterfaceUp();
+}
+
+void SetReachabilityProbe(std::function<bool()> probe) {
+  std::lock_guard lock(g_mutex);
+  g_probe = std::move(probe);
 }
 
 }  // namespace kestrin::runtime
