@@ -13,10 +13,14 @@
 
 namespace kestrin::engine {
 
+namespace {
+constexpr auto kBoxCollider2DFields = [](auto& fields) {
+  fields.Field("offset", &BoxCollider2D::offset).Field("size", &BoxCollider2D::size);
+};
+}  // namespace
+
 const TypeInfo& BoxCollider2D::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<BoxCollider2D>("Engine.BoxCollider2D", [](TypeBuilder<BoxCollider2D>& t) {
-    t.Field("offset", &BoxCollider2D::offset).Field("size", &BoxCollider2D::size);
-  });
+  static const TypeInfo type = TypeInfo::Make<BoxCollider2D>("Engine.BoxCollider2D", kBoxCollider2DFields);
   return type;
 }
 
@@ -68,10 +72,7 @@ RaycastHit2D Raycast2D(const World& world, Vec2 origin, Vec2 direction, float di
 }
 
 void BindPhysics2D(lua::State& lua) {
-  lua::Class<BoxCollider2D>(lua, "Engine.BoxCollider2D")
-      .Base<Behaviour>()
-      .Field("offset", &BoxCollider2D::offset)
-      .Field("size", &BoxCollider2D::size);
+  lua::Class<BoxCollider2D>(lua, "Engine.BoxCollider2D").Base<Behaviour>().Fields(kBoxCollider2DFields);
 }
 
 }  // namespace kestrin::engine

@@ -8,10 +8,14 @@
 
 namespace kestrin::engine {
 
+namespace {
+constexpr auto kGraphicFields = [](auto& fields) {
+  fields.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+};
+}  // namespace
+
 const TypeInfo& Graphic::StaticType() {
-  static const TypeInfo type = TypeInfo::Make<Graphic>("Engine.UI.Graphic", [](TypeBuilder<Graphic>& t) {
-    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
-  });
+  static const TypeInfo type = TypeInfo::Make<Graphic>("Engine.UI.Graphic", kGraphicFields);
   return type;
 }
 
@@ -24,8 +28,7 @@ Canvas* Graphic::canvas() const {
 void BindGraphic(lua::State& lua) {
   lua::Class<Graphic>(lua, "Engine.UI.Graphic")
       .Base<Behaviour>()
-      .Field("color", &Graphic::color)
-      .Field("raycastTarget", &Graphic::raycastTarget)
+      .Fields(kGraphicFields)
       .Property("alpha", &Graphic::alpha, &Graphic::SetAlpha);
 }
 

@@ -13,11 +13,14 @@
 
 namespace kestrin::engine {
 
+namespace {
+constexpr auto kGraphicRaycasterFields = [](auto& fields) {
+  fields.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+};
+}  // namespace
+
 const TypeInfo& GraphicRaycaster::StaticType() {
-  static const TypeInfo type =
-      TypeInfo::Make<GraphicRaycaster>("Engine.UI.GraphicRaycaster", [](TypeBuilder<GraphicRaycaster>& t) {
-        t.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
-      });
+  static const TypeInfo type = TypeInfo::Make<GraphicRaycaster>("Engine.UI.GraphicRaycaster", kGraphicRaycasterFields);
   return type;
 }
 
@@ -127,9 +130,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& pointer, std::vector<Rayc
 }
 
 void BindGraphicRaycaster(lua::State& lua) {
-  lua::Class<GraphicRaycaster>(lua, "Engine.UI.GraphicRaycaster")
-      .Base<Behaviour>()
-      .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+  lua::Class<GraphicRaycaster>(lua, "Engine.UI.GraphicRaycaster").Base<Behaviour>().Fields(kGraphicRaycasterFields);
 }
 
 }  // namespace kestrin::engine
