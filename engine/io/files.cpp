@@ -87,6 +87,62 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, 
   return true;
 }
 
+namespace {
+
+// Copies the bytes of `from` into the new file `temp`, flushed. Returns the reason of a failure, or "".
+std::string CopyInto(const std::filesystem::path& from, const std::filesystem::path& temp) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return "cannot open " + from.string() + ": " + std::strerror(errno);
+  int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) {
+    std::string why = std::strerror(errno);
+    ::close(in);
+    return "cannot create " + temp.string() + ": " + why;
+  }
+  std::string failure;
+  char buffer[1 << 16];
+  while (failure.empty()) {
+    ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failure = "cannot read " + from.string() + ": " + std::strerror(errno);
+    if (got <= 0) break;
+    for (ssize_t done = 0; done < got && failure.empty();) {
+      ssize_t written = ::write(out, buffer + done, static_cast<size_t>(got - done));
+      if (written < 0 && errno != EINTR) failure = "cannot write " + temp.string() + ": " + std::strerror(errno);
+      if (written > 0) done += written;
+    }
+  }
+  ::close(in);
+  if (int flushFailure = SyncAndClose(out); flushFailure != 0 && failure.empty())
+    failure = "cannot flush " + temp.string() + ": " + std::strerror(flushFailure);
+  return failure;
+}
+
+// Flushes a file named by path (a hard link's data, written by someone else).
+std::string SyncPath(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "cannot open " + file.string() + ": " + std::strerror(errno);
+  int failure = SyncAndClose(fd);
+  return failure == 0 ? "" : "cannot flush " + file.string() + ": " + std::strerror(failure);
+}
+
+}  // namespace
+
+bool CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+  std::error_code ec;
+  if (to.has_parent_path()) std::filesystem::create_directories(to.parent_path(), ec);
+  std::filesystem::path temp = to.parent_path() / TempName(to);
+  // A link costs no copy of a large file; the download it names is never written again.
+  std::string failure = ::link(from.c_str(), temp.c_str()) == 0 ? SyncPath(temp) : CopyInto(from, temp);
+  if (failure.empty() && Faulted(to)) failure = "injected write failure for " + to.string();
+  if (failure.empty() && ::rename(temp.c_str(), to.c_str()) != 0)
+    failure = "cannot replace " + to.string() + ": " + std::strerror(errno);
+  if (failure.empty()) return true;
+  std::filesystem::remove(temp, ec);
+  if (error) *error = failure;
+  return false;
+}
+
 void SetWriteFaultForTests(std::function<bool(const std::filesystem::path&)> fault) {
   std::lock_guard lock(g_faultMutex);
   g_fault = std::move(fault);

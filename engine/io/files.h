@@ -17,6 +17,13 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file);
 // `error` (when given) says why, and the result is false. Creates missing folders.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
 
+// Puts the content of `from` at `to` so that `to` is at every moment either its old file
+// or the whole new one, even across a kill: a hard link (or, across file systems, a copy)
+// under a temporary name in `to`'s folder is flushed and renamed over `to`. `from` stays.
+// On failure `to` and `from` are as they were, `error` says why, the result is false.
+// Creates missing folders. The write fault of SetWriteFaultForTests applies to `to`.
+bool CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);
+
 // Flushes the open file `fd` to the disk and then closes it, also when the flush failed.
 // Returns the errno of the first failure, or 0.
 int SyncAndClose(int fd);

@@ -1,6 +1,8 @@
 #pragma once
 // Requests and responses of the engine's HTTP client.
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +41,17 @@ struct HttpRequest {
   // Without a data handler the body is kept whole in memory: a longer one ends the
   // exchange as an Error, so a hostile server cannot exhaust the memory.
   size_t maxBodyBytes = 256 * 1024 * 1024;
+  // Requests that name the same lane run one after another, in the order they were
+  // started, each as soon as the one before it has ended; empty: at once.
+  std::string lane;
+};
+
+// Where HttpClient::StartToFile writes a successful body.
+struct HttpBodyFile {
+  std::filesystem::path path;
+  // A 206 answer is written from here on (the bytes asked for with "Range: bytes=N-");
+  // the file is cut to this length first.
+  uint64_t resumeFrom = 0;
 };
 
 enum class HttpOutcome {
@@ -53,7 +66,8 @@ struct HttpResponse {
   long status = 0;
   std::string statusMessage;
   HttpHeaders headers;
-  std::string body;   // empty when a data handler took the body
+  std::string body;   // empty when a data handler or a body file took the body
+  uint64_t bodyFileLength = 0;  // StartToFile: the body file's length at the end
   std::string error;  // why the exchange failed
 };
 
