@@ -101,7 +101,11 @@ void HotfixManager::SetLocalBundleConfig(AssetBundleConfig config) {
 
 // ---- the check ----------------------------------------------------------------------------
 
-void HotfixManager::RequestRemoteAbConfig() { remoteTask_ = ReadyRemoteAbConfig(); }
+void HotfixManager::RequestRemoteAbConfig() {
+  // A check after this one compares with this request's answer, never with an older one.
+  server_ = nullptr;
+  remoteTask_ = ReadyRemoteAbConfig();
+}
 
 engine::Task<> HotfixManager::ReadyRemoteAbConfig() {
   std::string version = appVersion_ + "." + std::to_string(remoteResVersion_);
