@@ -182,3 +182,49 @@ TEST_F(HotfixDownloaderTest, StopKeepsThePartialFileAndPutsTheBundlesBackInOrder
 
 }  // namespace
 }  // namespace kestrin::runtime
+
+namespace kestrin::runtime {
+namespace {
+
+// The switch-in stopped while a bundle is copied into the bundle root, as a kill would
+// stop it; then a fresh start on the same data folder.
+TEST_F(HotfixDownloaderTest, AnInterruptedSwitchInLeavesNoTornBundleAndFinishesFromTheAreaOnTheNextStart) {
+  BundleInfo a = Bundle("a", "A1"), b = Bundle("b", "B1");
+  std::string a2 = Body(100'000, 'a'), b2 = Body(100'000, 'b');
+  auto result = Prepare({a, b}, {Bundle("a", a2), Bundle("b", b2)}, {{"a.bundle", a2}, {"b.bundle", b2}});
+  testing::WriteFile(SavedRoot() / a.fileName, "A1");
+  testing::WriteFile(SavedRoot() / b.fileName, "B1");
+  const std::filesystem::path stopAt = SavedRoot() / b.fileName;
+  engine::files::SetWriteFaultForTests([&](const std::filesystem::path& target) { return target == stopAt; });
+  auto* driver = Driver(result);
+  driver->StartHotfix();
+  FramesUntil([&] { return dialog_->shown > 0; });
+  ASSERT_EQ(dialog_->shown, 1);
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(Saved(b), "B1");  // the old file whole, never a mix
+  EXPECT_TRUE(Saved(a) == "A1" || Saved(a) == a2);
+  engine::files::SetWriteFaultForTests(nullptr);
+  size_t requestsBefore = peer_.Received().size();
+
+  // The next start: the old configuration is in force and the same bundles are queued.
+  hotfix_->SetHotfixManager(std::make_unique<testing::DialogHotfixManager>());
+  Merge();
+  EXPECT_EQ(hotfix_->ResVersion(), 1);
+  auto again = Check(2);
+  ASSERT_EQ(again->result, HotfixCheckResult::Ready);
+  EXPECT_EQ(again->TotalCount(), 2);
+  Driver(again)->StartHotfix();
+  FramesUntil([&] { return completed > 0; });
+  ASSERT_EQ(completed, 1);
+  manager().OnHotfixFinish(*again);
+  EXPECT_EQ(Saved(a), a2);
+  EXPECT_EQ(Saved(b), b2);
+  EXPECT_EQ(hotfix_->ResVersion(), 2);
+  // Only the version file was asked for again: every bundle came from the area.
+  auto received = peer_.Received();
+  ASSERT_EQ(received.size(), requestsBefore + 1);
+  EXPECT_EQ(received.back().path, "/res/version_1.0.0.2.txt");
+}
+
+}  // namespace
+}  // namespace kestrin::runtime
