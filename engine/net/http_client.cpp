@@ -256,8 +256,8 @@ HttpClient::RequestId HttpClient::StartToFile(HttpRequest request, HttpBodyFile 
 HttpClient::RequestId HttpClient::Enqueue(std::unique_ptr<Transfer> transfer, DoneHandler onDone, DataHandler onData,
                                           ProgressHandler onProgress) {
   transfer->client = this;
-  auto entry = std::make_shared<Handlers::Entry>(
-      Handlers::Entry{std::move(onDone), std::move(onData), std::move(onProgress)});
+  auto entry =
+      std::make_shared<Handlers::Entry>(Handlers::Entry{std::move(onDone), std::move(onData), std::move(onProgress)});
   std::lock_guard lock(mutex_);
   RequestId id = nextId_++;
   transfer->id = id;

@@ -66,9 +66,9 @@ struct HttpResponse {
   long status = 0;
   std::string statusMessage;
   HttpHeaders headers;
-  std::string body;   // empty when a data handler or a body file took the body
+  std::string body;             // empty when a data handler or a body file took the body
   uint64_t bodyFileLength = 0;  // StartToFile: the body file's length at the end
-  std::string error;  // why the exchange failed
+  std::string error;            // why the exchange failed
 };
 
 // What the standard TLS validation found wrong with a server's certificate; flags.

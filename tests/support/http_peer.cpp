@@ -114,11 +114,12 @@ void HttpPeer::Serve(const std::string& path, PeerReply reply) {
     for (const auto& [name, value] : reply.headers) res.set_header(name, value);
     if (reply.ignoreRange && !req.ranges.empty()) {
       // A body of unannounced length is never cut to a range.
-      res.set_chunked_content_provider("application/octet-stream", [body = reply.body](size_t, httplib::DataSink& sink) {
-        sink.write(body.data(), body.size());
-        sink.done();
-        return true;
-      });
+      res.set_chunked_content_provider("application/octet-stream",
+                                       [body = reply.body](size_t, httplib::DataSink& sink) {
+                                         sink.write(body.data(), body.size());
+                                         sink.done();
+                                         return true;
+                                       });
       return;
     }
     if (reply.resetAfter) {
@@ -147,8 +148,7 @@ void HttpPeer::SetKeepAlive(int seconds, size_t maxRequests) {
 std::vector<ReceivedRequest> HttpPeer::Received(size_t atLeast) const {
   std::unique_lock lock(mutex_);
   // Bounded: a request whose answer broke off may never reach the logger.
-  logged_.wait_for(lock, std::chrono::seconds(2),
-                   [&] { return received_.size() >= std::max(begun_, atLeast); });
+  logged_.wait_for(lock, std::chrono::seconds(2), [&] { return received_.size() >= std::max(begun_, atLeast); });
   return received_;
 }
 

@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 
 // Copies every file of the download area into the saved bundle root, each replacing its
 // target whole. Runs on the thread pool; returns the failures, one line each.
-std::string CopyAreaToBundleRoot(const std::string& area, const std::vector<std::pair<std::string, std::string>>& files) {
+std::string CopyAreaToBundleRoot(const std::string& area,
+                                 const std::vector<std::pair<std::string, std::string>>& files) {
   std::string failures;
   for (const auto& [from, to] : files) {
     std::string error;
@@ -145,10 +146,10 @@ void HotfixDownloader::StartBundleDownload() {
   std::string url = Path::AB::Uri::GetAssetFileUri(slot->bundle, version);
   std::weak_ptr<Slot> weak = slot;
   // Stored before it starts: it may call back inside Start.
-  slot->downloader = std::make_unique<BundleDownloader>(
-      url, slot->path, static_cast<int64_t>(slot->bundle.size), [this, weak](bool ok) {
-        if (auto s = weak.lock()) OnBundleDownloaded(s, ok);
-      });
+  slot->downloader = std::make_unique<BundleDownloader>(url, slot->path, static_cast<int64_t>(slot->bundle.size),
+                                                        [this, weak](bool ok) {
+                                                          if (auto s = weak.lock()) OnBundleDownloaded(s, ok);
+                                                        });
   slot->downloader->SetLane(lane_);
   inFlight_.push_back(slot);
   slot->downloader->Start();
@@ -214,8 +215,10 @@ void HotfixDownloader::ShowRetryDialog() {
   auto retry = [alive = std::weak_ptr<int>(alive_), this] {
     if (!alive.expired()) ResumeHotfix();
   };
-  if (manager_) manager_->ShowErrorUI(onCancel_, retry);
-  else Log::Error("UIHotfix 界面打开失败。");
+  if (manager_)
+    manager_->ShowErrorUI(onCancel_, retry);
+  else
+    Log::Error("UIHotfix 界面打开失败。");
 }
 
 void HotfixDownloader::FinishHotfix() {
@@ -264,9 +267,8 @@ uint64_t HotfixDownloader::DownloadedSize() const {
   if (!result_) return 0;
   uint64_t size = result_->DownloadedSize();
   for (const auto& slot : inFlight_) {
-    uint64_t bytes = slot->stage == Slot::Stage::Transferring && slot->downloader
-                         ? slot->downloader->DownloadedLength()
-                         : slot->bundle.size;
+    uint64_t bytes = slot->stage == Slot::Stage::Transferring && slot->downloader ? slot->downloader->DownloadedLength()
+                                                                                  : slot->bundle.size;
     size += std::min(bytes, slot->bundle.size);
   }
   return size;
@@ -280,8 +282,8 @@ float HotfixDownloader::Progress() const {
 std::string HotfixDownloader::ProgressText() const {
   constexpr float kMB = 1024.0f * 1024.0f;
   float total = result_ ? static_cast<float>(result_->TotalSize()) : 0.0f;
-  return Txt::Format("{0:N0}% ({1:N2}MB / {2:N2}MB)", Progress() * 100.0f,
-                     static_cast<float>(DownloadedSize()) / kMB, total / kMB);
+  return Txt::Format("{0:N0}% ({1:N2}MB / {2:N2}MB)", Progress() * 100.0f, static_cast<float>(DownloadedSize()) / kMB,
+                     total / kMB);
 }
 
 void HotfixDownloader::TrackHotfixEvent(const std::string& name) const {

@@ -37,8 +37,10 @@ std::string Trimmed(std::string text) {
 // Deletes a file or folder; a failure goes to the engine's error log.
 void RemoveLogged(const std::string& path, bool recursive) {
   std::error_code ec;
-  if (recursive) fs::remove_all(path, ec);
-  else fs::remove(path, ec);
+  if (recursive)
+    fs::remove_all(path, ec);
+  else
+    fs::remove(path, ec);
   if (ec) engine::EngineLog::Error("删除失败: " + path + " " + ec.message());
 }
 
@@ -49,7 +51,7 @@ const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 // ---- start-up ---------------------------------------------------------------------------
 
 engine::Task<std::shared_ptr<AssetBundleConfig>> HotfixManager::LoadAbConfigAsync(std::string url, int timeout,
-                                                                                   bool fromLocal) {
+                                                                                  bool fromLocal) {
   std::optional<std::string> text = co_await FileDownloader::DownloadTextAsync(url, timeout, fromLocal);
   if (!text || text->empty()) co_return nullptr;
   std::string error;
@@ -127,8 +129,10 @@ engine::Task<> HotfixManager::RunCheck(CheckCallback callback) {
       if (remoteTask_ && remoteTask_->IsFaulted()) remoteTask_->Result();  // rethrows
       result->localCfg = local_;
       result->serverCfg = server_;
-      if (server_) CompareABConfig(local_, server_, *result);
-      else result->result = HotfixCheckResult::Error;
+      if (server_)
+        CompareABConfig(local_, server_, *result);
+      else
+        result->result = HotfixCheckResult::Error;
     }
   } catch (const std::exception& e) {
     Log::Error("[HotfixManager.CheckHotfix] " + std::string(e.what()));
@@ -143,8 +147,8 @@ void HotfixManager::CompareABConfig(const std::shared_ptr<AssetBundleConfig>& lo
                                     const std::shared_ptr<AssetBundleConfig>& server, HotfixResultData& result) {
   if (!local || !server) {
     result.result = HotfixCheckResult::Skip;
-    Log::Info(std::string("LocalConfig is Null:") + TrueFalse(!local) + ", " + "ServerConfig is Null:" +
-              TrueFalse(!server) + ", To Skip Hotfix!");
+    Log::Info(std::string("LocalConfig is Null:") + TrueFalse(!local) + ", " +
+              "ServerConfig is Null:" + TrueFalse(!server) + ", To Skip Hotfix!");
     return;
   }
   if (local->appVersion != server->appVersion) {
@@ -249,8 +253,10 @@ bool HotfixManager::IsDownloadedFileValid(const std::string& name, const std::st
   if (!actual.empty() && actual == md5) return true;
   std::error_code ec;
   fs::remove(file, ec);
-  if (ec) engine::EngineLog::Error("删除失败: " + file + " " + ec.message());
-  else engine::EngineLog::Error("资源下载错误: " + name + ", hash不一致, 删除文件后重新下载");
+  if (ec)
+    engine::EngineLog::Error("删除失败: " + file + " " + ec.message());
+  else
+    engine::EngineLog::Error("资源下载错误: " + name + ", hash不一致, 删除文件后重新下载");
   return false;
 }
 

@@ -91,7 +91,6 @@ TEST_F(WriteFileAtomicTest, ReadFileOfSomethingThatCannotBeReadIsNothing) {
   EXPECT_EQ(files::ReadFile(folder_.path() / "folder"), std::nullopt);
 }
 
-
 using CopyFileAtomicTest = WriteFileAtomicTest;
 
 TEST_F(CopyFileAtomicTest, ReplacesTheTargetWholeAndKeepsTheSource) {

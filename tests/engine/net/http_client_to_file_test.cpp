@@ -132,8 +132,7 @@ TEST_F(HttpToFileTest, RequestsOfOneLaneRunOneAfterAnotherAndAnAbortedOneIsSkipp
   std::vector<HttpClient::RequestId> ids;
   for (int i = 0; i < 4; ++i)
     ids.push_back(client.StartToFile({.url = peer.Url("/slow/" + std::to_string(i)), .lane = "bundles"},
-                                     {.path = files.path() / ("f" + std::to_string(i))},
-                                     [&, i](HttpResponse r) {
+                                     {.path = files.path() / ("f" + std::to_string(i))}, [&, i](HttpResponse r) {
                                        EXPECT_EQ(r.status, 200);
                                        order.push_back(std::to_string(i));
                                      }));

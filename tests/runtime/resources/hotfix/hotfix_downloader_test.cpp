@@ -107,10 +107,11 @@ TEST_F(HotfixDownloaderTest, AResetMidBodyIsResumedWithARangeRequest) {
       ranges.push_back(req.get_header_value("Range"));
     }
     if (!reset) return res.set_content(body, "application/octet-stream");  // 206 for a range
-    res.set_content_provider(body.size(), "application/octet-stream", [&](size_t offset, size_t, httplib::DataSink& sink) {
-      if (offset < 300'000) sink.write(body.data() + offset, 300'000 - offset);
-      return false;
-    });
+    res.set_content_provider(body.size(), "application/octet-stream",
+                             [&](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset < 300'000) sink.write(body.data() + offset, 300'000 - offset);
+                               return false;
+                             });
   });
   auto result = Prepare({}, {b}, {});
   auto* driver = Driver(result);

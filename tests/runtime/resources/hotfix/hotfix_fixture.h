@@ -68,8 +68,7 @@ class HotfixTest : public RuntimeTest {
     BundleInfo info;
     info.name = stem + ".bundle";
     info.fileName = runtime::AssetBundleNameUtil::BundleNameEncode(info.name);
-    info.md5 = runtime::MD5Helper::GetMD5HashFromBytes(
-        {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    info.md5 = runtime::MD5Helper::GetMD5HashFromBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
     info.hash = hash.empty() ? info.md5 : hash;
     info.groupName = group;
     info.size = bytes.size();
@@ -97,7 +96,8 @@ class HotfixTest : public RuntimeTest {
   // Serves the version file of `config` and the bodies of its bundles, by digest.
   void Serve(const runtime::AssetBundleConfig& config, const std::map<std::string, std::string>& bodies) {
     peer_.Serve("/res/version_" + config.version() + ".txt", {.body = config.ToJson()});
-    for (const auto& [name, body] : bodies) peer_.Serve("/res/" + config.bundles.Find(name)->md5 + ".dat", {.body = body});
+    for (const auto& [name, body] : bodies)
+      peer_.Serve("/res/" + config.bundles.Find(name)->md5 + ".dat", {.body = body});
   }
 
   // Steps frames until `done` or about five seconds of real time.
@@ -134,7 +134,8 @@ class HotfixTest : public RuntimeTest {
   // A driver over `result`; `completed` counts its completions.
   runtime::HotfixDownloader* Driver(std::shared_ptr<runtime::HotfixResultData> result) {
     auto* driver = engine::GameObject::Create("Driver")->AddComponent<runtime::HotfixDownloader>();
-    driver->Init(result, [this](std::shared_ptr<runtime::HotfixResultData>) { ++completed; }, nullptr, dialog_);
+    driver->Init(
+        result, [this](std::shared_ptr<runtime::HotfixResultData>) { ++completed; }, nullptr, dialog_);
     return driver;
   }
 

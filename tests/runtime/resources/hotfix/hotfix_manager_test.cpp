@@ -23,8 +23,8 @@ TEST_F(HotfixTest, FirstStartSavesTheBuiltInConfigurationAndWipesTheBundleRoot) 
 }
 
 TEST_F(HotfixTest, APackageWithNewerResourcesKeepsOnlyUnchangedOnDemandBundles) {
-  BundleInfo core = Bundle("core", "old core"), same = Bundle("same", "S", "g2"), changed = Bundle("changed", "C1", "g2"),
-             gone = Bundle("gone", "G", "g2");
+  BundleInfo core = Bundle("core", "old core"), same = Bundle("same", "S", "g2"),
+             changed = Bundle("changed", "C1", "g2"), gone = Bundle("gone", "G", "g2");
   WriteSaved(Config(5, {core, same, changed, gone}));
   for (const BundleInfo& b : {core, same, changed, gone}) testing::WriteFile(SavedRoot() / b.fileName, b.name);
   testing::WriteFile(Area() / "downloadversion.txt", "1.0.0.5");
