@@ -118,22 +118,28 @@ std::string CopyInto(const std::filesystem::path& from, const std::filesystem::p
   return failure;
 }
 
-// Flushes a file named by path (a hard link's data, written by someone else).
-std::string SyncPath(const std::filesystem::path& file) {
+}  // namespace
+
+std::string FlushFile(const std::filesystem::path& file) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return "cannot open " + file.string() + ": " + std::strerror(errno);
   int failure = SyncAndClose(fd);
   return failure == 0 ? "" : "cannot flush " + file.string() + ": " + std::strerror(failure);
 }
 
-}  // namespace
+void StartFlush(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::close(fd);
+}
 
 bool CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
   std::error_code ec;
   if (to.has_parent_path()) std::filesystem::create_directories(to.parent_path(), ec);
   std::filesystem::path temp = to.parent_path() / TempName(to);
   // A link costs no copy of a large file; the download it names is never written again.
-  std::string failure = ::link(from.c_str(), temp.c_str()) == 0 ? SyncPath(temp) : CopyInto(from, temp);
+  std::string failure = ::link(from.c_str(), temp.c_str()) == 0 ? FlushFile(temp) : CopyInto(from, temp);
   if (failure.empty() && Faulted(to)) failure = "injected write failure for " + to.string();
   if (failure.empty() && ::rename(temp.c_str(), to.c_str()) != 0)
     failure = "cannot replace " + to.string() + ": " + std::strerror(errno);

@@ -24,6 +24,12 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, 
 // Creates missing folders. The write fault of SetWriteFaultForTests applies to `to`.
 bool CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);
 
+// Flushes the file's data to the disk; "" or why it failed.
+std::string FlushFile(const std::filesystem::path& file);
+// Starts writing the file's data to the disk and returns at once, so that a later flush
+// (CopyFileAtomic's) finds little left to wait for. Failures are ignored.
+void StartFlush(const std::filesystem::path& file);
+
 // Flushes the open file `fd` to the disk and then closes it, also when the flush failed.
 // Returns the errno of the first failure, or 0.
 int SyncAndClose(int fd);

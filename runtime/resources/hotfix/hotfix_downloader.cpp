@@ -168,6 +168,9 @@ void HotfixDownloader::OnBundleDownloaded(const std::shared_ptr<Slot>& slot, boo
   std::weak_ptr<Slot> weak = slot;
   engine.threadPool().Submit([&engine, weak, path = slot->path, alive = std::weak_ptr<int>(alive_), this] {
     std::string digest = MD5Helper::FileMD5(path);
+    // Its way to the disk starts now, while later bundles download, so that the
+    // switch-in's flush has little left to wait for.
+    if (!digest.empty()) engine::files::StartFlush(path);
     engine.Post([weak, digest = std::move(digest), alive, this] {
       auto s = weak.lock();
       if (!s || s->dropped || alive.expired()) return;
