@@ -25,28 +25,17 @@
 #include "runtime/resources/hotfix/hotfix_downloader.h"
 #include "runtime/resources/paths/path.h"
 #include "runtime/root/runtime_registry.h"
+#include "tests/support/nginx_server.h"
 
 namespace fs = std::filesystem;
 using namespace kestrin;
 using Clock = std::chrono::steady_clock;
 
-namespace {
-
-int FreePort() {
-  FILE* pipe =
-      popen("python3 -c 'import socket; s=socket.socket(); s.bind((\"127.0.0.1\",0)); print(s.getsockname()[1])'", "r");
-  int port = 0;
-  if (pipe && std::fscanf(pipe, "%d", &port) != 1) port = 0;
-  if (pipe) pclose(pipe);
-  return port;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   int mb = argc > 1 ? std::atoi(argv[1]) : 100;
   int count = argc > 2 ? std::atoi(argv[2]) : 200;
-  fs::path root = fs::temp_directory_path() / ("kestrin-hotfix-bench-" + std::to_string(::getpid()));
+  testing::TempFolder folder;
+  fs::path root = folder.path();
   fs::path www = root / "www", data = root / "data", builtIn = root / "builtin";
   fs::create_directories(www);
   fs::create_directories(builtIn / "AssetBundles" / "Android");
@@ -74,16 +63,8 @@ int main(int argc, char** argv) {
   engine::files::WriteFileAtomic(builtIn / "AssetBundles" / "Android" / "version.txt", local.ToJson());
   engine::files::WriteFileAtomic(www / ("version_" + server.version() + ".txt"), server.ToJson());
 
-  int port = FreePort();
-  std::string conf = "worker_processes 1; daemon on; pid " + root.string() + "/nginx.pid; error_log " + root.string() +
-                     "/error.log;\nevents { worker_connections 64; }\nhttp { access_log off; sendfile on; "
-                     "keepalive_requests 10000;\n  client_body_temp_path " +
-                     root.string() + "; proxy_temp_path " + root.string() + "; fastcgi_temp_path " + root.string() +
-                     "; uwsgi_temp_path " + root.string() + "; scgi_temp_path " + root.string() +
-                     ";\n  server { listen 127.0.0.1:" + std::to_string(port) + "; root " + www.string() + "; } }\n";
-  engine::files::WriteFileAtomic(root / "nginx.conf", conf);
-  std::string nginx = "nginx -c " + (root / "nginx.conf").string() + " -p " + root.string();
-  if (std::system(nginx.c_str()) != 0) {
+  testing::NginxServer nginx(www);
+  if (!nginx.running()) {
     std::fprintf(stderr, "nginx did not start\n");
     return 1;
   }
@@ -102,7 +83,7 @@ int main(int argc, char** argv) {
     auto* object = engine::GameObject::Create("Kestrin");
     auto* config = object->AddComponent<runtime::ConfigComponent>();
     config->Manager().AddConfig("HotfixUrlAndroid", false, 0, 0, "dev");
-    config->Manager().AddConfig("HotfixUrlAndroid", false, 0, 0, "http://127.0.0.1:" + std::to_string(port));
+    config->Manager().AddConfig("HotfixUrlAndroid", false, 0, 0, nginx.Url(""));
     object->AddComponent<runtime::EventComponent>();
     auto* hotfix = object->AddComponent<runtime::HotfixComponent>();
     runtime::HotfixManager& manager = hotfix->GetHotfixManager();
@@ -137,9 +118,5 @@ int main(int argc, char** argv) {
   }
   std::printf("hotfix_seconds=%.3f longest_frame_ms=%.2f frames=%d ok=%d mb=%d count=%d\n", seconds, longest, frames,
               ok ? 1 : 0, mb, count);
-  std::fflush(stdout);
-  if (std::system((nginx + " -s stop").c_str()) != 0) std::fprintf(stderr, "nginx did not stop\n");
-  std::error_code ec;
-  fs::remove_all(root, ec);
   return ok ? 0 : 1;
 }
