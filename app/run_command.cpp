@@ -1,5 +1,7 @@
 #include "app/run_command.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <map>
 #include <thread>
 
+#include "app/download_progress.h"
 #include "app/pack_command.h"
 #include "app/startup_report.h"
 #include "engine/assets/scene_file.h"
@@ -150,6 +153,7 @@ int RunCommand(const std::vector<std::string>& args) {
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
+  DownloadProgress progress(stdout, ::isatty(STDOUT_FILENO) != 0);
   for (long frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
     auto [begin, end] = options.events.equal_range(frame);
     bool quit = false;
@@ -170,6 +174,7 @@ int RunCommand(const std::vector<std::string>& args) {
       engine.Step(std::chrono::duration<double>(now - last).count());
       last = now;
     }
+    progress.Update(engine.world(), std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
   }
   if (!engine.application().isQuitting()) engine.application().RaiseQuit();
   std::printf("kestrin: stopped after %lld frames\n", static_cast<long long>(engine.time().frameCount()));

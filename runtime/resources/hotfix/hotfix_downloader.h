@@ -50,6 +50,8 @@ class HotfixDownloader : public engine::Behaviour {
   void Stop();
 
   DownloadState State() const { return state_; }
+  // The result being downloaded; null before Init.
+  const HotfixResultData* Result() const { return result_.get(); }
   // Bytes of the completed bundles plus those of the bundles in flight (each at most its size).
   uint64_t DownloadedSize() const;
   // DownloadedSize over the result's TotalSize, in [0, 1]; 1 for an empty result.
