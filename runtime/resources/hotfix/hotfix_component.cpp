@@ -1,7 +1,9 @@
 #include "runtime/resources/hotfix/hotfix_component.h"
 
+#include "engine/core/engine.h"
 #include "engine/lua/lua.h"
 #include "runtime/resources/hotfix/hotfix_downloader.h"
+#include "runtime/resources/paths/path.h"
 
 namespace kestrin::runtime {
 
@@ -36,6 +38,10 @@ void HotfixComponent::SetGroupManager(std::unique_ptr<BundleGroupManager> manage
   hotfixManager_->SetGroupManager(groupManager_.get());
 }
 
+void HotfixComponent::GoToAppDownload() {
+  engine::Engine::Current().application().OpenURL(Path::AppDownload::Uri::GetStoreUri());
+}
+
 void HotfixComponent::BindLua(engine::lua::State& lua) {
   HotfixResultData::BindLua(lua);
   HotfixDownloader::BindLua(lua);
@@ -47,7 +53,19 @@ void HotfixComponent::BindLua(engine::lua::State& lua) {
       .Property("RemoteResVersion", &HotfixComponent::RemoteResVersion, &HotfixComponent::SetRemoteResVersion)
       .Property("CheckServerVersionListFileTimeout", &HotfixComponent::CheckServerVersionListFileTimeout)
       .Property("DownloadFileFromServerTimeout", &HotfixComponent::DownloadFileFromServerTimeout)
-      .Method("RequestRemoteAbConfig", &HotfixComponent::RequestRemoteAbConfig);
+      .Property("UIHotfixABPath", [](HotfixComponent&) { return std::string(UIHotfixABPath); })
+      .Property("UIHotfixAssetName", [](HotfixComponent&) { return std::string(UIHotfixAssetName); })
+      .Property("UIAppDownloadABPath", [](HotfixComponent&) { return std::string(UIAppDownloadABPath); })
+      .Property("UIAppDownloadAssetName", [](HotfixComponent&) { return std::string(UIAppDownloadAssetName); })
+      .Method("RequestRemoteAbConfig", &HotfixComponent::RequestRemoteAbConfig)
+      .Method("GoToAppDownload", &HotfixComponent::GoToAppDownload)
+      .Method("GetBundleGroupName", &HotfixComponent::GetBundleGroupName)
+      .Method("GetBundleGroupNameByAbPath", &HotfixComponent::GetBundleGroupNameByAbPath)
+      .Method("CheckHotfix", [](HotfixComponent& self, engine::lua::Function callback) {
+        self.CheckHotfix([callback](std::shared_ptr<HotfixResultData> result) {
+          if (callback.IsValid()) callback.Call(result);
+        });
+      });
 }
 
 }  // namespace kestrin::runtime

@@ -44,6 +44,8 @@ class HotfixComponent : public KestrinComponent {
   int CheckServerVersionListFileTimeout() const { return m_CheckServerVersionListFileTimeout; }
   int DownloadFileFromServerTimeout() const { return m_DownloadFileFromServerTimeout; }
 
+  // Opens the store page of the application with the system's address opener.
+  void GoToAppDownload();
   void RequestRemoteAbConfig() { hotfixManager_->RequestRemoteAbConfig(); }
   void CheckHotfix(HotfixManager::CheckCallback callback) { hotfixManager_->CheckHotfix(std::move(callback)); }
   std::string GetBundleGroupName(const std::string& name) const { return hotfixManager_->GetBundleGroupName(name); }

@@ -10,6 +10,8 @@
 #include "runtime/core/components/launcher_component.h"
 #include "runtime/core/crypto/md5_helper.h"
 #include "runtime/core/log/log.h"
+#include "runtime/resources/assets/asset_component.h"
+#include "runtime/resources/bundles/ab_load_manager.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/resources/hotfix/file_downloader.h"
 #include "runtime/resources/paths/path.h"
@@ -258,6 +260,87 @@ bool HotfixManager::IsDownloadedFileValid(const std::string& name, const std::st
   else
     engine::EngineLog::Error("资源下载错误: " + name + ", hash不一致, 删除文件后重新下载");
   return false;
+}
+
+// ---- group pre-checks -------------------------------------------------------------------
+
+OrderedMap<std::string, HotfixManager::BundleInfo> HotfixManager::CollectGroupBundles(
+    const std::string& groupName, const AssetBundleConfig& config, const std::vector<std::string>* refAbPaths) const {
+  OrderedMap<std::string, BundleInfo> bundles;
+  if (IsBuiltInGroup(groupName)) return bundles;
+  std::vector<std::string> remembered;
+  if (refAbPaths)
+    for (const std::string& path : *refAbPaths) {
+      std::string name = AssetBundleNameUtil::FormatAbPath(path);
+      const BundleInfo* bundle = config.bundles.Find(name);
+      if (!bundle)
+        Log::Error("Bundle不存在！" + name);
+      else if (!IsBuiltInGroup(bundle->groupName))
+        remembered.push_back(name);
+    }
+  auto* asset = KestrinComponentsGroup::Find<AssetComponent>();
+  ABLoadManager* loader =
+      asset && asset->GetAssetLoadManager() ? asset->GetAssetLoadManager()->GetABLoadManager() : nullptr;
+  for (const auto& [name, bundle] : config.bundles) {
+    bool wanted =
+        bundle.groupName == groupName || std::find(remembered.begin(), remembered.end(), name) != remembered.end();
+    if (!wanted) continue;
+    bundles.Set(name, bundle);
+    const std::vector<std::string>* depends = loader ? loader->BundleDepends().Find(name) : nullptr;
+    if (!depends) continue;
+    for (const std::string& dependency : *depends) {
+      const BundleInfo* other = config.bundles.Find(dependency);
+      if (!other || other->groupName == bundle.groupName || IsBuiltInGroup(other->groupName)) continue;
+      engine::EngineLog::Warning("资源组" + groupName + "依赖的其它组资源：" + dependency);
+      bundles.Set(dependency, *other);
+    }
+  }
+  return bundles;
+}
+
+bool HotfixManager::QuickCheckBundles(const std::string& groupName, const std::vector<std::string>* refBundles) const {
+  return EditorResourceMode() || (IsBuiltInGroup(groupName) && (!refBundles || refBundles->empty()));
+}
+
+uint8_t HotfixManager::IsDownloadedGroupBundles(const std::string& groupName,
+                                                const std::vector<std::string>* refAbPaths) const {
+  if (EditorResourceMode()) return 0;
+  if (!local_ || !local_->IsExistGroup(groupName)) {
+    Log::Error("资源组不存在！" + groupName);
+    return 2;
+  }
+  if (IsBuiltInGroup(groupName) && !refAbPaths) return 0;
+  CheckDownloadVersion(*local_);
+  for (const auto& [name, bundle] : CollectGroupBundles(groupName, *local_, refAbPaths)) {
+    std::string saved = Path::AB::Persistent::GetFileFullPath(bundle.fileName);
+    std::string downloaded = Path::AB::Persistent::GetFileDownloadFullPath(bundle.fileName);
+    bool present = (!saved.empty() && fs::exists(saved)) || (!downloaded.empty() && fs::exists(downloaded));
+    if (!present) return 1;
+  }
+  return 0;
+}
+
+std::shared_ptr<HotfixResultData> HotfixManager::GetDownloadBundles(const std::string& groupName,
+                                                                    const std::vector<std::string>* refAbPaths) const {
+  auto result = std::make_shared<HotfixResultData>();
+  if (EditorResourceMode()) return result;
+  if (!local_ || !local_->IsExistGroup(groupName)) {
+    Log::Error("资源组不存在！" + groupName);
+    result->result = HotfixCheckResult::Error;
+    return result;
+  }
+  if (IsBuiltInGroup(groupName) && !refAbPaths) return result;
+  CheckDownloadVersion(*local_);
+  for (const auto& [name, bundle] : CollectGroupBundles(groupName, *local_, refAbPaths)) {
+    std::string saved = Path::AB::Persistent::GetFileFullPath(bundle.fileName);
+    if ((!saved.empty() && fs::exists(saved)) || IsDownloadedFileValid(bundle.fileName, bundle.md5)) continue;
+    result->AddDownloadFile(bundle);
+  }
+  if (result->TotalCount() == 0) return result;
+  SaveDownloadVersion(local_->version());
+  result->result = HotfixCheckResult::Ready;
+  result->localCfg = result->serverCfg = local_;
+  return result;
 }
 
 // ---- the rest -----------------------------------------------------------------------------

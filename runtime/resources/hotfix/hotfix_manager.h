@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/task.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
@@ -60,6 +61,18 @@ class HotfixManager {
   std::string GetBundleGroupName(const std::string& bundleName) const;
   std::string GetBundleGroupNameByAbPath(const std::string& abPath) const;
 
+  // Group pre-checks for the scripts' road to a group download through the driver.
+  // True in editor-resource mode, or for a built-in group asked without bundles.
+  bool QuickCheckBundles(const std::string& groupName, const std::vector<std::string>* refBundles) const;
+  // 0: everything of the group (and of `refAbPaths`) is on the device; 1: something is
+  // missing; 2: no such group.
+  uint8_t IsDownloadedGroupBundles(const std::string& groupName, const std::vector<std::string>* refAbPaths) const;
+  // The missing bundles of the group as a result for the driver (versions equal, so the
+  // local version's addresses are used); Skip when nothing is missing, Error for an
+  // unknown group.
+  std::shared_ptr<HotfixResultData> GetDownloadBundles(const std::string& groupName,
+                                                       const std::vector<std::string>* refAbPaths) const;
+
   // Whether the download area's copy of `name` exists and matches `md5`; a mismatching
   // one is deleted. An empty digest, expected or computed, never matches.
   bool IsDownloadedFileValid(const std::string& name, const std::string& md5) const;
@@ -91,6 +104,8 @@ class HotfixManager {
   static void DeleteDownloadDir();
   static void SaveDownloadVersion(const std::string& version);
   bool IsBuiltInGroup(const std::string& group) const;
+  OrderedMap<std::string, BundleInfo> CollectGroupBundles(const std::string& groupName, const AssetBundleConfig& config,
+                                                          const std::vector<std::string>* refAbPaths) const;
   bool EditorResourceMode() const;
   void InitGroups() const;
 

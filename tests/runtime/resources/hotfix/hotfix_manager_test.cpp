@@ -143,5 +143,33 @@ TEST_F(HotfixTest, NothingToDownloadSwitchesTheServerConfigurationInWithThePacka
   EXPECT_EQ(hotfix_->BundleConfig()->bundles.Find("d.bundle")->md5, Bundle("d", "D2").md5);
 }
 
+TEST_F(HotfixTest, GroupPreChecksFindTheMissingBundlesOfAnOnDemandGroup) {
+  BundleInfo a = Bundle("a", "A"), x = Bundle("x", "X", "g2"), y = Bundle("y", "Y", "g2");
+  WriteBuiltIn(Config(1, {a, x, y}));
+  Merge();
+  testing::WriteFile(SavedRoot() / x.fileName, "X");
+  EXPECT_TRUE(manager().QuickCheckBundles("c", nullptr));
+  EXPECT_FALSE(manager().QuickCheckBundles("g2", nullptr));
+  EXPECT_EQ(manager().IsDownloadedGroupBundles("c", nullptr), 0);
+  EXPECT_EQ(manager().IsDownloadedGroupBundles("nope", nullptr), 2);
+  EXPECT_EQ(manager().IsDownloadedGroupBundles("g2", nullptr), 1);
+  EXPECT_EQ(manager().GetDownloadBundles("nope", nullptr)->result, HotfixCheckResult::Error);
+
+  auto result = manager().GetDownloadBundles("g2", nullptr);
+  ASSERT_EQ(result->result, HotfixCheckResult::Ready);
+  ASSERT_EQ(result->Waiting().size(), 1u);
+  EXPECT_EQ(result->Waiting()[0].name, "y.bundle");
+  EXPECT_EQ(result->localCfg, result->serverCfg);
+  EXPECT_EQ(engine::files::ReadFile(Area() / "downloadversion.txt"), "1.0.0.1");
+
+  // A valid copy in the download area counts as present; a wrong one is deleted.
+  testing::WriteFile(Area() / y.fileName, "Y");
+  EXPECT_EQ(manager().IsDownloadedGroupBundles("g2", nullptr), 0);
+  EXPECT_EQ(manager().GetDownloadBundles("g2", nullptr)->result, HotfixCheckResult::Skip);
+  testing::WriteFile(Area() / y.fileName, "damaged");
+  EXPECT_EQ(manager().GetDownloadBundles("g2", nullptr)->result, HotfixCheckResult::Ready);
+  EXPECT_FALSE(std::filesystem::exists(Area() / y.fileName));
+}
+
 }  // namespace
 }  // namespace kestrin::runtime
