@@ -302,6 +302,7 @@ void HotfixDownloader::TrackHotfixEvent(const std::string& name) const {
 void HotfixDownloader::BindLua(engine::lua::State& lua) {
   using D = HotfixDownloader;
   engine::lua::Class<D>(lua, "Kestrin.Runtime.HotfixDownloader")
+      .Base<engine::Behaviour>()
       .Method("StartHotfix", &D::StartHotfix)
       .Method("Stop", &D::Stop)
       .Property("State", [](D& d) { return static_cast<int>(d.State()); })
