@@ -127,6 +127,25 @@ std::string FlushFile(const std::filesystem::path& file) {
   return failure == 0 ? "" : "cannot flush " + file.string() + ": " + std::strerror(failure);
 }
 
+namespace {
+
+// Waits until the file's data is written to the device, without the cache flush of an
+// fsync: one such barrier per bundle would cost more than the download. The journal
+// commit of the rename (or the next fsync, that of the saved configuration) makes it
+// durable; the file system writes data before the metadata that names it.
+std::string WaitWritten(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "cannot open " + file.string() + ": " + std::strerror(errno);
+  constexpr unsigned kWait = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+  std::string failure = ::sync_file_range(fd, 0, 0, kWait) == 0
+                            ? ""
+                            : "cannot write " + file.string() + " to the disk: " + std::strerror(errno);
+  ::close(fd);
+  return failure;
+}
+
+}  // namespace
+
 void StartFlush(const std::filesystem::path& file) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
@@ -139,7 +158,7 @@ bool CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::pa
   if (to.has_parent_path()) std::filesystem::create_directories(to.parent_path(), ec);
   std::filesystem::path temp = to.parent_path() / TempName(to);
   // A link costs no copy of a large file; the download it names is never written again.
-  std::string failure = ::link(from.c_str(), temp.c_str()) == 0 ? FlushFile(temp) : CopyInto(from, temp);
+  std::string failure = ::link(from.c_str(), temp.c_str()) == 0 ? WaitWritten(temp) : CopyInto(from, temp);
   if (failure.empty() && Faulted(to)) failure = "injected write failure for " + to.string();
   if (failure.empty() && ::rename(temp.c_str(), to.c_str()) != 0)
     failure = "cannot replace " + to.string() + ": " + std::strerror(errno);

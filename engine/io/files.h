@@ -19,7 +19,9 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, 
 
 // Puts the content of `from` at `to` so that `to` is at every moment either its old file
 // or the whole new one, even across a kill: a hard link (or, across file systems, a copy)
-// under a temporary name in `to`'s folder is flushed and renamed over `to`. `from` stays.
+// under a temporary name in `to`'s folder is written to the disk and renamed over `to`.
+// `from` stays. A link's data is waited for without a cache flush of its own; the next
+// flush of the file system (WriteFileAtomic's, say) makes it durable.
 // On failure `to` and `from` are as they were, `error` says why, the result is false.
 // Creates missing folders. The write fault of SetWriteFaultForTests applies to `to`.
 bool CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);

@@ -33,7 +33,7 @@ class HotfixDownloader : public engine::Behaviour {
   using CompleteCallback = std::function<void(std::shared_ptr<HotfixResultData>)>;
 
   // Bundles queued behind the current one at most.
-  static constexpr size_t kPrefetchWindow = 16;
+  static constexpr size_t kPrefetchWindow = 32;
 
   HotfixDownloader();
   ~HotfixDownloader() override;

@@ -155,7 +155,9 @@ TEST_P(HotfixKillTest, TheNextStartResumesOrRedoesAndEndsWithOnlyVerifiedBundles
   EXPECT_EQ(Saved(oldA), newA);
   EXPECT_EQ(Saved(oldB), newB);
   // Once both bodies were on disk, the next start fetches no bundle again.
-  if (point != KillPoint::MidBody) EXPECT_EQ(BundleRequests(), requestsBefore);
+  if (point != KillPoint::MidBody) {
+    EXPECT_EQ(BundleRequests(), requestsBefore);
+  }
 }
 
 std::string PointName(const ::testing::TestParamInfo<KillPoint>& info) {
