@@ -154,14 +154,32 @@ class Packer {
     appVersion_ = app->at("version").get<std::string>();
   }
 
-  static std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
+  // The folder's entries but hidden ones, in name order. A folder that cannot be listed
+  // (unreadable, or a path beyond the system's limit) is an error: its assets would be
+  // missing from the bundles without a word.
+  std::vector<fs::directory_entry> SortedEntries(const fs::path& folder) {
     std::vector<fs::directory_entry> entries;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-      if (!IsHidden(entry.path())) entries.push_back(entry);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      if (!IsHidden(it->path())) entries.push_back(*it);
+    if (ec) Error(folder, "cannot be read: " + ec.message());
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.path().filename().string() < b.path().filename().string(); });
     return entries;
+  }
+
+  // Links to folders are not followed. A link to a file may lead anywhere in the game
+  // folder or its Assets folder (which may itself be a link), never outside them: the
+  // bundles would carry a file the game does not hold. True, reported, for a refused link.
+  bool RefusedLink(const fs::directory_entry& entry) {
+    std::error_code ec;
+    if (!entry.is_symlink(ec)) return false;
+    if (entry.is_directory(ec)) return Error(entry.path(), "links to folders are not followed"), true;
+    fs::path target = fs::canonical(entry.path(), ec);
+    // A dangling link has no target, and is refused as no regular file.
+    if (ec || IsInside(target, options_.source) || IsInside(target, options_.source / "Assets")) return false;
+    Error(entry.path(), "a link to " + target.generic_string() + ", outside the game folder");
+    return true;
   }
 
   void Collect(const fs::path& folder) {
@@ -177,9 +195,8 @@ class Packer {
       std::error_code ec;
       const fs::path& path = entry.path();
       std::string fileName = path.filename().string();
-      if (entry.is_symlink(ec) && entry.is_directory(ec)) {
-        Error(path, "links to folders are not followed");
-      } else if (entry.is_directory(ec) && relative == "Assets" && fileName == kScriptSources) {
+      if (RefusedLink(entry)) continue;
+      if (entry.is_directory(ec) && relative == "Assets" && fileName == kScriptSources) {
         CollectScriptRoots(path);
       } else if (entry.is_directory(ec)) {
         subfolders.push_back(path);
@@ -242,9 +259,8 @@ class Packer {
     for (const auto& entry : SortedEntries(folder)) {
       std::error_code ec;
       const fs::path& path = entry.path();
-      if (entry.is_symlink(ec) && entry.is_directory(ec)) {
-        Error(path, "links to folders are not followed");
-      } else if (entry.is_directory(ec)) {
+      if (RefusedLink(entry)) continue;
+      if (entry.is_directory(ec)) {
         CollectScripts(root, path, bundle, keys);
       } else if (!entry.is_regular_file(ec) || !path.filename().string().ends_with(kScriptEnding)) {
         Error(path, "only .lua files belong among the script sources");
@@ -476,26 +492,6 @@ class Packer {
 bool Pack(const PackOptions& options, std::vector<std::string>& errors) {
   Packer packer(options, errors);
   return packer.Run();
-}
-
-bool NeedsPack(const fs::path& source, const fs::path& output) {
-  std::error_code ec;
-  fs::path version = output / "AssetBundles" / runtime::Path::PlatformName() / "version.txt";
-  fs::file_time_type packed = fs::last_write_time(version, ec);
-  if (ec) return true;
-  // A source of the very time of the pack counts as newer: the file system's clock is
-  // coarse, and a file saved within the same tick after the pack read it must not be missed.
-  auto notOlder = [&](const fs::path& path) { return fs::last_write_time(path, ec) >= packed; };
-  // boot.json gives the application version; the key record scrambles the scripts.
-  for (const fs::path& file : {source / "boot.json", source / "resources" / "Aes.json"})
-    if (fs::exists(file, ec) && notOlder(file)) return true;
-  fs::path assets = source / "Assets";
-  if (!fs::is_directory(assets, ec)) return false;
-  if (notOlder(assets)) return true;
-  for (auto it = fs::recursive_directory_iterator(assets, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-    if (notOlder(it->path())) return true;
-  return false;
 }
 
 int PackCommand(const std::vector<std::string>& args) {

@@ -6,7 +6,8 @@
 //     ("Assets/Game/Prefabs" gives "assets@game@prefabs.bundle") and stored under
 //     BundleNameEncode of that name; its group is GetBundleGroupName of the name;
 //   - each file is one asset of the kind its extension gives (engine/assets/source_assets.h);
-//     hidden files and folders are left out;
+//     hidden files and folders are left out; a folder or file that cannot be read is an
+//     error, as are a link to a folder and a link to a file outside SRC (or SRC/Assets);
 //   - an optional "bundle.json" in a folder, {"dependencies": ["Assets/Game/Common"]},
 //     names the bundles it depends on by their folder paths;
 //   - SRC/Assets/LuaScripts holds the Lua sources, one folder per script bundle of the
@@ -34,11 +35,6 @@ struct PackOptions {
 
 // Packs, or writes nothing and fills `errors` with one "<file>: <reason>" per problem.
 bool Pack(const PackOptions& options, std::vector<std::string>& errors);
-
-// True when `output` has no packed "version.txt" or one not newer than a file or folder
-// below `source`/Assets, than `source`/boot.json (which gives the application version) or
-// than `source`/resources/Aes.json (whose key scrambles the scripts).
-bool NeedsPack(const std::filesystem::path& source, const std::filesystem::path& output);
 
 // Returns the process exit status.
 int PackCommand(const std::vector<std::string>& args);

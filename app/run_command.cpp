@@ -11,6 +11,7 @@
 
 #include "app/download_progress.h"
 #include "app/pack_command.h"
+#include "app/pack_staleness.h"
 #include "app/startup_report.h"
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
@@ -92,8 +93,8 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
   return true;
 }
 
-// One command runs a game: its bundles are packed first when they are missing or older
-// than its sources. False when packing failed (the errors are printed).
+// One command runs a game: its bundles are packed first when they are missing, damaged
+// or older than its sources. False when packing failed (the errors are printed).
 bool PackIfStale(const std::filesystem::path& game, const std::filesystem::path& builtIn) {
   if (!NeedsPack(game, builtIn)) return true;
   std::vector<std::string> errors;

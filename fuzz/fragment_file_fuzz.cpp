@@ -15,20 +15,31 @@
 
 using namespace kestrin;
 
+namespace {
+
+std::filesystem::path g_folder;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::EngineLog::SetConsoleEnabled(false);
+  g_folder = std::filesystem::temp_directory_path() / ("kestrin-fragment-fuzz-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(g_folder);
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(g_folder, ec);
+  });
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path folder = [] {
-    engine::EngineLog::SetConsoleEnabled(false);
-    auto path = std::filesystem::temp_directory_path() / ("kestrin-fragment-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  std::filesystem::remove_all(folder / "PersistFileFragments");
+  std::filesystem::remove_all(g_folder / "PersistFileFragments");
   engine::EngineOptions options;
-  options.dataFolder = folder;
+  options.dataFolder = g_folder;
   options.workerThreads = 1;
   engine::Engine engine(options);
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::filesystem::path file = folder / "PersistFileFragments" / "game.dat";
+  std::filesystem::path file = g_folder / "PersistFileFragments" / "game.dat";
   if (!engine::files::WriteFileAtomic(file, bytes)) return 0;
   runtime::FileFragmentManager manager(false);
   bool loaded = manager.Load();

@@ -18,6 +18,6 @@ ctest --test-dir build -j"$jobs" --output-on-failure --timeout 300
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DKESTRIN_SANITIZE=ON -DKESTRIN_BUILD_TESTS=ON \
   -DKESTRIN_BUILD_BENCH=OFF >/dev/null
 # Only the test programs: the command-line tools add nothing the tests do not already run.
-cmake --build build-sanitize -j"$jobs" --target engine_tests runtime_tests app_tests
+cmake --build build-sanitize -j"$jobs" --target engine_tests runtime_tests app_tests fuzz_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize -j"$jobs" --output-on-failure --timeout 600

@@ -102,7 +102,13 @@ void ObjectTreeReader::Fill(GameObject& object, const nlohmann::json& node) {
 
 GameObject* ObjectTreeReader::Read(const nlohmann::json& node, GameObject* parent, Scene* scene) {
   DepthScope depth(depth_);
-  if (depth_ > kMaxDepth) context_.Fail("objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  if (depth_ > kMaxDepth) {
+    // The whole place would repeat "children[i]." a thousand times over.
+    constexpr size_t kShownSegments = 6;  // three levels at either end
+    ReadContext::FailAt(context_.Source(), context_.AbridgedPlace(kShownSegments, kShownSegments),
+                        "an object at depth " + std::to_string(depth_) + ", objects nested deeper than " +
+                            std::to_string(kMaxDepth) + " levels");
+  }
   if (!node.is_object()) context_.Fail("expected an object");
   std::string name = Member<std::string>(node, "name", "GameObject", context_);
   bool active = Member<bool>(node, "active", true, context_);

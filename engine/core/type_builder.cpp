@@ -2,13 +2,24 @@
 
 namespace kestrin::engine {
 
-std::string ReadContext::Place() const {
+namespace {
+
+std::string Join(std::vector<std::string>::const_iterator begin, std::vector<std::string>::const_iterator end) {
   std::string place;
-  for (const std::string& segment : places_) {
-    if (!place.empty() && segment.front() != '[' && segment.front() != '.') place += '.';
-    place += segment;
+  for (auto segment = begin; segment != end; ++segment) {
+    if (!place.empty() && segment->front() != '[' && segment->front() != '.') place += '.';
+    place += *segment;
   }
   return place;
+}
+
+}  // namespace
+
+std::string ReadContext::Place() const { return Join(places_.begin(), places_.end()); }
+
+std::string ReadContext::AbridgedPlace(size_t first, size_t last) const {
+  if (places_.size() <= first + last) return Place();
+  return Join(places_.begin(), places_.begin() + first) + " ... " + Join(places_.end() - last, places_.end());
 }
 
 void ReadContext::Fail(std::string_view reason) const { FailAt(source_, Place(), reason); }

@@ -55,6 +55,9 @@ class ReadContext {
   };
 
   std::string Place() const;
+  // The place with only its first `first` and last `last` segments ("objects", "[2]" and
+  // "components" are three), the ones between shown as " ... ", when it has more.
+  std::string AbridgedPlace(size_t first, size_t last) const;
   const std::string& Source() const { return source_; }
   // Throws DataError "source: place: reason".
   [[noreturn]] void Fail(std::string_view reason) const;

@@ -1,8 +1,10 @@
 #include "engine/io/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -13,17 +15,53 @@
 namespace kestrin::engine::files {
 namespace {
 
+constexpr std::string_view kTempMark = ".tmp";
+
 std::mutex g_faultMutex;
 std::function<bool(const std::filesystem::path&)> g_fault;
+WriteFault g_faultKind = WriteFault::kFailBeforeRename;
 
-bool Faulted(const std::filesystem::path& file) {
+bool Faulted(const std::filesystem::path& file, WriteFault kind) {
   std::lock_guard lock(g_faultMutex);
-  return g_fault && g_fault(file);
+  return g_fault && g_faultKind == kind && g_fault(file);
 }
 
 std::string TempName(const std::filesystem::path& file) {
   static std::atomic<unsigned> counter{0};
-  return file.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+  return file.filename().string() + std::string(kTempMark) + std::to_string(::getpid()) + "_" +
+         std::to_string(counter++);
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A temporary file of TempName: the name of the file it was to replace, and the writer's pid.
+struct TempFile {
+  std::string_view target;
+  pid_t pid;
+};
+
+std::optional<TempFile> ParseTempName(std::string_view name) {
+  size_t mark = name.rfind(kTempMark);
+  if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+  std::string_view numbers = name.substr(mark + kTempMark.size());
+  size_t underscore = numbers.find('_');
+  if (underscore == std::string_view::npos) return std::nullopt;
+  std::string_view pid = numbers.substr(0, underscore);
+  if (!AllDigits(pid) || !AllDigits(numbers.substr(underscore + 1)) || pid.size() > 9) return std::nullopt;
+  return TempFile{name.substr(0, mark), static_cast<pid_t>(std::stol(std::string(pid)))};
+}
+
+bool IsRunning(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+// A rename reaches the disk only with the folder that holds it. Returns errno or 0.
+int SyncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int failure = SyncAndClose(fd);
+  // Some file systems cannot flush a folder at all; there is nothing more to wait for.
+  return failure == EINVAL ? 0 : failure;
 }
 
 }  // namespace
@@ -75,15 +113,18 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, 
     std::filesystem::remove(temp, ec);
     return fail("cannot flush " + temp.string() + ": " + std::strerror(failure));
   }
-  if (Faulted(file)) {
+  if (Faulted(file, WriteFault::kFailBeforeRename)) {
     std::filesystem::remove(temp, ec);
     return fail("injected write failure for " + file.string());
   }
+  if (Faulted(file, WriteFault::kKilledBeforeRename)) return fail("injected kill before replacing " + file.string());
   if (::rename(temp.c_str(), file.c_str()) != 0) {
     std::string why = std::strerror(errno);
     std::filesystem::remove(temp, ec);
     return fail("cannot replace " + file.string() + ": " + why);
   }
+  int failure = Faulted(file, WriteFault::kFolderFlushFails) ? EIO : SyncFolder(file.parent_path());
+  if (failure != 0) return fail("cannot flush the folder of " + file.string() + ": " + std::strerror(failure));
   return true;
 }
 
@@ -159,7 +200,12 @@ bool CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::pa
   std::filesystem::path temp = to.parent_path() / TempName(to);
   // A link costs no copy of a large file; the download it names is never written again.
   std::string failure = ::link(from.c_str(), temp.c_str()) == 0 ? WaitWritten(temp) : CopyInto(from, temp);
-  if (failure.empty() && Faulted(to)) failure = "injected write failure for " + to.string();
+  if (failure.empty() && Faulted(to, WriteFault::kFailBeforeRename))
+    failure = "injected write failure for " + to.string();
+  if (failure.empty() && Faulted(to, WriteFault::kKilledBeforeRename)) {
+    if (error) *error = "injected kill before replacing " + to.string();
+    return false;
+  }
   if (failure.empty() && ::rename(temp.c_str(), to.c_str()) != 0)
     failure = "cannot replace " + to.string() + ": " + std::strerror(errno);
   if (failure.empty()) return true;
@@ -168,9 +214,22 @@ bool CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::pa
   return false;
 }
 
-void SetWriteFaultForTests(std::function<bool(const std::filesystem::path&)> fault) {
+void RemoveStaleTempFiles(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& owned) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::optional<TempFile> temp = ParseTempName(name);
+    if (!temp || !owned(temp->target) || (temp->pid != ::getpid() && IsRunning(temp->pid))) continue;
+    // WriteFileAtomic makes plain files only; a link or folder of that name is someone else's.
+    std::error_code kind;
+    if (std::filesystem::is_regular_file(it->symlink_status(kind))) std::filesystem::remove(it->path(), kind);
+  }
+}
+
+void SetWriteFaultForTests(std::function<bool(const std::filesystem::path&)> fault, WriteFault kind) {
   std::lock_guard lock(g_faultMutex);
   g_fault = std::move(fault);
+  g_faultKind = kind;
 }
 
 std::string ToGenericString(const std::filesystem::path& path) { return path.generic_string(); }

@@ -82,7 +82,12 @@ std::variant<int, float, std::string> ReadEntry(const nlohmann::json& entry) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+  // A save killed before its rename left a temporary file beside the preference file.
+  std::string name = file_.filename().string();
+  files::RemoveStaleTempFiles(file_.parent_path(), [&](std::string_view target) { return target == name; });
+  Load();
+}
 
 void PreferenceStore::Load() {
   std::optional<std::string> bytes = files::ReadFile(file_);

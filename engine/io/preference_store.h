@@ -13,7 +13,8 @@ namespace kestrin::engine {
 
 class PreferenceStore {
  public:
-  // Loads `file` when it exists. A damaged file, or one that cannot be read, is moved
+  // Removes the temporary files of `file` that saves killed before their rename left,
+  // then loads `file` when it exists. A damaged file, or one that cannot be read, is moved
   // aside to "<file>.damaged" with a warning in the engine log, and the store starts empty.
   explicit PreferenceStore(std::filesystem::path file);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include "app/pack_staleness.h"
 #include "app/run_command.h"
 #include "engine/assets/bundle_assets.h"
 #include "engine/assets/bundle_manifest.h"
@@ -16,6 +17,7 @@
 #include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/root/runtime_registry.h"
+#include "tests/support/file_access.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrin::app {
@@ -139,8 +141,73 @@ TEST_F(PackTest, AnAssetsFolderThatIsALinkPacksUnderItsOwnName) {
   testing::TempFolder elsewhere;
   fs::rename(game_.path() / "Assets", elsewhere.path() / "Shared");
   fs::create_directory_symlink(elsewhere.path() / "Shared", game_.path() / "Assets");
+  // A link to another of the linked folder's files stays within the game's sources.
+  fs::create_symlink(elsewhere.path() / "Shared/Game/Common/words.txt",
+                     elsewhere.path() / "Shared/Game/Base/words.txt");
   ASSERT_THAT(PackInto(out_.path()), ElementsAre());
   EXPECT_TRUE(fs::exists(Folder(out_.path()) / AssetBundleNameUtil::BundleNameEncode("assets@game@prefabs.bundle")));
+}
+
+TEST_F(PackTest, FoldersThatCannotBeReadFailThePackAndMakeTheOutputStale) {
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  fs::path version = Folder(out_.path()) / "version.txt";
+  fs::last_write_time(version, fs::last_write_time(version) + std::chrono::seconds(10));
+  ASSERT_FALSE(NeedsPack(game_.path(), out_.path()));
+  fs::path locked = game_.path() / "Assets/Game/Locked";
+  game_.Write("Assets/Game/Locked/secret.txt", "x");
+  fs::permissions(locked, fs::perms::none);
+  {
+    testing::EnforcedPermissions enforced;
+    testing::TempFolder out;
+    EXPECT_THAT(PackInto(out.path()), ElementsAre("Assets/Game/Locked: cannot be read: Permission denied"));
+    EXPECT_FALSE(fs::exists(out.path() / "AssetBundles"));
+    EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));  // what it holds is unknown
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+
+  fs::remove_all(locked);
+  fs::path deepest = testing::MakeFoldersBeyondThePathLimit(game_.path() / "Assets/Game/Deep");
+  testing::TempFolder out;
+  std::vector<std::string> errors = PackInto(out.path());
+  testing::RemoveDeepFolder(game_.path() / "Assets/Game/Deep");
+  EXPECT_THAT(errors, ElementsAre(HasSubstr(": cannot be read: File name too long")));
+  EXPECT_FALSE(fs::exists(out.path() / "AssetBundles"));
+}
+
+TEST_F(PackTest, OutputIsStaleWhenItNoLongerHoldsWhatTheLastPackWrote) {
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  fs::path version = Folder(out_.path()) / "version.txt";
+  const auto packed = fs::last_write_time(version) + std::chrono::seconds(10);
+  fs::last_write_time(version, packed);
+  ASSERT_FALSE(NeedsPack(game_.path(), out_.path()));
+  const fs::path bundle = Folder(out_.path()) / AssetBundleNameUtil::BundleNameEncode("assets@game@common.bundle");
+  const std::string bytes = Read(bundle), text = Read(version);
+  std::string flipped = bytes;
+  flipped[flipped.size() / 2] ^= 1;
+  struct Case {
+    const char* name;
+    fs::path file;
+    std::optional<std::string> damaged;  // none: deleted
+  };
+  const Case cases[] = {
+      {"a bundle deleted", bundle, std::nullopt},
+      {"a bundle cut short", bundle, bytes.substr(0, bytes.size() - 1)},
+      {"a bundle of the same size with other bytes", bundle, flipped},
+      {"a version file that cannot be read", version, "{"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string before = Read(c.file);
+    if (c.damaged)
+      testing::WriteFile(c.file, *c.damaged);
+    else
+      fs::remove(c.file);
+    fs::last_write_time(version, packed);
+    EXPECT_TRUE(NeedsPack(game_.path(), out_.path()));
+    testing::WriteFile(c.file, before);
+    fs::last_write_time(version, packed);
+    EXPECT_FALSE(NeedsPack(game_.path(), out_.path()));
+  }
 }
 
 TEST_F(PackTest, RepackingReplacesTheWholeOutputFolder) {
@@ -269,6 +336,28 @@ TEST_F(ScriptPackTest, ScriptSourcesItCannotPackAreNamed) {
   EXPECT_THAT(PackInto(out_.path()), ElementsAre());
   fs::remove(game_.path() / "resources/Aes.json");
   EXPECT_THAT(PackInto(out_.path()), ElementsAre(HasSubstr("resources/Aes.json: no key record")));
+}
+
+TEST_F(ScriptPackTest, LinksToFilesOutsideTheGameAreRefusedNamingBoth) {
+  testing::TempFolder outside;
+  fs::path secret = fs::canonical(outside.Write("secret.txt", "not the game's"));
+  fs::path module = fs::canonical(outside.Write("leak.lua", "return 'not the game's'"));
+  fs::create_symlink(secret, game_.path() / "Assets/Game/Common/leak.txt");
+  fs::create_symlink(module, game_.path() / "Assets/LuaScripts/Logics/leak.lua");
+  EXPECT_THAT(PackInto(out_.path()), UnorderedElementsAre("Assets/Game/Common/leak.txt: a link to " +
+                                                              secret.generic_string() + ", outside the game folder",
+                                                          "Assets/LuaScripts/Logics/leak.lua: a link to " +
+                                                              module.generic_string() + ", outside the game folder"));
+  EXPECT_FALSE(fs::exists(out_.path() / "AssetBundles"));
+
+  // Inside the game folder a link is one more name for one of its files.
+  fs::remove(game_.path() / "Assets/Game/Common/leak.txt");
+  fs::remove(game_.path() / "Assets/LuaScripts/Logics/leak.lua");
+  fs::create_symlink("../Base/main.lua.bytes", game_.path() / "Assets/Game/Common/copy.bytes");
+  fs::create_symlink(game_.path() / "resources/Aes.json", game_.path() / "Assets/Game/Common/keys.json");
+  fs::create_symlink(game_.path() / "Assets/LuaScripts/Logics/UI/Shop.lua",
+                     game_.path() / "Assets/LuaScripts/Frameworks/shop_again.lua");
+  EXPECT_THAT(PackInto(out_.path()), ElementsAre());
 }
 
 TEST_F(ScriptPackTest, OutputIsStaleWhenTheScriptKeyRecordIsNewer) {

@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint8_t kVersion0 = 0;
-constexpr std::string_view kExtension = ".dat";
 
 // The fragment folder of the path catalogue.
 std::string RootDirectoryFullPath() {
@@ -30,6 +29,8 @@ std::string RootDirectoryFullPath() {
 FileFragmentManager::FileFragmentManager(bool /*isEncrpty*/) : rootDirectory_(RootDirectoryFullPath()) {
   std::error_code ec;
   fs::create_directories(rootDirectory_, ec);
+  // A save killed before its rename left a temporary file beside the fragment it replaces.
+  engine::files::RemoveStaleTempFiles(rootDirectory_, IsStoreFileName);
 
   serializer_.RegisterSerializeCallback(
       kVersion0, [this](BinaryWriter& writer, const std::shared_ptr<FileFragmentItemGroup>&, const std::string& flag) {
@@ -42,9 +43,8 @@ FileFragmentManager::FileFragmentManager(bool /*isEncrpty*/) : rootDirectory_(Ro
   std::vector<std::string> names;
   for (fs::directory_iterator it(rootDirectory_, ec), end; !ec && it != end; it.increment(ec)) {
     std::string file = it->path().filename().string();
-    if (file.size() <= kExtension.size() || !file.ends_with(kExtension) || !it->is_regular_file(ec)) continue;
-    std::string name = file.substr(0, file.size() - kExtension.size());
-    if (IsFileNameComponent(name)) names.push_back(std::move(name));
+    if (IsStoreFileName(file) && it->is_regular_file(ec))
+      names.push_back(file.substr(0, file.size() - kStoreFileExtension.size()));
   }
   std::sort(names.begin(), names.end(), NameLess());
   for (std::string& name : names) {
@@ -55,10 +55,11 @@ FileFragmentManager::FileFragmentManager(bool /*isEncrpty*/) : rootDirectory_(Ro
 }
 
 std::string FileFragmentManager::FilePathOf(const std::string& fileFragmentName) const {
-  return rootDirectory_ + "/" + fileFragmentName + std::string(kExtension);
+  return rootDirectory_ + "/" + fileFragmentName + std::string(kStoreFileExtension);
 }
 
 bool FileFragmentManager::Load() {
+  loadFailure_.reset();
   for (size_t i = 0; i < filePaths_.size(); ++i) {
     const std::string& name = fileFragmentNames_[i];
     std::error_code ec;
@@ -70,6 +71,7 @@ bool FileFragmentManager::Load() {
       notLoaded_.erase(name);
     } catch (const std::exception& e) {
       Log::Warning("加载 FileFragment 存储项失败，异常为 '{0}'.", std::string(e.what()));
+      loadFailure_ = LoadFailure{filePaths_[i], e.what()};
       // Only files are protected: a fragment that has none yet has nothing left unread.
       notLoaded_.insert(name);
       for (size_t j = i + 1; j < fileFragmentNames_.size(); ++j)

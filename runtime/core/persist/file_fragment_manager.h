@@ -25,8 +25,9 @@ class FileFragmentManager {
  public:
   using GroupMap = std::map<std::string, std::shared_ptr<FileFragmentItemGroup>, NameLess>;
 
-  // Creates the root folder if missing and registers an empty fragment for every
-  // "*.dat" file in it, in name order. Files are never enciphered; the flag is unused.
+  // Creates the root folder if missing, removes the temporary files that saves killed
+  // before their rename left in it, and registers an empty fragment for every "*.dat"
+  // file in it, in name order. Files are never enciphered; the flag is unused.
   explicit FileFragmentManager(bool isEncrpty);
   FileFragmentManager(const FileFragmentManager&) = delete;
   FileFragmentManager& operator=(const FileFragmentManager&) = delete;
@@ -36,6 +37,13 @@ class FileFragmentManager {
   // twice) writes Warning "加载 FileFragment 存储项失败，异常为 '<error>'." and returns
   // false at once; that fragment and the unread ones with a file are then not loaded.
   bool Load();
+  // The file that made the last Load return false, and why; none after a Load that
+  // returned true (or before the first).
+  struct LoadFailure {
+    std::string file;
+    std::string reason;
+  };
+  const std::optional<LoadFailure>& loadFailure() const { return loadFailure_; }
   // Deletes the files of fragments emptied since, then writes every loaded fragment
   // (each file replaced atomically). False when a fragment is not loaded (the others
   // are written); a failing write throws std::runtime_error, keeps that fragment's old
@@ -103,6 +111,7 @@ class FileFragmentManager {
   GroupMap itemGroups_;
   FileFragmentItemSerializer serializer_;
   std::set<std::string> notLoaded_;
+  std::optional<LoadFailure> loadFailure_;
 };
 
 }  // namespace kestrin::runtime

@@ -28,7 +28,13 @@ const engine::TypeInfo& PersistComponent::StaticType() {
 void PersistComponent::OnCreate() {
   fileFragmentManager_ = std::make_shared<FileFragmentManager>(isEncrypt_);
   playerPrefsManager_ = std::make_shared<PlayerPrefsManager>(isEncrypt_);
-  if (!fileFragmentManager_->Load()) Log::Error("读取FileFragment数据失败。");
+  // The framework starts at level Error: the store's own Warning with the reason is not
+  // seen, so this line carries the file and the reason itself.
+  if (!fileFragmentManager_->Load()) {
+    const std::optional<FileFragmentManager::LoadFailure>& failure = fileFragmentManager_->loadFailure();
+    Log::Error("读取FileFragment数据失败。文件 '{0}'，异常为 '{1}'。", failure ? failure->file : std::string(),
+               failure ? failure->reason : std::string());
+  }
   playerPrefsManager_->Load();
 }
 

@@ -79,7 +79,7 @@ class PersistComponent : public KestrinComponent {
 
  protected:
   // Creates both stores, loads the fragments (a failure is logged as Error
-  // "读取FileFragment数据失败。") and reads the preference index.
+  // "读取FileFragment数据失败。文件 '<file>'，异常为 '<reason>'。") and reads the preference index.
   void OnCreate() override;
 
  private:

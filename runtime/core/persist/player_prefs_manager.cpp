@@ -73,7 +73,10 @@ std::string Decipher(const std::string& key, const std::string& stored) {
 
 }  // namespace
 
-PlayerPrefsManager::PlayerPrefsManager(bool isEncrpty) : isEncrypt_(isEncrpty) {}
+PlayerPrefsManager::PlayerPrefsManager(bool isEncrpty) : isEncrypt_(isEncrpty) {
+  // A backup killed before its rename left a temporary file beside the group's file.
+  engine::files::RemoveStaleTempFiles(engine::Engine::Current().folders().persistentData(), IsStoreFileName);
+}
 
 bool PlayerPrefsManager::Load() {
   LoadNameLists();
@@ -242,7 +245,8 @@ void PlayerPrefsManager::RemoveAllItems(const std::string& classifyName) {
 }
 
 std::string PlayerPrefsManager::GetBackupFilePath(const std::string& classifyName) const {
-  return engine::files::ToGenericString(engine::Engine::Current().folders().persistentData() / (classifyName + ".dat"));
+  return engine::files::ToGenericString(engine::Engine::Current().folders().persistentData() /
+                                        (classifyName + std::string(kStoreFileExtension)));
 }
 
 void PlayerPrefsManager::Backup(const std::string& classifyName) {

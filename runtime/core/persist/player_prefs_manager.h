@@ -23,7 +23,8 @@ class PlayerPrefsManager {
   // Group name to its item names, in the order the items were first set.
   using NameIndex = std::map<std::string, std::vector<std::string>, NameLess>;
 
-  // With `isEncrpty` texts are stored enciphered (always, in the framework).
+  // With `isEncrpty` texts are stored enciphered (always, in the framework). Removes the
+  // temporary files that backups killed before their rename left in the data folder.
   explicit PlayerPrefsManager(bool isEncrpty);
 
   // Rebuilds the index from the preference store; true.

@@ -72,4 +72,9 @@ bool IsFileNameComponent(std::string_view name) {
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+bool IsStoreFileName(std::string_view fileName) {
+  return fileName.ends_with(kStoreFileExtension) &&
+         IsFileNameComponent(fileName.substr(0, fileName.size() - kStoreFileExtension.size()));
+}
+
 }  // namespace kestrin::runtime

@@ -25,4 +25,10 @@ inline constexpr size_t kMaxFileNameComponentBytes = 200;
 // no "/", "\" or NUL, and neither "." nor "..". Names that become file names must pass.
 bool IsFileNameComponent(std::string_view name);
 
+// The extension of the files the stores write: fragment files and group backups.
+inline constexpr std::string_view kStoreFileExtension = ".dat";
+
+// True for "<name>.dat" whose name passes IsFileNameComponent: a file a store may own.
+bool IsStoreFileName(std::string_view fileName);
+
 }  // namespace kestrin::runtime

@@ -66,6 +66,11 @@ engine::Task<std::shared_ptr<AssetBundleConfig>> HotfixManager::LoadAbConfigAsyn
 }
 
 engine::Task<> HotfixManager::ReadyLoadAbConfigs() {
+  // Every file of the bundle root and the download area is the hot update's: what a kill
+  // left mid-replacement goes.
+  for (const std::string& folder :
+       {Path::AB::Persistent::GetRootDirectoryFullPath(), Path::AB::Persistent::GetDownloadRootPath()})
+    engine::files::RemoveStaleTempFiles(folder, [](std::string_view) { return true; });
   std::string saved = Path::AB::Persistent::GetVersionFileFullPath();
   persistent_ = nullptr;
   if (fs::exists(saved)) persistent_ = co_await LoadAbConfigAsync("file://" + saved, -1, true);

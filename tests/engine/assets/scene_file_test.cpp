@@ -212,9 +212,10 @@ TEST_F(SceneFileTest, TreesDeeperThanTheLimitAreRefused) {
   Load(chain(ObjectTreeReader::kMaxDepth));
   EXPECT_NE(world().Find("n"), nullptr);
 
-  std::string error = LoadError(chain(ObjectTreeReader::kMaxDepth + 1));
-  EXPECT_THAT(error, StartsWith("boot.json: objects[0].children[0].children[0]."));
-  EXPECT_THAT(error, ::testing::EndsWith("children[0]: objects nested deeper than 1000 levels"));
+  // Not a place of a thousand "children[0]." steps: the depth, and the ends of the way there.
+  EXPECT_EQ(LoadError(chain(ObjectTreeReader::kMaxDepth + 1)),
+            "boot.json: objects[0].children[0].children[0] ... children[0].children[0].children[0]: an object at "
+            "depth 1001, objects nested deeper than 1000 levels");
 }
 
 TEST_F(SceneFileTest, MissingFileIsRefusedByName) {

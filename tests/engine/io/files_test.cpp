@@ -1,10 +1,12 @@
 #include "engine/io/files.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "tests/support/temp_folder.h"
 
@@ -15,13 +17,7 @@ class WriteFileAtomicTest : public ::testing::Test {
  protected:
   ~WriteFileAtomicTest() override { files::SetWriteFaultForTests(nullptr); }
 
-  // Every file name in the folder, to see that no temporary file is left behind.
-  std::vector<std::string> Names(const std::filesystem::path& folder) const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  static std::vector<std::string> Names(const std::filesystem::path& folder) { return testing::FileNames(folder); }
 
   testing::TempFolder folder_;
 };
@@ -58,6 +54,57 @@ TEST_F(WriteFileAtomicTest, FailedRenameReportsWhyAndRemovesTheTemporaryFile) {
   EXPECT_FALSE(files::WriteFileAtomic(target, "bytes", &error));
   EXPECT_EQ(error.rfind("cannot replace " + target.string() + ": ", 0), 0u) << error;
   EXPECT_EQ(Names(folder_.path()), std::vector<std::string>{"taken"});
+}
+
+TEST_F(WriteFileAtomicTest, AKillBeforeTheRenameLeavesTheOldFileAndTheTemporaryFile) {
+  std::filesystem::path file = folder_.path() / "data.txt";
+  ASSERT_TRUE(files::WriteFileAtomic(file, "old"));
+  files::SetWriteFaultForTests([&](const std::filesystem::path& target) { return target == file; },
+                               files::WriteFault::kKilledBeforeRename);
+  EXPECT_FALSE(files::WriteFileAtomic(file, "new"));
+  EXPECT_EQ(files::ReadFile(file), "old");
+  std::vector<std::string> names = Names(folder_.path());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_THAT(names[1], ::testing::MatchesRegex("data\\.txt\\.tmp[0-9]+_[0-9]+"));
+  EXPECT_EQ(files::ReadFile(folder_.path() / names[1]), "new");
+}
+
+TEST_F(WriteFileAtomicTest, AFolderThatCannotBeFlushedFailsTheWriteAfterTheRename) {
+  std::filesystem::path file = folder_.path() / "data.txt";
+  files::SetWriteFaultForTests([&](const std::filesystem::path& target) { return target == file; },
+                               files::WriteFault::kFolderFlushFails);
+  std::string error;
+  EXPECT_FALSE(files::WriteFileAtomic(file, "new", &error));
+  EXPECT_EQ(error, "cannot flush the folder of " + file.string() + ": " + std::strerror(EIO));
+  EXPECT_EQ(files::ReadFile(file), "new");  // in place, only not yet certain to survive a power loss
+}
+
+TEST_F(WriteFileAtomicTest, OnlyStaleTemporaryFilesOfOwnedFilesAreRemoved) {
+  const std::string self = std::to_string(::getpid());
+  const std::string running = std::to_string(::getppid());
+  const std::string gone = "999999999";  // beyond any system's highest pid
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"data.txt.tmp" + self + "_3", true},
+      {"data.txt.tmp" + gone + "_0", true},
+      {"data.txt.tmp" + running + "_0", false},  // its save may still be under way
+      {"other.txt.tmp" + self + "_0", false},    // not a file of this owner
+      {"data.txt.tmp" + self, false},
+      {"data.txt.tmpx_1", false},
+      {"data.txt.tmp_1", false},
+      {"data.txt", false},
+  };
+  for (const Case& c : cases) testing::WriteFile(folder_.path() / c.name, "x");
+  std::filesystem::create_directory(folder_.path() / ("data.txt.tmp" + self + "_8"));
+  std::filesystem::create_symlink(folder_.path() / "data.txt", folder_.path() / ("data.txt.tmp" + self + "_9"));
+
+  files::RemoveStaleTempFiles(folder_.path(), [](std::string_view target) { return target == "data.txt"; });
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(folder_.path() / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(folder_.path() / ("data.txt.tmp" + self + "_8")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_.path() / ("data.txt.tmp" + self + "_9")));
 }
 
 // A pipe cannot be flushed to a disk; a file can. Either way the descriptor is closed.

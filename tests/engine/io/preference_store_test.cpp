@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -118,6 +119,23 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsTheLastSavedFileAndStaysDirty) {
   files::SetWriteFaultForTests(nullptr);
   EXPECT_TRUE(store.Save());
   EXPECT_EQ(Reopen().GetString("stage"), "not saved");
+}
+
+TEST_F(PreferenceStoreTest, TheNextStartRemovesWhatAKilledSaveLeftAndKeepsTheLastSave) {
+  PreferenceStore store(file());
+  store.SetString("stage", "saved");
+  ASSERT_TRUE(store.Save());
+  files::SetWriteFaultForTests([this](const std::filesystem::path& target) { return target == file(); },
+                               files::WriteFault::kKilledBeforeRename);
+  store.SetString("stage", "killed");
+  EXPECT_FALSE(store.Save());
+  files::SetWriteFaultForTests(nullptr);
+  const std::string foreign = "other.json.tmp" + std::to_string(::getpid()) + "_0";
+  testing::WriteFile(file().parent_path() / foreign, "another file's");
+  ASSERT_EQ(testing::FileNames(file().parent_path()).size(), 3u);
+
+  EXPECT_EQ(Reopen().GetString("stage"), "saved");
+  EXPECT_THAT(testing::FileNames(file().parent_path()), ::testing::UnorderedElementsAre("preferences.json", foreign));
 }
 
 TEST_F(PreferenceStoreTest, MissingFileGivesAnEmptyStoreQuietly) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -267,6 +268,26 @@ TEST_F(FileFragmentManagerTest, AFailedWriteKeepsTheOldFile) {
   engine::files::SetWriteFaultForTests(nullptr);
   EXPECT_TRUE(manager->Save());
   EXPECT_EQ(Open()->GetInt("Save1", "a"), 99);
+}
+
+TEST_F(FileFragmentManagerTest, AStartRemovesWhatKilledSavesLeftAndNothingElse) {
+  WriteFragment("Save1", kThirteenBytes);
+  auto manager = Open();
+  manager->SetInt("Save1", "a", 99);
+  manager->SetInt("Fresh", "b", 1);  // its first save: no file to replace yet
+  engine::files::SetWriteFaultForTests([](const std::filesystem::path&) { return true; },
+                                       engine::files::WriteFault::kKilledBeforeRename);
+  EXPECT_THROW(manager->Save("Save1"), std::runtime_error);
+  EXPECT_THROW(manager->Save("Fresh"), std::runtime_error);
+  engine::files::SetWriteFaultForTests(nullptr);
+  const std::string foreign = "notes.txt.tmp" + std::to_string(::getpid()) + "_0";
+  testing::WriteFile(FragmentRoot() / foreign, "not a fragment's");
+  ASSERT_EQ(testing::FileNames(FragmentRoot()).size(), 4u);
+
+  auto reopened = Open();
+  EXPECT_THAT(reopened->FileFragmentNames(), ElementsAre("Save1"));
+  EXPECT_EQ(reopened->GetInt("Save1", "a"), 5);
+  EXPECT_THAT(testing::FileNames(FragmentRoot()), ElementsAre("Save1.dat", foreign));
 }
 
 TEST_F(FileFragmentManagerTest, FilesThatAreNotFragmentsAreIgnored) {

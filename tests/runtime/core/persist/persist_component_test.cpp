@@ -44,7 +44,10 @@ TEST_F(PersistComponentTest, CreationLoadsBothStores) {
 TEST_F(PersistComponentTest, AFailedFragmentLoadIsLoggedAndStartUpGoesOn) {
   testing::WriteFile(FragmentFile("Bad"), "garbage");
   PersistComponent* persist = Create();
-  EXPECT_TRUE(log().Contains(LogChannel::Error, "读取FileFragment数据失败。"));
+  // The framework starts at level Error: that line alone must say which file failed and why.
+  EXPECT_TRUE(log().Contains(
+      LogChannel::Error,
+      "读取FileFragment数据失败。文件 '" + FragmentFile("Bad").generic_string() + "'，异常为 '数据头标识无效。'。"));
   persist->SetInt(W::PlayerPrefs, "G", "a", 1);
   EXPECT_EQ(persist->GetInt(W::PlayerPrefs, "G", "a"), 1);
 }

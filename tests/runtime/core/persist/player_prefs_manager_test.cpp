@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -291,6 +292,27 @@ TEST_F(PlayerPrefsManagerTest, AFailedBackupWriteKeepsTheOldFile) {
   engine::files::SetWriteFaultForTests([](const std::filesystem::path&) { return true; });
   EXPECT_THROW(prefs.Backup("Save"), std::runtime_error);
   EXPECT_EQ(Read(BackupFile("Save")), before);
+}
+
+TEST_F(PlayerPrefsManagerTest, AStartRemovesWhatAKilledBackupLeftAndNothingElse) {
+  prefs.SetString("Save", "x", "1");
+  prefs.Backup("Save");
+  std::string before = *Read(BackupFile("Save"));
+  prefs.SetString("Save", "x", "2");
+  engine::files::SetWriteFaultForTests([](const std::filesystem::path&) { return true; },
+                                       engine::files::WriteFault::kKilledBeforeRename);
+  EXPECT_THROW(prefs.Backup("Save"), std::runtime_error);
+  engine::files::SetWriteFaultForTests(nullptr);
+  const std::string pid = std::to_string(::getpid());
+  std::vector<std::string> left = testing::FileNames(dataFolder());
+  EXPECT_THAT(left, ::testing::Contains(::testing::StartsWith("Save.dat.tmp" + pid + "_")));
+  testing::WriteFile(dataFolder() / ("preferences.json.tmp" + pid + "_0"), "the preference store's");
+
+  PlayerPrefsManager restarted(true);
+  EXPECT_EQ(Read(BackupFile("Save")), before);
+  left = testing::FileNames(dataFolder());
+  EXPECT_THAT(left, ::testing::Not(::testing::Contains(::testing::StartsWith("Save.dat.tmp"))));
+  EXPECT_THAT(left, ::testing::Contains("preferences.json.tmp" + pid + "_0"));
 }
 
 TEST_F(PlayerPrefsManagerTest, PrintAllNameListsLogsTheStoredLists) {

@@ -136,6 +136,9 @@ TEST_P(HotfixKillTest, TheNextStartResumesOrRedoesAndEndsWithOnlyVerifiedBundles
   hotfix_->SetHotfixManager(std::make_unique<testing::DialogHotfixManager>());
   Merge();
   ExpectNoTornBundle();
+  // What the kill left mid-replacement is gone.
+  for (const auto& entry : std::filesystem::directory_iterator(SavedRoot()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   if (point == KillPoint::BeforeAreaDeletion) {
     // Saved before the kill: the new version is in force and nothing is left to do.
     EXPECT_EQ(hotfix_->ResVersion(), 2);
