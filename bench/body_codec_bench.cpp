@@ -62,6 +62,7 @@ class Sink : public kestrin::runtime::IHttpRequest {
   std::optional<std::string> GetResponseData() override { return body; }
   void Send(kestrin::runtime::HttpCallback) override {}
   void Send(kestrin::runtime::HttpCallback, bool) override {}
+  void SetMaxResponseSize(size_t) override {}
   void Dispose() override {}
   std::string iv, body;
 };

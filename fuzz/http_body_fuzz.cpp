@@ -34,6 +34,7 @@ class CannedRequest : public IHttpRequest {
   std::optional<std::string> GetResponseData() override { return body; }
   void Send(HttpCallback) override {}
   void Send(HttpCallback, bool) override {}
+  void SetMaxResponseSize(size_t) override {}
   void Dispose() override {}
 };
 

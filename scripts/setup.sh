@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   liblua5.4-dev nlohmann-json3-dev libssl-dev zlib1g-dev libcurl4-openssl-dev
   libzip-dev libpng-dev libjpeg-dev libre2-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev nginx curl openssl clang libclang-rt-14-dev
+  libcpp-httplib-dev libboost-dev nginx curl openssl clang libclang-rt-14-dev time
 )
 
 missing=()

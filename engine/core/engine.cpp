@@ -13,6 +13,7 @@
 #include "engine/io/folders.h"
 #include "engine/io/preference_store.h"
 #include "engine/net/http_client.h"
+#include "engine/net/system_http_client.h"
 
 namespace kestrin::engine {
 namespace {
@@ -59,6 +60,7 @@ Engine::~Engine() {
   world_->DestroyAll();  // while world() still answers, for the hooks
   world_.reset();
   http_.reset();
+  systemHttp_.reset();
   {
     std::lock_guard lock(postedMutex_);
     posted_.clear();
@@ -81,6 +83,12 @@ net::HttpClient& Engine::http() {
   if (!http_ && shuttingDown_) throw std::logic_error("the engine is shutting down");
   if (!http_) http_ = std::make_unique<net::HttpClient>(*this, net::HttpClient::Options{options_.caBundle.string()});
   return *http_;
+}
+
+net::SystemHttpClient& Engine::systemHttp() {
+  if (!systemHttp_ && shuttingDown_) throw std::logic_error("the engine is shutting down");
+  if (!systemHttp_) systemHttp_ = std::make_unique<net::SystemHttpClient>(*this);
+  return *systemHttp_;
 }
 
 Engine& Engine::Current() {

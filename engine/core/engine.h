@@ -27,6 +27,7 @@ class PreferenceStore;
 class Resources;
 namespace net {
 class HttpClient;
+class SystemHttpClient;
 }
 
 struct EngineOptions {
@@ -72,6 +73,8 @@ class Engine {
   // The HTTP client, made on first use. Throws std::logic_error when first asked for
   // while the engine shuts down.
   net::HttpClient& http();
+  // The platform's own HTTP stack, made on first use; the same rule at shut-down.
+  net::SystemHttpClient& systemHttp();
   const EngineOptions& options() const { return options_; }
 
   // Runs one frame of `unscaledDelta` real seconds. The order is fixed:
@@ -125,6 +128,7 @@ class Engine {
   std::unique_ptr<Bundles> bundles_;
   std::unique_ptr<ThreadPool> threadPool_;
   std::unique_ptr<net::HttpClient> http_;
+  std::unique_ptr<net::SystemHttpClient> systemHttp_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
   struct FrameHook {

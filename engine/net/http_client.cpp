@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "engine/core/engine.h"
+#include "engine/net/handler_table.h"
 
 namespace kestrin::engine::net {
 
@@ -33,30 +34,12 @@ const std::string* HttpHeaders::Find(std::string_view name) const {
   return nullptr;
 }
 
-struct HttpClient::Handlers {
-  struct Entry {
-    DoneHandler onDone;
-    DataHandler onData;
-    ProgressHandler onProgress;
-  };
+namespace {
 
-  // Shared, so that a handler that aborts its own request from inside itself lives until it returns.
-  std::shared_ptr<Entry> Find(RequestId id) {
-    std::lock_guard lock(mutex);
-    auto it = entries.find(id);
-    return it == entries.end() ? nullptr : it->second;
-  }
-  std::shared_ptr<Entry> Take(RequestId id) {
-    std::lock_guard lock(mutex);
-    auto it = entries.find(id);
-    if (it == entries.end()) return nullptr;
-    std::shared_ptr<Entry> entry = std::move(it->second);
-    entries.erase(it);
-    return entry;
-  }
-
-  std::mutex mutex;
-  std::unordered_map<RequestId, std::shared_ptr<Entry>> entries;
+struct HandlerEntry {
+  HttpClient::DoneHandler onDone;
+  HttpClient::DataHandler onData;
+  HttpClient::ProgressHandler onProgress;
 };
 
 // The growing length of a body file, read by the main thread. `queued` keeps at most one
@@ -67,11 +50,18 @@ struct FileProgress {
   uint64_t posted = 0;  // worker only
 };
 
+}  // namespace
+
+struct HttpClient::Handlers : HandlerTable<HandlerEntry> {};
+
 struct HttpClient::Transfer {
   RequestId id = 0;
   HttpRequest request;
-  bool streamed = false;  // a data handler takes the body
-  bool tooLarge = false;  // the body passed request.maxBodyBytes
+  bool streamed = false;    // a data handler takes the body
+  bool tooLarge = false;    // the body passed request.maxBodyBytes
+  bool overBudget = false;  // the body passed what the request's budget had left
+  size_t headerBytes = 0;   // of every header block so far, trailers included
+  bool headersTooLarge = false;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   curl_slist* resolve = nullptr;
@@ -169,6 +159,18 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
       transfer->tooLarge = true;
       return 0;  // anything but `bytes` ends the transfer
     }
+    // An announced length is taken at its word for the first piece (within the cap), so
+    // the body is not copied as it grows.
+    if (transfer->response.body.empty()) {
+      curl_off_t length = -1;
+      curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      if (length > 0 && static_cast<uint64_t>(length) <= transfer->request.maxBodyBytes)
+        transfer->response.body.reserve(static_cast<size_t>(length));
+    }
+    if (transfer->response.bodyLease && !transfer->response.bodyLease->Grow(bytes)) {
+      transfer->overBudget = true;
+      return 0;
+    }
     transfer->response.body.append(data, bytes);
     return bytes;
   }
@@ -179,6 +181,13 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<HttpClient::Transfer*>(user);
   size_t bytes = size * count;
+  // libcurl bounds a header block but not the trailers of a chunked body, which arrive
+  // here as well: one bound for all of them.
+  if (bytes > transfer->request.maxHeaderBytes - transfer->headerBytes) {
+    transfer->headersTooLarge = true;
+    return 0;  // anything but `bytes` ends the transfer
+  }
+  transfer->headerBytes += bytes;
   std::string_view line(data, bytes);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   if (line.starts_with("HTTP/")) {
@@ -223,12 +232,7 @@ HttpClient::~HttpClient() {
   worker_.join();
   // Completions still queued find nothing now. The handlers go here, on the main thread,
   // and outside the lock: one may abort its own request as it goes.
-  std::unordered_map<RequestId, std::shared_ptr<Handlers::Entry>> left;
-  {
-    std::lock_guard lock(handlers_->mutex);
-    left.swap(handlers_->entries);
-  }
-  left.clear();
+  handlers_->TakeAll().clear();
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
@@ -256,15 +260,14 @@ HttpClient::RequestId HttpClient::StartToFile(HttpRequest request, HttpBodyFile 
 HttpClient::RequestId HttpClient::Enqueue(std::unique_ptr<Transfer> transfer, DoneHandler onDone, DataHandler onData,
                                           ProgressHandler onProgress) {
   transfer->client = this;
+  if (!transfer->streamed && !transfer->bodyFile && transfer->request.bodyBudget)
+    transfer->response.bodyLease = transfer->request.bodyBudget->NewLease();
   auto entry =
-      std::make_shared<Handlers::Entry>(Handlers::Entry{std::move(onDone), std::move(onData), std::move(onProgress)});
+      std::make_shared<HandlerEntry>(HandlerEntry{std::move(onDone), std::move(onData), std::move(onProgress)});
   std::lock_guard lock(mutex_);
   RequestId id = nextId_++;
   transfer->id = id;
-  {
-    std::lock_guard handlersLock(handlers_->mutex);
-    handlers_->entries.emplace(id, std::move(entry));
-  }
+  handlers_->Add(id, std::move(entry));
   incoming_.push_back(std::move(transfer));
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
   return id;
@@ -273,7 +276,7 @@ HttpClient::RequestId HttpClient::Enqueue(std::unique_ptr<Transfer> transfer, Do
 void HttpClient::Abort(RequestId id) {
   // Gone from the table, the request's queued pieces and completion find nothing; its
   // handlers are destroyed here, on the main thread, when `entry` goes.
-  std::shared_ptr<Handlers::Entry> entry = handlers_->Take(id);
+  std::shared_ptr<HandlerEntry> entry = handlers_->Take(id);
   if (!entry) return;  // finished, aborted already, or never started
   {
     std::lock_guard lock(mutex_);
@@ -284,7 +287,7 @@ void HttpClient::Abort(RequestId id) {
 
 void HttpClient::PostData(RequestId id, std::string piece) {
   engine_.Post([handlers = handlers_, id, piece = std::move(piece)] {
-    std::shared_ptr<Handlers::Entry> entry = handlers->Find(id);
+    std::shared_ptr<HandlerEntry> entry = handlers->Find(id);
     if (entry && entry->onData) entry->onData(piece);
   });
 }
@@ -295,7 +298,7 @@ void HttpClient::PostProgress(Transfer& t) {
   t.progress->posted = length;
   engine_.Post([handlers = handlers_, id = t.id, progress = t.progress] {
     progress->queued = false;
-    std::shared_ptr<Handlers::Entry> entry = handlers->Find(id);
+    std::shared_ptr<HandlerEntry> entry = handlers->Find(id);
     if (entry && entry->onProgress) entry->onProgress(progress->length);
   });
 }
@@ -304,7 +307,7 @@ void HttpClient::PostDone(RequestId id, HttpResponse response) {
   // The request leaves the table here, on the main thread, not when the worker posts
   // this: an Abort until then still keeps its handler from running.
   engine_.Post([handlers = handlers_, id, response = std::move(response)]() mutable {
-    std::shared_ptr<Handlers::Entry> entry = handlers->Take(id);
+    std::shared_ptr<HandlerEntry> entry = handlers->Take(id);
     if (entry && entry->onDone) entry->onDone(std::move(response));
   });
 }
@@ -461,11 +464,19 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
     response.outcome = HttpOutcome::Error;
     response.error = t.fileError;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
+  } else if (t.headersTooLarge) {
+    response = {};
+    response.error = "the response headers are larger than " + std::to_string(t.request.maxHeaderBytes) + " bytes";
+  } else if (t.overBudget) {
+    response = {};
+    response.error =
+        "the response bodies held in memory would pass " + std::to_string(t.request.bodyBudget->limit()) + " bytes";
   } else if (t.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
     response.outcome = HttpOutcome::Error;
     response.error = "the response body is larger than " + std::to_string(t.request.maxBodyBytes) + " bytes";
     response.body.clear();
     response.body.shrink_to_fit();
+    response.bodyLease.reset();
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
   } else if (curlCode == CURLE_OK) {
     response.outcome = HttpOutcome::Finished;

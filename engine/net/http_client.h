@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/net/http_types.h"
@@ -61,8 +60,7 @@ class HttpClient {
 
   // One transfer in flight; the worker's own record.
   struct Transfer;
-  // The handlers of the requests in flight, by id; shared with the completions posted to
-  // the main thread, which find nothing once a request is aborted or the client is gone.
+  // The handlers of the requests in flight, by id.
   struct Handlers;
 
  private:

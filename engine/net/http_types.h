@@ -1,14 +1,22 @@
 #pragma once
 // Requests and responses of the engine's HTTP client.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/net/body_budget.h"
+
 namespace kestrin::engine::net {
+
+// The bytes of response headers a request accepts, interim (1xx) answers and chunked
+// trailers included: libcurl's own bound for a header block.
+inline constexpr size_t kMaxHeaderBytes = 300 * 1024;
 
 // Header fields in the order received; names compare without regard to case.
 class HttpHeaders {
@@ -41,6 +49,11 @@ struct HttpRequest {
   // Without a data handler the body is kept whole in memory: a longer one ends the
   // exchange as an Error, so a hostile server cannot exhaust the memory.
   size_t maxBodyBytes = 256 * 1024 * 1024;
+  // Header bytes past this end the exchange as an Error.
+  size_t maxHeaderBytes = kMaxHeaderBytes;
+  // When set, a body kept whole in memory also counts against this budget, shared with
+  // other requests, and fails the exchange as an Error where it would pass it.
+  std::shared_ptr<BodyBudget> bodyBudget;
   // Requests that name the same lane run one after another, in the order they were
   // started, each as soon as the one before it has ended; empty: at once.
   std::string lane;
@@ -69,6 +82,9 @@ struct HttpResponse {
   std::string body;             // empty when a data handler or a body file took the body
   uint64_t bodyFileLength = 0;  // StartToFile: the body file's length at the end
   std::string error;            // why the exchange failed
+  // The body's share of the request's budget, held as long as this response or a copy
+  // of it; none without a budget.
+  std::shared_ptr<BodyBudget::Lease> bodyLease;
 };
 
 // What the standard TLS validation found wrong with a server's certificate; flags.

@@ -1,9 +1,17 @@
 #include "tests/support/http_peer.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
@@ -52,6 +60,101 @@ X509* MakeCertificate(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_P
 
 }  // namespace
 
+// A listener on 127.0.0.1 with a thread per connection. Every wait is a poll of at most
+// 50 ms that looks at `stopping`, so the peer stops promptly whatever its clients do.
+struct HttpPeer::RawServer {
+  explicit RawServer(const std::map<std::string, RawReply>& routes) : routes(routes) {
+    listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    ::setsockopt(listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listenFd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listenFd, 64) != 0 ||
+        ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      throw std::runtime_error("the test peer cannot bind 127.0.0.1 for its raw routes");
+    port = ntohs(address.sin_port);
+    acceptor = std::thread([this] { AcceptLoop(); });
+  }
+  ~RawServer() {
+    stopping = true;
+    wake.notify_all();
+    acceptor.join();
+    for (std::thread& connection : connections) connection.join();
+    ::close(listenFd);
+  }
+
+  bool WaitReady(int fd, short events) const {
+    pollfd entry{fd, events, 0};
+    while (!stopping) {
+      int ready = ::poll(&entry, 1, 50);
+      if (ready > 0) return true;
+      if (ready < 0 && errno != EINTR) return false;
+    }
+    return false;
+  }
+  void AcceptLoop() {
+    while (WaitReady(listenFd, POLLIN)) {
+      int fd = ::accept(listenFd, nullptr, nullptr);
+      if (fd < 0) continue;
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+      connections.emplace_back([this, fd] {
+        Serve(fd);
+        ::close(fd);
+      });
+    }
+  }
+  // False once the client left or the peer stops.
+  bool WriteAll(int fd, std::string_view bytes) const {
+    while (!bytes.empty()) {
+      ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (sent > 0) {
+        bytes.remove_prefix(static_cast<size_t>(sent));
+      } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        if (!WaitReady(fd, POLLOUT)) return false;
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+  void Serve(int fd) {
+    std::string request;
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+      if (!WaitReady(fd, POLLIN)) return;
+      char buffer[4096];
+      ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+      if (got <= 0) return;
+      request.append(buffer, static_cast<size_t>(got));
+    }
+    size_t start = request.find(' ') + 1;
+    std::string target = request.substr(start, request.find(' ', start) - start);
+    auto route = routes.find(target.substr(0, target.find('?')));
+    if (route == routes.end()) {
+      WriteAll(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      return;
+    }
+    const RawReply& reply = route->second;
+    if (!WriteAll(fd, reply.head)) return;
+    while (!reply.repeat.empty()) {
+      std::unique_lock lock(mutex);
+      if (wake.wait_for(lock, reply.pause, [this] { return stopping.load(); })) return;
+      lock.unlock();
+      if (!WriteAll(fd, reply.repeat)) return;
+    }
+  }
+
+  const std::map<std::string, RawReply>& routes;
+  int listenFd = -1;
+  int port = 0;
+  std::atomic<bool> stopping{false};
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::thread acceptor;
+  std::vector<std::thread> connections;  // the acceptor's alone until it is joined
+};
+
 TestCertificates::TestCertificates() {
   caKey_ = MakeKey();
   caCert_ = MakeCertificate(caKey_, "Kestrin Test CA", nullptr, nullptr, true, 1);
@@ -95,6 +198,7 @@ void HttpPeer::Start() {
     received_.push_back({req.method, req.target, req.path, req.headers, req.body});
     logged_.notify_all();
   });
+  if (!rawRoutes_.empty()) raw_ = std::make_unique<RawServer>(rawRoutes_);
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the test peer cannot bind 127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -139,6 +243,8 @@ void HttpPeer::Serve(const std::string& path, PeerReply reply) {
   server_->Put(path, handler);
 }
 
+void HttpPeer::ServeRaw(const std::string& path, RawReply reply) { rawRoutes_[path] = std::move(reply); }
+
 void HttpPeer::SetKeepAlive(int seconds, size_t maxRequests) {
   server_->set_keep_alive_timeout(seconds);
   server_->set_keep_alive_max_count(maxRequests);
@@ -153,6 +259,8 @@ std::vector<ReceivedRequest> HttpPeer::Received(size_t atLeast) const {
 }
 
 std::string HttpPeer::Url(const std::string& path, const std::string& host) const {
+  if (raw_ && rawRoutes_.contains(path.substr(0, path.find('?'))))
+    return "http://" + host + ":" + std::to_string(raw_->port) + path;
   return std::string(https_ ? "https://" : "http://") + host + ":" + std::to_string(port_) + path;
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,6 +57,16 @@ struct PeerReply {
   bool ignoreRange = false;
 };
 
+// A hostile answer, written as raw bytes whatever the request: what no well-behaved
+// server library would send (a malformed, endless or trickling answer). `head` goes
+// first; then `repeat` again and again, `pause` before each, until the client leaves or
+// the peer stops; with an empty `repeat` the connection closes after `head`.
+struct RawReply {
+  std::string head;
+  std::string repeat;
+  std::chrono::milliseconds pause{0};
+};
+
 // One request as the peer received it.
 struct ReceivedRequest {
   std::string method;
@@ -88,6 +99,9 @@ class HttpPeer {
 
   // Answers GET, POST and PUT of `path` with `reply`.
   void Serve(const std::string& path, PeerReply reply);
+  // Answers any request for `path` with raw bytes, on a second port of plain HTTP that
+  // Url() names for this path. Call before Start().
+  void ServeRaw(const std::string& path, RawReply reply);
   // Keeps idle connections open `seconds` and serves up to `maxRequests` on each; by
   // default an idle connection is closed at once. Call before Start().
   void SetKeepAlive(int seconds, size_t maxRequests);
@@ -95,6 +109,9 @@ class HttpPeer {
   // refused before routing (a malformed one) is not counted until logged: pass how many
   // requests the test knows were sent to wait for them.
   std::vector<ReceivedRequest> Received(size_t atLeast = 0) const;
+
+  // The raw routes' listener and connections.
+  struct RawServer;
 
  private:
   std::unique_ptr<httplib::Server> server_;
@@ -106,6 +123,8 @@ class HttpPeer {
   mutable std::condition_variable logged_;
   size_t begun_ = 0;
   std::vector<ReceivedRequest> received_;
+  std::map<std::string, RawReply> rawRoutes_;
+  std::unique_ptr<RawServer> raw_;
 };
 
 }  // namespace kestrin::testing

@@ -3,14 +3,19 @@
 #include "engine/core/engine.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
+#include "runtime/resources/network/answer_decoding.h"
 #include "runtime/resources/network/network_helper.h"
 #include "runtime/resources/network/reachability.h"
+#include "runtime/resources/network/server_text.h"
 #include "runtime/resources/network/url_text.h"
 
 namespace kestrin::runtime {
 namespace {
 
 double RealTime() { return engine::Engine::Current().time().realtimeSinceStartup(); }
+// The device's own clock: unlike engine time it runs at the wall's pace whatever the
+// frame pacing (a run as fast as possible steps far more engine time).
+int64_t UptimeMs() { return engine::Engine::Current().time().clock().UptimeMs(); }
 
 // The name-cache entry that makes `url`'s host and port stand for `addresses`, tried in
 // order; none for a URL the library could not reach anyway.
@@ -38,6 +43,7 @@ ClientHttpRequest::ClientHttpRequest(std::string url, std::string method, double
   request_->connectTimeoutSeconds = connectTimeout > 0 ? connectTimeout : 20;
   request_->keepAlive = true;
   request_->maxBodyBytes = NetworkHelper::MaxBodySize();
+  request_->bodyBudget = NetworkHelper::HeldBodyBudget();
 }
 
 void ClientHttpRequest::AddRequestHeader(const std::string& key, const std::string& value) {
@@ -54,6 +60,10 @@ void ClientHttpRequest::SetRequestRawData(std::string bytes) {
   if (request_) request_->body = std::move(bytes);
 }
 
+void ClientHttpRequest::SetMaxResponseSize(size_t bytes) {
+  if (request_) request_->maxBodyBytes = bytes;
+}
+
 std::optional<std::string> ClientHttpRequest::GetResponseData() {
   if (!request_ || !response_ || response_->outcome != engine::net::HttpOutcome::Finished) return std::nullopt;
   return response_->body;
@@ -62,7 +72,7 @@ std::optional<std::string> ClientHttpRequest::GetResponseData() {
 void ClientHttpRequest::Send(HttpCallback callback) {
   if (!request_ || sent_) return;
   sent_ = true;
-  sendTime_ = RealTime();
+  sendUptimeMs_ = UptimeMs();
   if (std::optional<std::vector<std::string>> addresses = resolver_->GetIPAddresses(NetworkHelper::GetHostName(url_));
       addresses && !addresses->empty())
     if (std::optional<std::string> entry = ResolveEntry(url_, *addresses)) request_->resolve = {*entry};
@@ -118,34 +128,37 @@ void ClientHttpRequest::Dispose() {
   if (sent_ && !finished_ && client_) client_->Abort(id_);
   finished_ = true;
   request_.reset();
-  response_.reset();
+  ReleaseOnPool(std::move(response_));
 }
 
-void ClientHttpRequest::OnFinished(engine::net::HttpResponse response, const HttpCallback& callback) {
+void ClientHttpRequest::OnFinished(engine::net::HttpResponse response, HttpCallback callback) {
   if (!request_) return;
   finished_ = true;
-  response_ = std::move(response);
-  struct DisposeAfter {
-    ClientHttpRequest* self;
-    ~DisposeAfter() { self->Dispose(); }
-  } disposeAfter{this};
-  std::shared_ptr<HttpData> data = BuildHttpData();
-  if (callback) callback(data);
-  Log::Info("resp callback : {0}", UrlWithoutQuery(url_));
-}
-
-std::shared_ptr<HttpData> ClientHttpRequest::BuildHttpData() {
+  response_ = std::make_shared<const engine::net::HttpResponse>(std::move(response));
   auto data = std::make_shared<HttpData>();
-  bool success = response_ && response_->outcome == engine::net::HttpOutcome::Finished &&
+  bool success = response_->outcome == engine::net::HttpOutcome::Finished &&
                  ((response_->status >= 200 && response_->status <= 299) || response_->status == 304);
   data->IsSuccess = success;
   data->IsError = !success;
   if (!success) {
     LogRequestError();
-    return data;
+    Deliver(data, callback);
+    return;
   }
-  NetworkHelper::GetResponseData(*this, *data);
-  return data;
+  DecodeOnPool(response_, data,
+               [self = shared_from_this(), callback = std::move(callback)](std::shared_ptr<HttpData> d) {
+                 self->Deliver(d, callback);
+               });
+}
+
+void ClientHttpRequest::Deliver(const std::shared_ptr<HttpData>& data, const HttpCallback& callback) {
+  if (!request_) return;  // disposed while the body was decoded
+  struct DisposeAfter {
+    ClientHttpRequest* self;
+    ~DisposeAfter() { self->Dispose(); }
+  } disposeAfter{this};
+  if (callback) callback(data);
+  Log::Info("resp callback : {0}", UrlWithoutQuery(url_));
 }
 
 void ClientHttpRequest::LogRequestError() const {
@@ -153,8 +166,8 @@ void ClientHttpRequest::LogRequestError() const {
   switch (response_->outcome) {
     case engine::net::HttpOutcome::Finished:
       text = "Request finished Successfully, but the server sent an error. Status Code: " +
-             Txt::Format("{0}-{1}", static_cast<int>(response_->status), response_->statusMessage) +
-             " Message: " + response_->body;
+             Txt::Format("{0}-{1}", static_cast<int>(response_->status), ServerTextForLog(response_->statusMessage)) +
+             " Message: " + ServerTextForLog(response_->body);
       break;
     case engine::net::HttpOutcome::Error:
       text = "Request Finished with Error! " +
@@ -167,7 +180,7 @@ void ClientHttpRequest::LogRequestError() const {
       text = "Processing the request Timed Out!";
       break;
   }
-  float seconds = static_cast<float>(RealTime() - sendTime_);
+  float seconds = static_cast<float>(UptimeMs() - sendUptimeMs_) / 1000;
   Log::Error(text + "\n" + Txt::Format("url:{0}\ntime:{1}\n", UrlWithoutQuery(url_), seconds) +
              Txt::Format("net reachable:{0}\n", AnyNetworkReachable()) +
              Txt::Format("request data size:{0}", static_cast<int64_t>(request_ ? request_->body.size() : 0)));

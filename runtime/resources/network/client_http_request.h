@@ -1,10 +1,12 @@
 #pragma once
 // A request over the engine's HTTP client library (libcurl). POST only for the method
-// text "POST" exactly, GET for any other; keep-alive on; the answer is delivered on the
-// main thread, after which the request disposes itself. When the resolver holds
+// text "POST" exactly, GET for any other; keep-alive on; the body is decoded on the
+// thread pool and the answer delivered on the main thread, after which the request
+// disposes itself. The body counts against NetworkHelper's held-body budget until then. When the resolver holds
 // addresses for the host, the connection goes to them, tried in order, while the URL,
 // the Host header, the TLS server name and the certificate check stay on the host name.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +31,7 @@ class ClientHttpRequest final : public IHttpRequest, public std::enable_shared_f
   std::optional<std::string> GetResponseHeader(const std::string& key) override;
   void SetRequestRawData(std::string bytes) override;
   std::optional<std::string> GetResponseData() override;
+  void SetMaxResponseSize(size_t bytes) override;
   // Remembers the real time and starts the request. A second send, or one after
   // Dispose, does nothing.
   void Send(HttpCallback callback) override;
@@ -42,19 +45,20 @@ class ClientHttpRequest final : public IHttpRequest, public std::enable_shared_f
   const engine::net::HttpRequest* LibraryRequest() const { return request_ ? &*request_ : nullptr; }
 
  private:
-  void OnFinished(engine::net::HttpResponse response, const HttpCallback& callback);
-  std::shared_ptr<HttpData> BuildHttpData();
+  void OnFinished(engine::net::HttpResponse response, HttpCallback callback);
+  void Deliver(const std::shared_ptr<HttpData>& data, const HttpCallback& callback);
   void LogRequestError() const;
 
   std::string url_;
   std::shared_ptr<HostResolver> resolver_;
   std::optional<engine::net::HttpRequest> request_;
-  std::optional<engine::net::HttpResponse> response_;
+  // Shared with the decoding on the pool.
+  std::shared_ptr<const engine::net::HttpResponse> response_;
   engine::net::HttpClient* client_ = nullptr;
   engine::net::HttpClient::RequestId id_ = 0;
   bool sent_ = false;
   bool finished_ = false;
-  double sendTime_ = 0;
+  int64_t sendUptimeMs_ = 0;  // when Send was called, on the device's clock
 };
 
 }  // namespace kestrin::runtime

@@ -4,6 +4,7 @@
 // header and body operations answer none or empty text and the request operations do
 // nothing. The callback always runs on the main thread, never inside Send.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,9 @@ class IHttpRequest {
   virtual void SetRequestRawData(std::string bytes) = 0;
   // The raw response body; none before the answer.
   virtual std::optional<std::string> GetResponseData() = 0;
+  // The longest response body this request keeps; a longer one fails it. Before Send;
+  // NetworkHelper::MaxBodySize() unless set. Not offered to Lua.
+  virtual void SetMaxResponseSize(size_t bytes) = 0;
   // Sends; `callback` (may be empty) receives the answer.
   virtual void Send(HttpCallback callback) = 0;
   // Sends, with `dohMode` first waiting for the resolver to look up the host.

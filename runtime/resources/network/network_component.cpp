@@ -28,13 +28,14 @@ void OnDoHLog(const std::string& name, const TgaProperties& properties) {
   });
 }
 
-// Truncated to whole seconds. A float beyond an int has no int form (converting it is
-// undefined): it saturates, and what is no number becomes 0, the "none given" value.
+// Rounded up to whole seconds, so that a time-out under a second stays short (0.5 s is
+// 1 s) rather than becoming 0, the "none given" value. A float beyond an int has no int
+// form (converting it is undefined): it saturates, and what is no number becomes 0.
 int WholeSeconds(float seconds) {
   if (std::isnan(seconds)) return 0;
   if (seconds >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
   if (seconds <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  return static_cast<int>(std::trunc(seconds));
+  return static_cast<int>(std::ceil(seconds));
 }
 
 std::vector<std::string> SplitHosts(const std::string& text) {

@@ -33,8 +33,8 @@ class NetworkComponent : public KestrinComponent {
   float RequestTimeout() const { return m_RequestTimeout; }
 
   // A request for `url`. A time-out below 0 takes the default; plugin None takes
-  // `plugin`. SystemHttp gets the request time-out truncated to whole seconds and no
-  // connect time-out; anything else is a ClientHttpRequest.
+  // `plugin`. SystemHttp gets the request time-out rounded up to whole seconds and
+  // no connect time-out; anything else is a ClientHttpRequest.
   std::shared_ptr<IHttpRequest> Create(const std::string& url, const std::string& method, float timeout = -1,
                                        float connectTimeout = -1, NetworkPlugin plugin = NetworkPlugin::None);
   // Create, the body through the codec (IsCompress, IsEncrypt), then Send. Without a

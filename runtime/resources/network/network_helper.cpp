@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/lua/lua.h"
 #include "runtime/core/crypto/base64.h"
@@ -22,6 +24,12 @@ namespace {
 
 std::atomic<size_t> g_maxInflatedSize{NetworkHelper::kDefaultMaxInflatedSize};
 std::atomic<size_t> g_maxBodySize{engine::net::HttpRequest().maxBodyBytes};
+
+engine::net::BodyBudget& Budget() {
+  static const std::shared_ptr<engine::net::BodyBudget> budget =
+      std::make_shared<engine::net::BodyBudget>(NetworkHelper::kDefaultMaxHeldBodySize);
+  return *budget;
+}
 
 // zlib counts in 32-bit units; larger inputs are fed in slices.
 constexpr size_t kZlibSlice = size_t{1} << 30;
@@ -47,25 +55,54 @@ void NetworkHelper::SetRequestData(IHttpRequest& request, std::string_view bytes
   request.SetRequestRawData(std::move(body));
 }
 
-void NetworkHelper::GetResponseData(IHttpRequest& request, HttpData& httpData) {
+namespace {
+
+using HeaderLookup = std::function<std::optional<std::string>(const char* name)>;
+
+// `owned`, when given, holds the bytes `raw` views and may be taken instead of copied.
+void Decode(const HeaderLookup& header, std::optional<std::string_view> raw, std::optional<std::string>* owned,
+            HttpData& httpData) {
   try {
-    std::optional<std::string> date = request.GetResponseHeader("Date");
+    std::optional<std::string> date = header("Date");
     int64_t serverTime = 0;
     if (date && !date->empty() && TimeHelper::GMT2UTC(*date, serverTime)) httpData.ServerTime = serverTime;
-    std::optional<std::string> data = request.GetResponseData();
-    std::optional<std::string> aes = request.GetResponseHeader(HEADER_ENCODING_AES);
-    if (data && aes && !aes->empty() && *aes != "true") {
+    std::optional<std::string> data;
+    std::optional<std::string> aes = header(NetworkHelper::HEADER_ENCODING_AES);
+    if (raw && aes && !aes->empty() && *aes != "true") {
       std::vector<uint8_t> iv = Base64::Decode(*aes);
-      data = ToByteString(CipherHelper::DecryptHttpContent(AsBytes(*data), iv));
+      data = ToByteString(CipherHelper::DecryptHttpContent(AsBytes(*raw), iv));
+      raw = *data;
     }
-    std::optional<std::string> gzip = request.GetResponseHeader(HEADER_ENCODING_GZIP);
-    if (data && gzip && *gzip == "true") data = Decompress(*data);
+    std::optional<std::string> gzip = header(NetworkHelper::HEADER_ENCODING_GZIP);
+    if (raw && gzip && *gzip == "true") {
+      data = NetworkHelper::Decompress(*raw);
+      raw = *data;
+    }
+    if (raw && !data) data = owned && *owned ? std::move(**owned) : std::string(*raw);
     httpData.SetData(std::move(data));
   } catch (const std::exception& e) {
     httpData.IsSuccess = false;
     httpData.IsError = true;
     Log::Error(e.what());
   }
+}
+
+}  // namespace
+
+void NetworkHelper::GetResponseData(IHttpRequest& request, HttpData& httpData) {
+  std::optional<std::string> body = request.GetResponseData();
+  Decode([&](const char* name) { return request.GetResponseHeader(name); },
+         body ? std::optional<std::string_view>(*body) : std::nullopt, &body, httpData);
+}
+
+void NetworkHelper::DecodeResponse(const engine::net::HttpHeaders& headers, std::optional<std::string_view> body,
+                                   HttpData& httpData) {
+  Decode(
+      [&](const char* name) {
+        const std::string* value = headers.Find(name);
+        return value ? std::optional<std::string>(*value) : std::nullopt;
+      },
+      body, nullptr, httpData);
 }
 
 std::string NetworkHelper::Compress(std::string_view data) {
@@ -144,6 +181,9 @@ size_t NetworkHelper::MaxInflatedSize() { return g_maxInflatedSize.load(std::mem
 void NetworkHelper::SetMaxInflatedSize(size_t bytes) { g_maxInflatedSize.store(bytes, std::memory_order_relaxed); }
 size_t NetworkHelper::MaxBodySize() { return g_maxBodySize.load(std::memory_order_relaxed); }
 void NetworkHelper::SetMaxBodySize(size_t bytes) { g_maxBodySize.store(bytes, std::memory_order_relaxed); }
+size_t NetworkHelper::MaxHeldBodySize() { return Budget().limit(); }
+void NetworkHelper::SetMaxHeldBodySize(size_t bytes) { Budget().SetLimit(bytes); }
+std::shared_ptr<engine::net::BodyBudget> NetworkHelper::HeldBodyBudget() { return Budget().shared_from_this(); }
 
 std::string NetworkHelper::Encrypt(std::string_view bytes, std::string_view iv) {
   return ToByteString(CipherHelper::EncryptHttpContent(AsBytes(bytes), AsBytes(iv)));

@@ -5,6 +5,9 @@
 // safe on any thread, the keyed ciphers once CipherHelper::Init has run.
 
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +35,10 @@ class NetworkHelper {
   // gzip, or more than MaxInflatedSize once inflated) is logged as an error and leaves
   // IsSuccess false, IsError true and no data.
   static void GetResponseData(IHttpRequest& request, HttpData& httpData);
+  // The same codec over an answer's headers and raw body, for the request kinds, which
+  // decode off the main thread. The body is copied at most once (when no step applies).
+  static void DecodeResponse(const engine::net::HttpHeaders& headers, std::optional<std::string_view> body,
+                             HttpData& httpData);
 
   // gzip (RFC 1952) of `data`.
   static std::string Compress(std::string_view data);
@@ -45,6 +52,15 @@ class NetworkHelper {
   // the request. The engine client's bound (256 MiB) unless set.
   static size_t MaxBodySize();
   static void SetMaxBodySize(size_t bytes);
+  // The bound on the bytes of all response bodies held in memory at once while they are
+  // received and decoded, by both request kinds together; a request whose body would
+  // pass it fails. kDefaultMaxHeldBodySize (512 MiB, two bodies at the default
+  // MaxBodySize) unless set.
+  static constexpr size_t kDefaultMaxHeldBodySize = size_t{512} << 20;
+  static size_t MaxHeldBodySize();
+  static void SetMaxHeldBodySize(size_t bytes);
+  // The budget both request kinds count their bodies against.
+  static std::shared_ptr<engine::net::BodyBudget> HeldBodyBudget();
 
   // CipherHelper's HTTP ciphers (the IV is not part of the data).
   static std::string Encrypt(std::string_view bytes, std::string_view iv);

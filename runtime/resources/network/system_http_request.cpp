@@ -1,67 +1,82 @@
 #include "runtime/resources/network/system_http_request.h"
 
-#include <httplib.h>
-#include <openssl/ssl.h>
-
-#include <stdexcept>
-
 #include "engine/core/engine.h"
 #include "engine/net/http_client.h"
+#include "engine/net/system_http_client.h"
 #include "runtime/core/log/log.h"
+#include "runtime/resources/network/answer_decoding.h"
 #include "runtime/resources/network/network_helper.h"
+#include "runtime/resources/network/server_text.h"
 #include "runtime/resources/network/url_text.h"
 
 namespace kestrin::runtime {
-
-struct SystemHttpRequest::Exchange {
-  bool answered = false;
-  std::string error;
-  std::vector<std::pair<std::string, std::string>> headers;
-  std::string body;
-};
-
 namespace {
-
-struct Plan {
-  std::string url, method, connectAddress, caBundle, body;
-  int timeout = 30;
-  std::vector<std::pair<std::string, std::string>> headers;
-  size_t maxBodyBytes = 0;
-};
 
 std::string Unbracketed(const std::string& address) {
   return address.size() > 2 && address.front() == '[' && address.back() == ']' ? address.substr(1, address.size() - 2)
                                                                                : address;
 }
 
-// Runs on a worker: one blocking exchange. Error texts never name the URL, whose query
-// may carry secrets.
-void Perform(const Plan& plan, SystemHttpRequest::Exchange& exchange);
+// Why an exchange that ended is no success; empty for a success. Never names the URL,
+// whose query may carry secrets.
+std::string FailureOf(const engine::net::HttpResponse& response, int timeout) {
+  switch (response.outcome) {
+    case engine::net::HttpOutcome::Finished:
+      break;
+    case engine::net::HttpOutcome::TimedOut:
+    case engine::net::HttpOutcome::ConnectionTimedOut:
+      return "The request timed out after " + std::to_string(timeout) + " s.";
+    case engine::net::HttpOutcome::Error:
+      return "The request failed: " + response.error + ".";
+  }
+  if (response.status < 200 || response.status > 299)
+    return "The remote server returned an error: (" + std::to_string(response.status) + ") " +
+           ServerTextForLog(response.statusMessage) + ".";
+  if (response.body.empty()) return "The response has no body.";
+  return {};
+}
 
 }  // namespace
 
 SystemHttpRequest::SystemHttpRequest(std::string url, std::string method, int timeout,
                                      std::shared_ptr<HostResolver> resolver)
-    : url_(std::move(url)), method_(std::move(method)), timeout_(timeout > 0 ? timeout : 30) {
+    : method_(method), timeout_(timeout > 0 ? timeout : 30) {
   if (!resolver) resolver = HostResolver::Instance();
   std::string host, ip;
-  if (resolver->GetHostAddress(url_, host, ip) && !ip.empty()) connectAddress_ = Unbracketed(ip);
+  if (resolver->GetHostAddress(url, host, ip) && !ip.empty()) connectAddress_ = Unbracketed(ip);
+  request_.url = std::move(url);
+  request_.method = std::move(method);
+  request_.timeoutSeconds = timeout_;
+  request_.keepAlive = false;
+  request_.maxBodyBytes = NetworkHelper::MaxBodySize();
+  request_.bodyBudget = NetworkHelper::HeldBodyBudget();
+  if (std::optional<HttpUrl> parts = SplitHttpUrl(request_.url); parts && !connectAddress_.empty())
+    request_.resolve = {parts->host + ":" + std::to_string(parts->port) + ":" + connectAddress_};
 }
 
+SystemHttpRequest::~SystemHttpRequest() { ReleaseOnPool(std::move(answer_)); }
+
 void SystemHttpRequest::AddRequestHeader(const std::string& key, const std::string& value) {
-  headers_.emplace_back(key, value);
+  if (!sent_) request_.headers.Add(key, value);
 }
 
 std::optional<std::string> SystemHttpRequest::GetResponseHeader(const std::string& key) {
-  if (!responseHeaders_) return std::nullopt;
-  for (const auto& [name, value] : *responseHeaders_)
-    if (engine::net::EqualsIgnoreCase(name, key)) return value;
-  return std::nullopt;
+  if (!answer_ || delivered_) return std::nullopt;
+  const std::string* value = answer_->headers.Find(key);
+  return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
-void SystemHttpRequest::SetRequestRawData(std::string bytes) { body_ = std::move(bytes); }
+void SystemHttpRequest::SetRequestRawData(std::string bytes) {
+  if (!sent_) request_.body = std::move(bytes);
+}
 
-std::optional<std::string> SystemHttpRequest::GetResponseData() { return responseData_; }
+std::optional<std::string> SystemHttpRequest::GetResponseData() {
+  return answer_ ? std::optional<std::string>(answer_->body) : std::nullopt;
+}
+
+void SystemHttpRequest::SetMaxResponseSize(size_t bytes) {
+  if (!sent_) request_.maxBodyBytes = bytes;
+}
 
 void SystemHttpRequest::Send(HttpCallback callback, bool) { Send(std::move(callback)); }
 
@@ -69,101 +84,40 @@ void SystemHttpRequest::Send(HttpCallback callback) {
   if (sent_) return;
   sent_ = true;
   engine::Engine& engine = engine::Engine::Current();
-  Plan plan{url_,
-            method_,
-            connectAddress_,
-            engine.http().caBundle(),
-            std::move(body_),
-            timeout_,
-            headers_,
-            NetworkHelper::MaxBodySize()};
-  body_.clear();
-  // The pool is stopped before the engine's queue goes, so the engine outlives the work.
-  engine.threadPool().Submit(
-      [plan = std::move(plan), self = shared_from_this(), callback = std::move(callback), &engine]() mutable {
-        auto exchange = std::make_shared<Exchange>();
-        Perform(plan, *exchange);
-        engine.Post(
-            [self = std::move(self), exchange, callback = std::move(callback)] { self->Finish(*exchange, callback); });
-      });
+  std::string caBundle = engine.http().caBundle();
+  // The handler keeps the request alive until the exchange ends, within its time-out.
+  engine.systemHttp().Start(std::move(request_), std::move(caBundle),
+                            [self = shared_from_this(), callback = std::move(callback)](
+                                engine::net::HttpResponse response) { self->OnAnswer(std::move(response), callback); });
+  request_ = {};
 }
 
-void SystemHttpRequest::Finish(const Exchange& exchange, const HttpCallback& callback) {
+void SystemHttpRequest::OnAnswer(engine::net::HttpResponse response, const HttpCallback& callback) {
   auto data = std::make_shared<HttpData>();
-  try {
-    if (!exchange.answered) throw std::runtime_error(exchange.error);
-    responseData_ = exchange.body;
-    data->IsSuccess = !exchange.body.empty();
-    data->IsError = !data->IsSuccess;
-    responseHeaders_ = &exchange.headers;
-    NetworkHelper::GetResponseData(*this, *data);
-  } catch (const std::exception& e) {
-    data->IsError = true;
-    Log::Warning(std::string("[SystemHttpRequest] Error: ") + e.what());
+  std::string failure = FailureOf(response, timeout_);
+  std::shared_ptr<engine::net::BodyBudget::Lease> lease;
+  if (response.outcome == engine::net::HttpOutcome::Finished && response.status >= 200 && response.status <= 299) {
+    // The body stays readable; its share of the budget ends with the delivery.
+    lease = std::move(response.bodyLease);
+    answer_ = std::make_shared<const engine::net::HttpResponse>(std::move(response));
   }
-  responseHeaders_ = nullptr;
+  if (!failure.empty()) {
+    Log::Warning("[SystemHttpRequest] Error: " + failure);
+    // An error page is no part of the answer; its body goes off the main thread.
+    if (!answer_) ReleaseOnPool(std::make_shared<const engine::net::HttpResponse>(std::move(response)));
+    Deliver(data, callback);
+    return;
+  }
+  data->IsSuccess = true;
+  DecodeOnPool(answer_, data, [self = shared_from_this(), callback, lease](std::shared_ptr<HttpData> d) {
+    self->Deliver(d, callback);
+  });
+}
+
+void SystemHttpRequest::Deliver(const std::shared_ptr<HttpData>& data, const HttpCallback& callback) {
+  data->IsError = !data->IsSuccess;
+  delivered_ = true;
   if (callback) callback(data);
 }
-
-namespace {
-
-void Perform(const Plan& plan, SystemHttpRequest::Exchange& exchange) {
-  try {
-    std::optional<HttpUrl> url = SplitHttpUrl(plan.url);
-    if (!url) throw std::runtime_error("The request address is not an http or https URL.");
-    bool ipv6Host = url->host.find(':') != std::string::npos;
-    httplib::Client client(url->scheme + "://" + (ipv6Host ? "[" + url->host + "]" : url->host) + ":" +
-                           std::to_string(url->port));
-    if (!client.is_valid()) throw std::runtime_error("The platform HTTP stack cannot serve this address.");
-    if (url->scheme == "https") {
-      client.enable_server_certificate_verification(true);
-      if (!plan.caBundle.empty()) client.set_ca_cert_path(plan.caBundle);
-      SSL_CTX_set_min_proto_version(client.ssl_context(), TLS1_2_VERSION);
-    }
-    if (!plan.connectAddress.empty()) client.set_hostname_addr_map({{url->host, plan.connectAddress}});
-    client.set_connection_timeout(plan.timeout);
-    client.set_read_timeout(plan.timeout);
-    client.set_write_timeout(plan.timeout);
-    client.set_keep_alive(false);
-    client.set_follow_location(false);
-    client.set_compress(false);
-    client.set_decompress(false);
-    client.set_url_encode(false);
-
-    httplib::Request request;
-    request.method = plan.method;
-    request.path = url->target;
-    for (const auto& [name, value] : plan.headers) request.headers.emplace(name, value);
-    request.body = plan.body;
-    // The stack keeps whatever it is sent: hold the body to the same bound as the client
-    // library, so that an endless answer cannot exhaust the memory.
-    const size_t maxBodyBytes = plan.maxBodyBytes;
-    std::string body;
-    bool tooLarge = false;
-    request.content_receiver = [&](const char* data, size_t length, uint64_t, uint64_t) {
-      if (length > maxBodyBytes - body.size()) {
-        tooLarge = true;
-        return false;
-      }
-      body.append(data, length);
-      return true;
-    };
-    httplib::Result result = client.send(request);
-    if (tooLarge)
-      throw std::runtime_error("The response body is larger than " + std::to_string(maxBodyBytes) + " bytes.");
-    if (!result) throw std::runtime_error("The request failed: " + httplib::to_string(result.error()) + ".");
-    const httplib::Response& response = *result;
-    if (response.status < 200 || response.status > 299)
-      throw std::runtime_error("The remote server returned an error: (" + std::to_string(response.status) + ") " +
-                               response.reason + ".");
-    for (const auto& [name, value] : response.headers) exchange.headers.emplace_back(name, value);
-    exchange.body = std::move(body);
-    exchange.answered = true;
-  } catch (const std::exception& e) {
-    exchange.error = e.what();
-  }
-}
-
-}  // namespace
 
 }  // namespace kestrin::runtime

@@ -26,6 +26,7 @@
 #include "runtime/resources/hotfix/hotfix_component.h"
 #include "runtime/resources/network/http_data.h"
 #include "runtime/resources/network/network_component.h"
+#include "runtime/resources/network/server_text.h"
 #include "runtime/resources/network/url_text.h"
 
 namespace kestrin::runtime {
@@ -222,6 +223,7 @@ void ServerConfigManager::RequestConfig(ConfigCallback callback) {
     std::shared_ptr<IHttpRequest> http = network->Create(request.url + "?en=" + EscapeQueryValue(cipher), "GET",
                                                          static_cast<float>(request.timeout), -1, NetworkPlugin::None);
     http->AddRequestHeader("app_id", request.appId);
+    http->SetMaxResponseSize(maxReplySize_);
     http->Send([weak = weak_from_this(), secrets, callback](std::shared_ptr<HttpData> data) {
       if (auto self = weak.lock()) self->OnConfigResponse(data, *secrets, callback);
     });
@@ -245,12 +247,12 @@ void ServerConfigManager::ParseConfigResponse(const std::string& text, const Sec
   try {
     std::vector<uint8_t> cipher = Base64::Decode(StripWhitespace(text));
     std::string plain = Converter::GetString(CipherHelper::Decrypt(cipher, secrets.key, secrets.iv, false));
-    if (LauncherComponent::DebugMode()) engine::EngineLog::Warning("global config : " + plain);
+    if (LauncherComponent::DebugMode()) engine::EngineLog::Warning("global config : " + ServerTextForLog(plain));
     nlohmann::ordered_json reply = ParseJsonText(plain);
     // Text that is JSON but no envelope is as undecodable as text that is no JSON.
     if (!reply.is_object()) throw std::runtime_error("全局配置不是JSON对象。");
     if (CodeText(reply) != "0") {
-      engine::EngineLog::Warning("获取应用全局配置失败:" + plain);
+      engine::EngineLog::Warning("获取应用全局配置失败:" + ServerTextForLog(plain));
       return;
     }
     const nlohmann::ordered_json& value = reply.at("data").at("value");
@@ -261,7 +263,8 @@ void ServerConfigManager::ParseConfigResponse(const std::string& text, const Sec
     config_ = std::move(parsed);
     ApplyConfig();
   } catch (const std::exception& e) {
-    engine::EngineLog::Error(std::string("解析全局配置失败: ") + e.what());
+    // A parser's message may quote the document.
+    engine::EngineLog::Error("解析全局配置失败: " + ServerTextForLog(e.what()));
   }
 }
 
@@ -276,7 +279,7 @@ void ServerConfigManager::ApplyConfig() {
 bool ServerConfigManager::IsValidUrl(const std::optional<std::string>& text) const {
   if (!text || text->empty()) return false;
   if (IsAcceptableBaseUrl(*text)) return true;
-  engine::EngineLog::Error("配置的URL格式错误!! " + *text);
+  engine::EngineLog::Error("配置的URL格式错误!! " + ServerTextForLog(*text));
   return false;
 }
 
@@ -293,7 +296,7 @@ void ServerConfigManager::ApplyNetworkPlugin() {
     network->plugin = chosen;
     TrackFrameworkEvent("NetPlugin", {{"plugin", text}});
   } catch (const std::exception& e) {
-    engine::EngineLog::Error(e.what());
+    engine::EngineLog::Error(ServerTextForLog(e.what()));
   }
 }
 
@@ -344,7 +347,7 @@ void ServerConfigManager::ApplyVersionData(const ServerVersionData& entry) {
                       entry.appVersion.value_or("") + "." + std::to_string(entry.resVersion) == "0.0.0.0";
       break;
     default:
-      Log::Error("远端版本列表配置错误! " + entry.ToJson());
+      Log::Error("远端版本列表配置错误! " + ServerTextForLog(entry.ToJson()));
       break;
   }
 }

@@ -12,10 +12,15 @@
 // and timeout. aesKey, iv and key are secrets: nothing here writes them, the query that
 // carries them, or the settings text to the log.
 //
+// The reply's body is bounded by MaxReplySize (1 MiB unless set; the document is a few
+// kilobytes): a longer one fails the request as a transport failure would. Server text
+// reaches the log at most a kilobyte of it at a time.
+//
 // The switches are cached in the preference keys "ads_game_enable",
 // "ads_game_default_id_enable" and "reviewing_enable" (1 or 0), written only once a
 // reply of this run has computed them, and read back when no configuration arrives.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,6 +76,10 @@ class ServerConfigManager final : public TesterWhitelist, public std::enable_sha
 
   // The local bundle configuration's versions every comparison uses; Root's unless set.
   void SetLocalVersions(std::function<std::string()> appVersion, std::function<int()> resVersion);
+  // The longest reply body a request accepts, for requests sent later.
+  static constexpr size_t kDefaultMaxReplySize = size_t{1} << 20;
+  size_t MaxReplySize() const { return maxReplySize_; }
+  void SetMaxReplySize(size_t bytes) { maxReplySize_ = bytes; }
   // The tools a white-listed device gets; DefaultTesterTools unless set.
   void SetTesterTools(std::shared_ptr<TesterTools> tools);
 
@@ -97,6 +106,7 @@ class ServerConfigManager final : public TesterWhitelist, public std::enable_sha
   std::function<std::string()> appVersion_;
   std::function<int()> resVersion_;
   std::shared_ptr<TesterTools> testerTools_;
+  size_t maxReplySize_ = kDefaultMaxReplySize;
   bool testerToolsOn_ = false;
   // Whether a reply of this run computed the switches; only then are they cached.
   bool switchesComputed_ = false;

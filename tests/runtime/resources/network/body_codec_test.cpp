@@ -38,6 +38,7 @@ class RecordingRequest : public IHttpRequest {
   std::optional<std::string> GetResponseData() override { return answerBody; }
   void Send(HttpCallback) override {}
   void Send(HttpCallback, bool) override {}
+  void SetMaxResponseSize(size_t) override {}
   void Dispose() override {}
 
   std::vector<std::pair<std::string, std::string>> sent;

@@ -50,8 +50,11 @@ TEST_F(HttpRequestTest, CreateAppliesTheDefaultTimeoutsAndTheMethodRule) {
         network_->Create("http://127.0.0.1:1/", method, timeout, -1, NetworkPlugin::SystemHttp));
   };
   EXPECT_EQ(system("post", 15.9f)->Method(), "post");
-  EXPECT_EQ(system("GET", 15.9f)->TimeoutSeconds(), 15);
-  EXPECT_EQ(system("GET", 0.5f)->TimeoutSeconds(), 30);
+  // Rounded up: a time-out under a second stays short instead of becoming "none given".
+  EXPECT_EQ(system("GET", 15.1f)->TimeoutSeconds(), 16);
+  EXPECT_EQ(system("GET", 15.0f)->TimeoutSeconds(), 15);
+  EXPECT_EQ(system("GET", 0.5f)->TimeoutSeconds(), 1);
+  EXPECT_EQ(system("GET", 0)->TimeoutSeconds(), 30);
   EXPECT_EQ(system("GET", -1)->TimeoutSeconds(), 60);
   // Seconds beyond what an int holds saturate; what is no number takes the fallback.
   EXPECT_EQ(system("GET", 1e12f)->TimeoutSeconds(), std::numeric_limits<int>::max());
@@ -138,6 +141,7 @@ TEST_F(HttpRequestTest, AnswersOverBothImplementations) {
   auto system = Fetch(peer.Url("/empty"), NetworkPlugin::SystemHttp);
   EXPECT_FALSE(system->IsSuccess);
   EXPECT_TRUE(system->IsError);
+  EXPECT_TRUE(log().Contains(engine::LogChannel::Warning, "[SystemHttpRequest] Error: The response has no body."));
 }
 
 TEST_F(HttpRequestTest, AnEndlessBodyEndsAsAFailureOnBothImplementations) {

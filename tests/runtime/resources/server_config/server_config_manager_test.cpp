@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/preference_store.h"
@@ -384,6 +385,33 @@ TEST_F(ServerConfigTest, TheServerChoosesTheHttpImplementation) {
     for (const auto& event : analytics_->Events()) names.push_back(event.name);
     EXPECT_EQ(std::count(names.begin(), names.end(), "NetPlugin"), c.event ? 1 : 0);
   }
+}
+
+TEST_F(ServerConfigTest, AReplyPastItsBoundIsATransportFailureOverBothImplementations) {
+  service_->ReplyRaw(std::string(ServerConfigManager::kDefaultMaxReplySize + 1, 'A'));
+  for (NetworkPlugin plugin : {NetworkPlugin::ClientHttp, NetworkPlugin::SystemHttp}) {
+    SCOPED_TRACE(static_cast<int>(plugin));
+    network_->plugin = plugin;
+    log().Clear();
+    EXPECT_FALSE(Ask());
+    EXPECT_THAT(AllLogText(), HasSubstr("the response body is larger than 1048576 bytes"));
+  }
+  // The bound is a setting.
+  manager_->SetMaxReplySize(ServerConfigManager::kDefaultMaxReplySize * 2);
+  service_->ReplyDocument(Document(Json::array({Entry("1.2.0", 3, 0)})));
+  EXPECT_TRUE(Ask());
+}
+
+TEST_F(ServerConfigTest, AFailureMessageReachesTheLogAsItsFirstKilobyte) {
+  std::string message(100 * 1024, 'm');
+  service_->ReplyEnvelope({{"code", 1}, {"msg", message}});
+  EXPECT_FALSE(Ask());
+  std::vector<std::string> warnings = log().Texts(engine::LogChannel::Warning);
+  auto line = std::find_if(warnings.begin(), warnings.end(),
+                           [](const std::string& text) { return text.starts_with("获取应用全局配置失败:"); });
+  ASSERT_NE(line, warnings.end());
+  EXPECT_LT(line->size(), 1200u);
+  EXPECT_THAT(*line, HasSubstr("bytes)"));
 }
 
 TEST_F(ServerConfigTest, MissingSettingsAnswerNullOnALaterPump) {
