@@ -116,7 +116,8 @@ TEST_F(HotfixNginxTest, TheDemoUpdatesFromNginxAndASecondStartFindsNothingToDown
   ASSERT_TRUE(Pack({kDemo, built_.path(), 0}, errors)) << ::testing::PrintToString(errors);
   runtime::AssetBundleConfig server = PublishSecondVersion();
   testing::NginxServer nginx(www_.path());
-  if (!nginx.running()) GTEST_SKIP() << "nginx is not installed";
+  if (!nginx.installed()) GTEST_SKIP() << "nginx is not installed";
+  ASSERT_TRUE(nginx.running());
 
   EXPECT_EQ(Start(nginx.Url("/")), runtime::HotfixCheckResult::Ready);
   EXPECT_EQ(resVersion_, 1);

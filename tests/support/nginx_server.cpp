@@ -47,20 +47,23 @@ bool Accepts(int port) {
 }  // namespace
 
 NginxServer::NginxServer(std::filesystem::path root) : root_(std::move(root)) {
-  if (NginxBinary().empty()) return;
-  port_ = FreePort();
-  std::string work = work_.path().string();
-  WriteFile(work_.path() / "nginx.conf",
-            "worker_processes 1; daemon on; pid " + work + "/nginx.pid; error_log " + work + "/error.log;\n" +
-                "events { worker_connections 64; }\n" +
-                "http { access_log off; sendfile on; keepalive_requests 10000;\n" + "  client_body_temp_path " + work +
-                "; proxy_temp_path " + work + "; fastcgi_temp_path " + work + "; uwsgi_temp_path " + work +
-                "; scgi_temp_path " + work + ";\n" + "  server { listen 127.0.0.1:" + std::to_string(port_) +
-                "; root " + root_.string() + "; } }\n");
-  if (std::system((Command() + " 2>/dev/null").c_str()) != 0) return;
-  for (int i = 0; i < 500 && !running_; ++i) {
-    running_ = Accepts(port_);
-    if (!running_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  installed_ = !NginxBinary().empty();
+  // The free port may be taken before nginx binds it: another one is tried then.
+  for (int attempt = 0; installed_ && !running_ && attempt < 3; ++attempt) {
+    port_ = FreePort();
+    std::string work = work_.path().string();
+    WriteFile(work_.path() / "nginx.conf",
+              "worker_processes 1; daemon on; pid " + work + "/nginx.pid; error_log " + work + "/error.log;\n" +
+                  "events { worker_connections 64; }\n" +
+                  "http { access_log off; sendfile on; keepalive_requests 10000;\n" + "  client_body_temp_path " +
+                  work + "; proxy_temp_path " + work + "; fastcgi_temp_path " + work + "; uwsgi_temp_path " + work +
+                  "; scgi_temp_path " + work + ";\n" + "  server { listen 127.0.0.1:" + std::to_string(port_) +
+                  "; root " + root_.string() + "; } }\n");
+    if (std::system((Command() + " 2>/dev/null").c_str()) != 0) continue;
+    for (int i = 0; i < 500 && !running_; ++i) {
+      running_ = Accepts(port_);
+      if (!running_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
 }
 

@@ -12,12 +12,14 @@ namespace kestrin::testing {
 
 class NginxServer {
  public:
-  // Starts serving `root`; running() says whether it came up (no nginx installed: false).
+  // Starts serving `root`; running() says whether it came up.
   explicit NginxServer(std::filesystem::path root);
   ~NginxServer();
   NginxServer(const NginxServer&) = delete;
   NginxServer& operator=(const NginxServer&) = delete;
 
+  // Whether Debian's nginx is on the machine at all.
+  bool installed() const { return installed_; }
   bool running() const { return running_; }
   int port() const { return port_; }
   // "http://127.0.0.1:PORT/path".
@@ -29,6 +31,7 @@ class NginxServer {
   TempFolder work_;
   std::filesystem::path root_;
   int port_ = 0;
+  bool installed_ = false;
   bool running_ = false;
 };
 
