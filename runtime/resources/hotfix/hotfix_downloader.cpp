@@ -25,14 +25,12 @@ namespace fs = std::filesystem;
 
 // Copies every file of the download area into the saved bundle root, each replacing its
 // target whole. Runs on the thread pool; returns the failures, one line each.
-std::string CopyAreaToBundleRoot(const std::string& area,
-                                 const std::vector<std::pair<std::string, std::string>>& files) {
+std::string CopyAreaToBundleRoot(const std::vector<std::pair<std::string, std::string>>& files) {
   std::string failures;
   for (const auto& [from, to] : files) {
     std::string error;
     if (!engine::files::CopyFileAtomic(from, to, &error)) failures += error + "\n";
   }
-  (void)area;
   return failures;
 }
 
@@ -242,7 +240,7 @@ void HotfixDownloader::FinishHotfix() {
   engine::Engine& engine = engine::Engine::Current();
   auto alive = std::weak_ptr<int>(alive_);
   engine.threadPool().Submit([&engine, area, copies = std::move(copies), alive, this] {
-    std::string failures = CopyAreaToBundleRoot(area, copies);
+    std::string failures = CopyAreaToBundleRoot(copies);
     engine.Post([alive, area, failures, this] {
       if (alive.expired()) return;
       if (!failures.empty()) {
