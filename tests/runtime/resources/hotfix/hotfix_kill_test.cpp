@@ -129,6 +129,10 @@ class HotfixKillTest : public HotfixTest, public ::testing::WithParamInterface<K
 };
 
 TEST_P(HotfixKillTest, TheNextStartResumesOrRedoesAndEndsWithOnlyVerifiedBundles) {
+#ifdef __SANITIZE_ADDRESS__
+  // A child forked while another thread holds the sanitizer allocator's lock never gets it.
+  GTEST_SKIP() << "fork of a threaded process deadlocks AddressSanitizer's allocator";
+#endif
   KillPoint point = GetParam();
   ASSERT_EQ(RunKilledAt(point), SIGKILL);
   size_t requestsBefore = BundleRequests();
