@@ -121,9 +121,10 @@ void MiniAssetComponent::BindLua(engine::lua::State& lua) {
   // Lua callbacks keep the mini game's Lua state alive until they have run.
   auto load = [](const Opt& fn) -> LoadCallback {
     if (!fn || !fn->IsValid()) return nullptr;
-    return [call = HeldFunction(*fn)](const MiniAssetLoadManager::Record& record, engine::Object* asset) {
-      call.function.Call(record, asset);
-    };
+    return LoadCallback::FromLua(
+        *fn, [call = HeldFunction(*fn)](const MiniAssetLoadManager::Record& record, engine::Object* asset) {
+          call.function.Call(record, asset);
+        });
   };
   auto unload = [](const Opt& fn) -> UnloadCallback {
     if (!fn || !fn->IsValid()) return nullptr;

@@ -24,8 +24,8 @@ const engine::TypeInfo& MiniLauncherComponent::StaticType() {
   return type;
 }
 
-engine::Signal<const std::string&>& MiniLauncherComponent::ExportMiniGameEvent() {
-  static engine::Signal<const std::string&> event;
+MiniCustomEvent<std::string>& MiniLauncherComponent::ExportMiniGameEvent() {
+  static MiniCustomEvent<std::string> event;
   return event;
 }
 
