@@ -87,6 +87,12 @@ void ABLoadManager::CheckCycles() {
 
 bool ABLoadManager::IsABExist(const std::string& abPath) const { return bundleDepends_.Contains(ToBundleName(abPath)); }
 
+bool ABLoadManager::HasBundleFile(const std::string& abPath) {
+  std::string file = ResolveBundleFile(AssetBundleNameUtil::BundleNameEncode(ToBundleName(abPath)));
+  std::error_code ec;
+  return !file.empty() && std::filesystem::is_regular_file(engine::Engine::Current().bundles().ResolveFile(file), ec);
+}
+
 bool ABLoadManager::CheckBundleGroup(const std::string& name) const {
   auto* hotfix = KestrinComponentsGroup::Find<HotfixComponent>();
   if (!hotfix || !hotfix->BundleConfig() || hotfix->GroupManager().IsLoadedBundle(name)) return true;
