@@ -521,19 +521,26 @@ void MiniAssetLoadManager::BindLua(engine::lua::State& lua) {
   };
   engine::lua::Class<M>(lua, "Kestrin.MiniRuntime.MiniAssetLoadManager")
       .Method("GetAssetPath", &M::GetAssetPath)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("GetAssetSuffix", &M::GetAssetSuffix)
+      .Params({"typeName"})
       .Method("IsFileExist", &M::IsFileExist)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("AddAssetRef", &M::AddAssetRef)
       .Params({"typeName", "abPath", "assetName"})
       .Method("RemoveCallBack",
               [](M& m, const std::string& typeName, const std::string& abPath, const std::string& assetName,
                  std::optional<engine::lua::Function> callback) {
-                if (callback) m.RemoveCallBack(typeName, abPath, assetName, MiniAssetLoadOverCallback::FromLua(*callback));
+                if (callback)
+                  m.RemoveCallBack(typeName, abPath, assetName, MiniAssetLoadOverCallback::FromLua(*callback));
               })
       .Params({"typeName", "abPath", "assetName", "onLoaded"})
       .Method("GetLoadingAssetObjectFromList", &M::GetLoadingAssetObjectFromList)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("GetLoadedAssetObjectFromList", &M::GetLoadedAssetObjectFromList)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("GetUnLoadAssetObjectFromList", &M::GetUnLoadAssetObjectFromList)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("Update", &M::Update)
       .Property("LoadingList", [keys](M& m) { return keys(m.loading_); })
       .Property("LoadedList", [keys](M& m) { return keys(m.loaded_); })

@@ -99,7 +99,8 @@ void MiniLauncherComponent::BindLua(engine::lua::State& lua) {
       .Method("PauseGame", &L::PauseGame)
       .Method("ResumeGame", &L::ResumeGame)
       .Method("ResetNormalGameSpeed", &L::ResetNormalGameSpeed)
-      .Method("ExportMiniGame", &L::ExportMiniGame);
+      .Method("ExportMiniGame", &L::ExportMiniGame)
+      .Params({"miniGameName"});
 }
 
 }  // namespace kestrin::mini

@@ -289,6 +289,7 @@ void TimeHelper::BindLua(engine::lua::State& lua) {
       .StaticMethod("SetGmOffsetTime", &T::SetGmOffsetTime)
       .Params({"offset:ms", "save"})
       .StaticMethod("ResetGmTime", &T::ResetGmTime)
+      .Params({"save"})
       .StaticMethod("IsChangeGmClientTime", &T::IsChangeGmClientTime)
       .StaticMethod("GetClientTimeZone", &T::GetClientTimeZone)
       .StaticMethod("GetTimeSinceDeviceRestart", &T::GetTimeSinceDeviceRestart)

@@ -419,11 +419,14 @@ void ABLoadManager::BindLua(engine::lua::State& lua) {
       .Constant("MaxLoadingCount", MaxLoadingCount)
       .Method("LoadManifest", &M::LoadManifest)
       .Method("LoadSync", [](M& self, const std::string& abPath) -> engine::Object* { return self.LoadSync(abPath); })
+      .Params({"abPath"})
       .Method("LoadAsync",
               [](M& self, const std::string& abPath, engine::lua::Function callback) {
                 self.LoadAsync(abPath, AssetBundleLoadOverCallBack::FromLua(callback));
               })
+      .Params({"abPath", "onLoaded"})
       .Method("Unload", &M::Unload)
+      .Params({"abPath"})
       // From a load callback the step that runs it is still going, and a nested step would
       // work on the lists the outer one is walking: such a call does nothing.
       .Method("Update",
@@ -431,7 +434,9 @@ void ABLoadManager::BindLua(engine::lua::State& lua) {
                 if (!self.pass_->Active()) self.Update();
               })
       .Method("IsABExist", &M::IsABExist)
+      .Params({"abPath"})
       .Method("CheckBundleGroup", &M::CheckBundleGroup)
+      .Params({"name"})
       .Property("BundleDepends",
                 [](M& self) {
                   std::map<std::string, std::vector<std::string>> copy;
