@@ -1,10 +1,14 @@
 // End to end: the demo packed twice, its second resource version served by a real nginx,
 // and the demo's data folder updated from it through the hot update; a second start
-// finds nothing to download.
+// finds nothing to download. Then `kestrin run` of the demo itself, killed with SIGKILL in
+// the middle of its update and started again.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "app/pack_command.h"
@@ -12,6 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/io/files.h"
 #include "runtime/core/components/kestrin_components_group.h"
+#include "runtime/core/crypto/md5_helper.h"
 #include "runtime/core/events/event_component.h"
 #include "runtime/resources/config/config_component.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
@@ -19,6 +24,8 @@
 #include "runtime/resources/paths/path.h"
 #include "runtime/root/root.h"
 #include "runtime/root/runtime_registry.h"
+#include "tests/support/child_process.h"
+#include "tests/support/direct_codec.h"
 #include "tests/support/nginx_server.h"
 #include "tests/support/temp_folder.h"
 
@@ -44,12 +51,22 @@ class HotfixNginxTest : public ::testing::Test {
 
   // The demo with another title, packed as resource version 1 and laid out as the
   // resource server serves it: "version_1.0.0.1.txt" and each bundle as "<md5>.dat".
-  runtime::AssetBundleConfig PublishSecondVersion() {
+  // `paddingBytes` of data beside the configuration make its bundle that much bigger.
+  runtime::AssetBundleConfig PublishSecondVersion(size_t paddingBytes = 0) {
     fs::copy(kDemo, changed_.path(), fs::copy_options::recursive);
+    fs::remove_all(changed_.path() / "build");
     fs::path configs = changed_.path() / "Assets/Game/Jsons/Configs.json";
     std::string text = engine::files::ReadFile(configs).value();
     text.replace(text.find("\"Kestrin demo\"]"), 14, "\"Kestrin demo, updated\"");
     engine::files::WriteFileAtomic(configs, text);
+    if (paddingBytes) {
+      // Digests do not compress: the bundle keeps its size whatever the packer does.
+      std::string padding;
+      for (size_t i = 0; padding.size() < paddingBytes; ++i)
+        padding += runtime::MD5Helper::GetMD5HashFromString(std::to_string(i));
+      engine::files::WriteFileAtomic(changed_.path() / "Assets/Game/Jsons/Padding.json",
+                                     nlohmann::json{{"padding", padding}}.dump());
+    }
     std::vector<std::string> errors;
     EXPECT_TRUE(Pack({changed_.path(), packed_.path(), 1}, errors)) << ::testing::PrintToString(errors);
     fs::path out = packed_.path() / "AssetBundles/Android";
@@ -129,6 +146,88 @@ TEST_F(HotfixNginxTest, TheDemoUpdatesFromNginxAndASecondStartFindsNothingToDown
 
   EXPECT_EQ(Start(nginx.Url("/")), runtime::HotfixCheckResult::Skip);
   EXPECT_EQ(resVersion_, 1);
+}
+
+// The demo's global configuration reply, as samples/demo/server/serve.sh makes it, naming
+// `hotfixUrl`; sealed with the demo's test-only key and IV.
+void WriteConfigReply(const fs::path& file, const std::string& hotfixUrl) {
+  nlohmann::json document = nlohmann::json::parse(engine::files::ReadFile(kDemo / "server/config.json").value());
+  document["hotfixUrl"] = hotfixUrl;
+  nlohmann::json envelope = {{"code", 0}, {"data", {{"value", document.dump()}}}};
+  std::string sealed = testing::Base64EncodeDirect(
+      testing::AesEncryptDirect(envelope.dump(), "TEST-ONLY-config-aes-key-0123456", "TEST-ONLY-cfg-iv"));
+  engine::files::WriteFileAtomic(file, sealed);
+}
+
+// The bytes in the download area's temporary files.
+uintmax_t PartialBytes(const fs::path& area) {
+  uintmax_t bytes = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(area, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().rfind("temp_", 0) == 0) bytes += fs::file_size(it->path(), ec);
+  return bytes;
+}
+
+TEST_F(HotfixNginxTest, AKestrinRunKilledDuringItsUpdateEndsWithOnlyVerifiedBundlesOfTheNewVersionNextTime) {
+  // A big configuration bundle from a slow server, so that the kill finds it half-way.
+  runtime::AssetBundleConfig server = PublishSecondVersion(1 << 20);
+  testing::NginxServer slow(www_.path(), 256 * 1024);
+  if (!slow.installed()) GTEST_SKIP() << "nginx is not installed";
+  ASSERT_TRUE(slow.running());
+  testing::NginxServer fast(www_.path());
+  ASSERT_TRUE(fast.running());
+
+  // The demo as shipped, asking the slow server for its configuration.
+  fs::path game = built_.path() / "demo";
+  fs::copy(kDemo, game, fs::copy_options::recursive);
+  fs::remove_all(game / "build");
+  fs::path configs = game / "Assets/Game/Jsons/Configs.json";
+  std::string text = engine::files::ReadFile(configs).value();
+  for (size_t at; (at = text.find("http://127.0.0.1:8765/config")) != std::string::npos;)
+    text.replace(at, 28, slow.Url("/config"));
+  engine::files::WriteFileAtomic(configs, text);
+  WriteConfigReply(www_.path() / "config", slow.Url("/"));
+
+  fs::path bundles = data_.path() / "AssetBundles/Android";
+  fs::path area = data_.path() / "AssetBundles/Download";
+  {
+    testing::ChildProcess run(KESTRIN_COMMAND, {"run", game.string(), "--fast", "--data", data_.path().string()});
+    ASSERT_TRUE(run.WaitForOutput("-> ProcedureHotfix", std::chrono::seconds(60))) << run.Output();
+    for (int i = 0; i < 30000 && PartialBytes(area) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(PartialBytes(area), 0u) << run.Output();
+    run.Signal(SIGKILL);
+    EXPECT_EQ(run.Wait(), 128 + SIGKILL);
+    EXPECT_THAT(run.Output(), ::testing::Not(::testing::HasSubstr("ProcedureLogin")));
+  }
+  // The old version is still in force: no new configuration was saved.
+  auto saved = engine::files::ReadFile(bundles / "version.txt");
+  if (saved) EXPECT_NE(runtime::AssetBundleConfig::FromJson(*saved)->resVersion, 1);
+
+  // The next start resumes from the fast server and plays the new version.
+  WriteConfigReply(www_.path() / "config", fast.Url("/"));
+  testing::ChildProcess again(KESTRIN_COMMAND, {"run", game.string(), "--fast", "--data", data_.path().string()});
+  ASSERT_TRUE(again.WaitForOutput("demo: playing", std::chrono::seconds(60))) << again.Output();
+  again.Signal(SIGTERM);
+  again.Wait();
+  EXPECT_THAT(again.Output(), ::testing::HasSubstr("demo: resources 1.0.0.1, title \"Kestrin demo, updated\""));
+  auto config = runtime::AssetBundleConfig::FromJson(engine::files::ReadFile(bundles / "version.txt").value());
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->version(), server.version());
+  EXPECT_FALSE(fs::exists(area));
+  // Every bundle in the saved folder is whole and listed, with the server's digest.
+  for (const auto& entry : fs::directory_iterator(bundles)) {
+    std::string file = entry.path().filename().string();
+    if (file == "version.txt") continue;
+    const runtime::AssetBundleConfig::BundleInfo* listed = nullptr;
+    for (const auto& [name, bundle] : server.bundles)
+      if (bundle.fileName == file) listed = &bundle;
+    ASSERT_NE(listed, nullptr) << file;
+    EXPECT_EQ(runtime::MD5Helper::FileMD5(entry.path()), listed->md5) << file;
+  }
+  const runtime::AssetBundleConfig::BundleInfo* jsons = server.bundles.Find("assets@game@jsons.bundle");
+  ASSERT_NE(jsons, nullptr);
+  EXPECT_TRUE(fs::exists(bundles / jsons->fileName));
 }
 
 }  // namespace
