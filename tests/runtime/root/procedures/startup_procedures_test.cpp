@@ -168,6 +168,7 @@ struct AppUpdateCase {
   bool withDialog;
   bool skip;
   const char* endsIn;
+  bool checksResources;  // with no resource server configured the check ends in an Error line
 };
 
 class AppUpdateDialogTest : public StartupProceduresTest, public ::testing::WithParamInterface<AppUpdateCase> {};
@@ -192,6 +193,10 @@ TEST_P(AppUpdateDialogTest, TheDialogOffersTheStoreAndItsSkipGoesOn) {
   FramesUntil([&] { return Current() == "ProcedureLogin"; }, 300);
   EXPECT_EQ(Current(), c.endsIn);
   if (c.skip) EXPECT_EQ(AppDialog(), nullptr);
+  bool checked = false;
+  for (const std::string& line : log().Texts(LogChannel::Error))
+    checked = checked || line.rfind("[HotfixManager.CheckHotfix]", 0) == 0;
+  EXPECT_EQ(checked, c.checksResources);
   EXPECT_THAT(events_.names, Not(Contains("Game_Hotfix_Start")));
 }
 
@@ -199,11 +204,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppUpdateDialogTest,
                          ::testing::Values(
                              // Skipping an unforced update with a resource update checks the resources; with
                              // no resource server the check is not Ready and the login follows.
-                             AppUpdateCase{"UnforcedSkipped", 1, true, true, "ProcedureLogin"},
-                             AppUpdateCase{"ForcedSkipped", 2, true, true, "ProcedureLogin"},
-                             AppUpdateCase{"ForcedWaits", 2, true, false, "ProcedureHotfix"},
-                             AppUpdateCase{"UnforcedWithoutDialogGoesOn", 1, false, false, "ProcedureLogin"},
-                             AppUpdateCase{"ForcedWithoutDialogWaits", 2, false, false, "ProcedureHotfix"}),
+                             AppUpdateCase{"UnforcedSkipped", 1, true, true, "ProcedureLogin", true},
+                             AppUpdateCase{"ForcedSkipped", 2, true, true, "ProcedureLogin", false},
+                             AppUpdateCase{"ForcedWaits", 2, true, false, "ProcedureHotfix", false},
+                             AppUpdateCase{"UnforcedWithoutDialogGoesOn", 1, false, false, "ProcedureLogin", true},
+                             AppUpdateCase{"ForcedWithoutDialogWaits", 2, false, false, "ProcedureHotfix", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupProceduresTest, PreloadRunsOneStepPerFrameAfterTheLoadingAnimationAndASecondEntryStartsFresh) {
