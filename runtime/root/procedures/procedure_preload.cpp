@@ -74,6 +74,7 @@ void ProcedurePreload::BindLua(engine::lua::State& lua) {
               [](P& self, const engine::lua::Function& callback) {
                 if (callback.IsValid()) self.AddStep([callback] { callback.Call(); });
               })
+      .Params({"step"})
       .Property("StepCount", &P::StepCount)
       .Property("CurStepIndex", [](P& self) { return self.CurStepIndex; })
       .Property("IsFirstEnter", [](P& self) { return self.IsFirstEnter; })
