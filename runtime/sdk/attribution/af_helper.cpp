@@ -7,11 +7,13 @@
 #include <string_view>
 
 #include "engine/lua/lua.h"
+#include "runtime/core/analytics/tga_json.h"
 #include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/json/json_text.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
 #include "runtime/lua/lua_component.h"
+#include "runtime/sdk/analytics/tga_lua.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -31,6 +33,22 @@ std::string AFValueText(const nlohmann::ordered_json& value) {
   if (value.is_number_float()) return Txt::ToText(value.get<double>());
   if (value.is_null()) return "";
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// The text of an event value: plain values in their default forms, the rest as JSON.
+std::string TgaValueText(const TgaValue& value) {
+  return std::visit(
+      [&value](const auto& v) -> std::string {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::string>)
+          return v;
+        else if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t> ||
+                           std::is_same_v<V, uint64_t> || std::is_same_v<V, float> || std::is_same_v<V, double>)
+          return Txt::ToText(FormatArg(v));
+        else
+          return ToJsonText(ToJson(value));
+      },
+      value.value());
 }
 
 // The stored data as a script reads them: a fresh table, or nil.
@@ -167,10 +185,28 @@ void AFHelper::DoOnGetDeepLinkDatas(bool isDeferred) {
   callback.Call(table);
 }
 
+void AFHelper::Track(const std::string& eventName, const TgaProperties* eventValues) {
+  if (eventName.empty()) {
+    Log::Error("AF 事件名称 eventName 无效。");
+    return;
+  }
+  engine::sdk::AttributionEventValues values;
+  if (eventValues)
+    for (const auto& [key, value] : *eventValues)
+      if (!key.empty() && !value.IsNull()) values[key] = TgaValueText(value);
+  sdk_->SendEvent(eventName, values);
+}
+
 void AFHelper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<AFHelper>(lua, "Kestrin.Runtime.AFHelper")
       .Base<KestrinComponent>()
       .Method("Init", &AFHelper::Init)
+      .Method("Track",
+              [](AFHelper& self, std::optional<std::string> eventName, engine::lua::Table eventValues) {
+                TgaProperties values;
+                if (eventValues.IsValid()) values = TgaPropertiesFromLua(eventValues);
+                self.Track(eventName.value_or(""), &values);
+              })
       .Method("DoOnGetConversionDatas", &AFHelper::DoOnGetConversionDatas)
       .Method("DoOnGetDeepLinkDatas", &AFHelper::DoOnGetDeepLinkDatas)
       .Property("ConversionDatas", [](AFHelper& self) { return DatasForLua{&self.ConversionDatas()}; })

@@ -2,7 +2,9 @@
 // The social sign-in bridge.
 
 #include <functional>
+#include <memory>
 
+#include "engine/sdk/facebook_sdk.h"
 #include "runtime/core/components/kestrin_component.h"
 
 namespace kestrin::runtime {
@@ -15,7 +17,14 @@ class FBHelper : public KestrinComponent {
   // is not built yet: it does nothing and calls nothing.
   void Init(std::function<void(bool)> callback);
 
+  // A recording stand-in until another SDK is set. REQUIRES: `sdk` is not null.
+  engine::sdk::FacebookSdk& Sdk() const { return *sdk_; }
+  void SetSdk(std::shared_ptr<engine::sdk::FacebookSdk> sdk) { sdk_ = std::move(sdk); }
+
   static void BindLua(engine::lua::State& lua);
+
+ private:
+  std::shared_ptr<engine::sdk::FacebookSdk> sdk_ = std::make_shared<engine::sdk::FacebookSdkStandIn>();
 };
 
 }  // namespace kestrin::runtime

@@ -53,10 +53,11 @@ class SdkWorldTest : public EngineTest {
     return tga;
   }
 
-  // A configuration entry whose release value is `value`.
+  // A configuration entry whose release value is `value`, in place of any earlier one.
   void SetConfig(const std::string& key, const std::string& value) {
     auto* config = runtime::KestrinComponentsGroup::Find<runtime::ConfigComponent>();
     if (!config) config = Add<runtime::ConfigComponent>();
+    config->Manager().RemoveConfig(key);
     config->Manager().AddConfig(key, false, 0, 0, "develop-" + value);
     config->Manager().AddConfig(key, false, 0, 0, value);
   }

@@ -21,6 +21,10 @@ class SDKComponentTest : public testing::SdkWorldTest {
     SetConfig("TGAAppID", "test-app-id");
     SetConfig("TGAServerUrl", "https://receiver.example");
     SetConfig("TGAMode", "0");
+    SetConfig("AdLogEnable", "false");
+    SetConfig("ApplovinSDKKey", "test-max-key");
+    SetConfig("Offerwall_Tapjoy_all", "0");
+    AddLua();
   }
 
   // Every bridge on the root object, referenced by the hub.
@@ -119,7 +123,6 @@ TEST_F(SDKComponentTest, EmptyOrDestroyedReferencesReadAsNull) {
 TEST_F(SDKComponentTest, ScriptsSeeTheHub) {
   AddEveryBridge();
   sdk->m_MAXHelper = nullptr;
-  AddLua();
   SetLuaGlobal("sdk", sdk);
   SetLuaGlobal("tga", sdk->GetTGAHelper());
   auto results = RunLua(R"(

@@ -1,0 +1,35 @@
+#pragma once
+// The attribution SDK as the platform offers it. AttributionSdkStandIn records every call.
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace kestrin::engine::sdk {
+
+// Event values as the SDK takes them: text to text.
+using AttributionEventValues = std::map<std::string, std::string>;
+
+class AttributionSdk {
+ public:
+  virtual ~AttributionSdk() = default;
+  virtual void SendEvent(const std::string& eventName, const AttributionEventValues& eventValues) = 0;
+};
+
+// Safe on any thread.
+class AttributionSdkStandIn : public AttributionSdk {
+ public:
+  struct Event {
+    std::string name;
+    AttributionEventValues values;
+  };
+  void SendEvent(const std::string& eventName, const AttributionEventValues& eventValues) override;
+  std::vector<Event> Events() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Event> events_;
+};
+
+}  // namespace kestrin::engine::sdk
