@@ -85,6 +85,23 @@ class SdkWorldTest : public EngineTest {
 
   std::vector<std::string> Lines(engine::LogChannel channel) { return log().Texts(channel); }
 
+  // The analytics events sent since the last call, each as its name followed by its
+  // properties' JSON text.
+  std::vector<std::string> TakeEvents() {
+    std::vector<std::string> events;
+    for (const auto& event : analytics_->Events())
+      events.push_back(event.name + (event.properties.is_null() ? "" : " " + event.properties.dump()));
+    analytics_->Clear();
+    return events;
+  }
+  // The texts a script noted in its global list `heard` since the last call.
+  std::vector<std::string> TakeHeard() {
+    engine::lua::Table table(RunLua("local h = heard heard = {} return h")[0]);
+    std::vector<std::string> lines;
+    for (size_t i = 1; i <= table.Length(); ++i) lines.push_back(*table.RawGet(static_cast<lua_Integer>(i)).AsString());
+    return lines;
+  }
+
   engine::GameObject* root_ = nullptr;
   std::shared_ptr<engine::sdk::AnalyticsSdkStandIn> analytics_ = std::make_shared<engine::sdk::AnalyticsSdkStandIn>();
 };

@@ -50,27 +50,13 @@ class MAXHelperTest : public testing::SdkWorldTest {
   void Start() {
     max->Init();
     Drain();
-    Heard();
+    TakeHeard();
     analytics_->Clear();
     log().Clear();
   }
   // Runs frames until the queue is empty.
   void Drain() {
     for (int i = 0; i < 100 && max->QueuedCount() > 0; ++i) Frame();
-  }
-  std::vector<std::string> Heard() {
-    engine::lua::Table table(RunLua("local h = heard heard = {} return h")[0]);
-    std::vector<std::string> lines;
-    for (size_t i = 1; i <= table.Length(); ++i) lines.push_back(*table.RawGet(static_cast<lua_Integer>(i)).AsString());
-    return lines;
-  }
-  // The analytics events sent, by name, and each one's properties as JSON text.
-  std::vector<std::string> Events() {
-    std::vector<std::string> events;
-    for (const auto& event : analytics_->Events())
-      events.push_back(event.name + (event.properties.is_null() ? "" : " " + event.properties.dump()));
-    analytics_->Clear();
-    return events;
   }
   std::vector<std::string> OverlayLines() {
     std::vector<std::string> lines;
@@ -102,9 +88,9 @@ TEST_F(MAXHelperTest, StartSetsUpEveryConfiguredFormatAndLoadsIt) {
               ElementsAre("SetVerboseLogging(false)", "SetSdkKey", "InitializeSdk", "SetCreativeDebuggerEnabled(false)",
                           "Subscribe(INTER)", "Load(INTER, inter-unit)", "Subscribe(REWARD)", "Load(REWARD, rv-unit)",
                           "Subscribe(REWARD_INTER)", "Load(REWARD_INTER, rvi-unit)"));
-  EXPECT_THAT(Heard(), ElementsAre("loaded REWARD", "loaded REWARD_INTER"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("loaded REWARD", "loaded REWARD_INTER"));
   EXPECT_TRUE(max->IsRvAdReady());
-  EXPECT_THAT(Events(),
+  EXPECT_THAT(TakeEvents(),
               ElementsAre(R"(ad_video_LoadRequest {"adunit_format":"INTER"})",
                           R"(ad_video_LoadRequest {"adunit_format":"REWARD"})",
                           R"(ad_video_LoadRequest {"adunit_format":"REWARD_INTER"})",
@@ -120,23 +106,23 @@ TEST_F(MAXHelperTest, ThreeCallbacksInOneFrameRunOverThreeFrames) {
   max->Init();
   Frame();  // set-up: three loads answered at once, queued
   ASSERT_EQ(max->QueuedCount(), 3u);
-  Heard();
+  TakeHeard();
   Frame();
   EXPECT_EQ(max->QueuedCount(), 2u);
   Frame();
-  EXPECT_THAT(Heard(), ElementsAre("loaded REWARD"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("loaded REWARD"));
   Frame();
   EXPECT_EQ(max->QueuedCount(), 0u);
-  EXPECT_THAT(Heard(), ElementsAre("loaded REWARD_INTER"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("loaded REWARD_INTER"));
 }
 
 TEST_F(MAXHelperTest, RewardedCloseRewardsThroughTheScriptThenLoadsAgain) {
   Start();
   RunLua("max:ShowRvAd(show)");
   Drain();
-  EXPECT_THAT(Heard(), ElementsAre("revenue REWARD 0.000015 stand-in-placement", "displayed", "shown true REWARD",
-                                   "loaded REWARD"));
-  auto events = Events();
+  EXPECT_THAT(TakeHeard(), ElementsAre("revenue REWARD 0.000015 stand-in-placement", "displayed", "shown true REWARD",
+                                       "loaded REWARD"));
+  auto events = TakeEvents();
   EXPECT_THAT(
       events,
       Contains(
@@ -155,8 +141,8 @@ TEST_F(MAXHelperTest, RewardedCloseRewardsThroughTheScriptThenLoadsAgain) {
   sdk->SetRewards(false);
   RunLua("max:ShowRvAd(show)");
   Drain();
-  EXPECT_THAT(Heard(), Contains("shown false REWARD"));
-  EXPECT_THAT(Events(), Contains(::testing::HasSubstr(R"("reward_check":0)")));
+  EXPECT_THAT(TakeHeard(), Contains("shown false REWARD"));
+  EXPECT_THAT(TakeEvents(), Contains(::testing::HasSubstr(R"("reward_check":0)")));
 }
 
 TEST_F(MAXHelperTest, RevenueReachesAnalyticsAttributionAndTheScriptWithoutNullEntries) {
@@ -166,13 +152,13 @@ TEST_F(MAXHelperTest, RevenueReachesAnalyticsAttributionAndTheScriptWithoutNullE
   Drain();
   const char* expected =
       R"(max_ilrd {"adunit_id":"inter-unit","adunit_format":"INTER","publisher_revenue":"0.000015","af_revenue":"0.000015","network_name":"StandInNetwork","network_placement_id":"stand-in","country":"US"})";
-  EXPECT_THAT(Events(), Contains(expected));
+  EXPECT_THAT(TakeEvents(), Contains(expected));
   ASSERT_EQ(attribution->Events().size(), 1u);
   EXPECT_EQ(attribution->Events()[0].name, "max_ilrd");
   EXPECT_FALSE(attribution->Events()[0].values.contains("network_placement"));
   EXPECT_EQ(attribution->Events()[0].values.at("af_revenue"), "0.000015");
   // The interstitial's close calls nothing in the script and sends no close event.
-  EXPECT_THAT(Heard(), ElementsAre("revenue INTER 0.000015 nil"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("revenue INTER 0.000015 nil"));
 }
 
 TEST_F(MAXHelperTest, RevenueTextIsAPlainDecimal) {
@@ -244,10 +230,10 @@ TEST_F(MAXHelperTest, PlayAdPicksTheBetterPayingRewardedFormat) {
     // Each format's latest load pays the configured revenue.
     RunLua("max:ShowRvAd(show) max:ShowRvInterAd(show)");
     Drain();
-    Heard();
+    TakeHeard();
     RunLua("max:PlayAd(show)");
     Drain();
-    EXPECT_THAT(Heard(), Contains(c.shown));
+    EXPECT_THAT(TakeHeard(), Contains(c.shown));
   }
 }
 
@@ -256,12 +242,12 @@ TEST_F(MAXHelperTest, ShowsWithoutAReadyOrConfiguredFormat) {
   sdk->SetLoadError(AdFormat::Rewarded, 204);
   Start();
   RunLua("max:ShowRvInterAd(show) max:ShowRvAd(show) max:ShowRvAd(nil)");
-  EXPECT_THAT(Heard(), ElementsAre("uninitialized", "loading", "loading"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("uninitialized", "loading", "loading"));
   EXPECT_THAT(Lines(LogChannel::Plain), Contains("MAX Rv 尚未准备好，请稍后再试。"));
   EXPECT_THAT(sdk->Calls(), Not(Contains("Subscribe(REWARD_INTER)")));
   // The rewarded interstitial is off: PlayAd falls back to the rewarded ad.
   RunLua("max:PlayAd(show)");
-  EXPECT_THAT(Heard(), ElementsAre("loading"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("loading"));
 }
 
 TEST_F(MAXHelperTest, DisplayFailureGivesTheOverlayBackAndCallsNoScript) {
@@ -269,9 +255,9 @@ TEST_F(MAXHelperTest, DisplayFailureGivesTheOverlayBackAndCallsNoScript) {
   Start();
   RunLua("max:ShowRvAd(nil)");  // no show data: location 0
   Drain();
-  EXPECT_THAT(Heard(), IsEmpty());
+  EXPECT_THAT(TakeHeard(), IsEmpty());
   EXPECT_THAT(
-      Events(),
+      TakeEvents(),
       ElementsAre(
           R"(ad_video_show_butnone {"AD_Location":0,"Ad_Impression_Error":-23,"adunit_format":"REWARD","network_name":"StandInNetwork"})"));
   EXPECT_THAT(OverlayLines(), ElementsAre("AddWaitingRef 菊花等待界面 +1 source:展示Rv ",
@@ -283,7 +269,7 @@ TEST_F(MAXHelperTest, CloseWithoutAShowCallbackWritesTheEngineError) {
   RunLua("max:ShowRvAd({ adSpace = 'x', callback = 5 })");
   Drain();
   EXPECT_THAT(Lines(LogChannel::Error), Contains("广告播放成功,但未访问到完成回调"));
-  EXPECT_THAT(Events(), Contains(::testing::HasSubstr(R"(ad_video_close {"AD_Location":0,)")));
+  EXPECT_THAT(TakeEvents(), Contains(::testing::HasSubstr(R"(ad_video_close {"AD_Location":0,)")));
 }
 
 TEST_F(MAXHelperTest, ConsentSwitchesTheVerboseLogAndScriptsSeeTheApi) {

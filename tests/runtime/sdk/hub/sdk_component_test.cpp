@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/assets/scene_file.h"
+#include "runtime/root/procedures/procedure_component.h"
 #include "runtime/root/runtime_registry.h"
 #include "runtime/sdk/hub/sdk_start.h"
 #include "tests/runtime/sdk/sdk_world.h"
@@ -25,6 +26,7 @@ class SDKComponentTest : public testing::SdkWorldTest {
     SetConfig("ApplovinSDKKey", "test-max-key");
     SetConfig("Offerwall_Tapjoy_all", "0");
     AddLua();
+    Add<ProcedureComponent>();
   }
 
   // Every bridge on the root object, referenced by the hub.

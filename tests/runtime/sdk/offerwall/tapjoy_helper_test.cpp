@@ -33,17 +33,11 @@ class TapJoyHelperTest : public testing::SdkWorldTest {
     )");
   }
 
-  std::vector<std::string> Heard() {
-    engine::lua::Table table(RunLua("local h = heard heard = {} return h")[0]);
-    std::vector<std::string> lines;
-    for (size_t i = 1; i <= table.Length(); ++i) lines.push_back(*table.RawGet(static_cast<lua_Integer>(i)).AsString());
-    return lines;
-  }
   // Starts and connects; the offerwall's first request is answered.
   void Connect() {
     helper->Init();
     Frame(3);
-    Heard();
+    TakeHeard();
   }
   std::vector<std::string> SpendCalls() {
     std::vector<std::string> spends;
@@ -61,7 +55,7 @@ TEST_F(TapJoyHelperTest, ConnectingRequestsTheOfferwallAndTellsTheScript) {
   EXPECT_TRUE(helper->InitOver());
   EXPECT_FALSE(helper->IsShowOfferWall());
   Frame(3);
-  EXPECT_THAT(Heard(), ElementsAre("request true Success", "ready"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("request true Success", "ready"));
   EXPECT_TRUE(helper->IsShowOfferWall());
   EXPECT_THAT(sdk->Calls(),
               ElementsAre("SetListener(set)", "Connect", "CreatePlacement(offerwall)", "RequestContent(offerwall)"));
@@ -69,12 +63,12 @@ TEST_F(TapJoyHelperTest, ConnectingRequestsTheOfferwallAndTellsTheScript) {
 
   helper->OnShowOfferWallTapped();
   Frame();
-  EXPECT_THAT(Heard(), ElementsAre("show"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("show"));
   // Closing asks again and reads the balance.
   sdk->SetBalance("diamond", 0);
   sdk->Dismiss("offerwall");
   Frame(3);
-  EXPECT_THAT(Heard(), ElementsAre("request true Success", "ready"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("request true Success", "ready"));
   EXPECT_THAT(sdk->Calls(), Contains("GetCurrencyBalance"));
 }
 
@@ -99,12 +93,12 @@ TEST_F(TapJoyHelperTest, RequestFailureOfTheOfferwallReachesTheScriptOthersDoNot
   sdk->SetRequestError("no fill");
   helper->Init();
   Frame(3);
-  EXPECT_THAT(Heard(), ElementsAre("request false no fill"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("request false no fill"));
   sdk->SetRequestError("");
   sdk->CreatePlacement("other");
   sdk->RequestContent("other");
   Frame(2);
-  EXPECT_THAT(Heard(), IsEmpty());
+  EXPECT_THAT(TakeHeard(), IsEmpty());
 }
 
 TEST_F(TapJoyHelperTest, DiamondBalanceIsSpentThenRewardedOnTheSpendAnswer) {
@@ -113,9 +107,9 @@ TEST_F(TapJoyHelperTest, DiamondBalanceIsSpentThenRewardedOnTheSpendAnswer) {
   helper->OnGetCurrencyTapped();
   Frame();
   EXPECT_THAT(SpendCalls(), ElementsAre("SpendCurrency(5)"));
-  EXPECT_THAT(Heard(), IsEmpty());  // not before the spend is answered
+  EXPECT_THAT(TakeHeard(), IsEmpty());  // not before the spend is answered
   Frame();
-  EXPECT_THAT(Heard(), ElementsAre("reward 31040000 5"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("reward 31040000 5"));
 }
 
 TEST_F(TapJoyHelperTest, AFailedSpendPaysNothingAndTheNextReadPaysOnce) {
@@ -124,14 +118,14 @@ TEST_F(TapJoyHelperTest, AFailedSpendPaysNothingAndTheNextReadPaysOnce) {
   sdk->SetSpendError("network");
   helper->OnGetCurrencyTapped();
   Frame(3);
-  EXPECT_THAT(Heard(), IsEmpty());
+  EXPECT_THAT(TakeHeard(), IsEmpty());
   sdk->SetSpendError("");
   helper->OnGetCurrencyTapped();
   Frame(3);
-  EXPECT_THAT(Heard(), ElementsAre("reward 31040000 5"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("reward 31040000 5"));
   helper->OnGetCurrencyTapped();
   Frame(3);
-  EXPECT_THAT(Heard(), IsEmpty());  // the service's balance is 0 now
+  EXPECT_THAT(TakeHeard(), IsEmpty());  // the service's balance is 0 now
 }
 
 TEST_F(TapJoyHelperTest, TwoBalanceAnswersInFlightPayOnce) {
@@ -141,7 +135,7 @@ TEST_F(TapJoyHelperTest, TwoBalanceAnswersInFlightPayOnce) {
   helper->OnGetCurrencyTapped();
   Frame(3);
   EXPECT_THAT(SpendCalls(), ElementsAre("SpendCurrency(5)"));
-  EXPECT_THAT(Heard(), ElementsAre("reward 31040000 5"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("reward 31040000 5"));
 }
 
 TEST_F(TapJoyHelperTest, BalancesThatAreNotPositiveDiamondsAreNotSpent) {
@@ -157,7 +151,7 @@ TEST_F(TapJoyHelperTest, BalancesThatAreNotPositiveDiamondsAreNotSpent) {
     if (!helper->InitOver()) Connect();
     helper->OnGetCurrencyTapped();
     Frame(3);
-    EXPECT_EQ(Heard(), c.heard);
+    EXPECT_EQ(TakeHeard(), c.heard);
     EXPECT_THAT(SpendCalls(), IsEmpty());
   }
 }
@@ -174,7 +168,7 @@ TEST_F(TapJoyHelperTest, ScriptCurrencyOperationsNeedAPositiveValue) {
             tapjoy:mOfferWallShowCallback("+", f) tapjoy:mOfferWallShowCallback("-", f))");
   helper->OnShowOfferWallTapped();
   Frame();
-  EXPECT_THAT(Heard(), ElementsAre("show"));
+  EXPECT_THAT(TakeHeard(), ElementsAre("show"));
 }
 
 TEST_F(TapJoyHelperTest, DisablingRemovesTheHandlers) {
