@@ -7,6 +7,16 @@ void AttributionSdkStandIn::SendEvent(const std::string& eventName, const Attrib
   events_.push_back({eventName, eventValues});
 }
 
+void AttributionSdkStandIn::UpdateServerUninstallToken(const std::string& token) {
+  std::lock_guard lock(mutex_);
+  uninstallTokens_.push_back(token);
+}
+
+std::vector<std::string> AttributionSdkStandIn::UninstallTokens() const {
+  std::lock_guard lock(mutex_);
+  return uninstallTokens_;
+}
+
 std::vector<AttributionSdkStandIn::Event> AttributionSdkStandIn::Events() const {
   std::lock_guard lock(mutex_);
   return events_;

@@ -15,6 +15,8 @@ class AttributionSdk {
  public:
   virtual ~AttributionSdk() = default;
   virtual void SendEvent(const std::string& eventName, const AttributionEventValues& eventValues) = 0;
+  // The push token, for uninstall measurement.
+  virtual void UpdateServerUninstallToken(const std::string& token) = 0;
 };
 
 // Safe on any thread.
@@ -25,11 +27,14 @@ class AttributionSdkStandIn : public AttributionSdk {
     AttributionEventValues values;
   };
   void SendEvent(const std::string& eventName, const AttributionEventValues& eventValues) override;
+  void UpdateServerUninstallToken(const std::string& token) override;
   std::vector<Event> Events() const;
+  std::vector<std::string> UninstallTokens() const;
 
  private:
   mutable std::mutex mutex_;
   std::vector<Event> events_;
+  std::vector<std::string> uninstallTokens_;
 };
 
 }  // namespace kestrin::engine::sdk

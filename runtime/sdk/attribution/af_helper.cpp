@@ -14,6 +14,7 @@
 #include "runtime/core/log/txt.h"
 #include "runtime/lua/lua_component.h"
 #include "runtime/sdk/analytics/tga_lua.h"
+#include "runtime/sdk/analytics/tga_value_text.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -33,22 +34,6 @@ std::string AFValueText(const nlohmann::ordered_json& value) {
   if (value.is_number_float()) return Txt::ToText(value.get<double>());
   if (value.is_null()) return "";
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-// The text of an event value: plain values in their default forms, the rest as JSON.
-std::string TgaValueText(const TgaValue& value) {
-  return std::visit(
-      [&value](const auto& v) -> std::string {
-        using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, std::string>)
-          return v;
-        else if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t> ||
-                           std::is_same_v<V, uint64_t> || std::is_same_v<V, float> || std::is_same_v<V, double>)
-          return Txt::ToText(FormatArg(v));
-        else
-          return ToJsonText(ToJson(value));
-      },
-      value.value());
 }
 
 // The stored data as a script reads them: a fresh table, or nil.

@@ -32,6 +32,9 @@ class AFHelper : public KestrinComponent {
   // name logs "AF 事件名称 eventName 无效。" and sends nothing.
   void Track(const std::string& eventName, const TgaProperties* eventValues);
 
+  // Hands the push token to the SDK for uninstall measurement.
+  void RegisterAndroidUninstall(const std::string& token) { sdk_->UpdateServerUninstallToken(token); }
+
   // A recording stand-in until another SDK is set. REQUIRES: `sdk` is not null.
   engine::sdk::AttributionSdk& Sdk() const { return *sdk_; }
   void SetSdk(std::shared_ptr<engine::sdk::AttributionSdk> sdk) { sdk_ = std::move(sdk); }

@@ -12,6 +12,7 @@
 #include "engine/lua/lua.h"
 #include "engine/sdk/analytics_sdk.h"
 #include "runtime/core/analytics/tga_json.h"
+#include "runtime/core/components/dispatcher.h"
 #include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/persist/persist_component.h"
@@ -34,11 +35,17 @@ class SdkWorldTest : public EngineTest {
   SdkWorldTest() {
     runtime::RegisterRuntimeTypes();  // the composition root gives Lua environments their surface
     runtime::KestrinComponentsGroup::Clear();
+    runtime::Dispatcher::ClearPending();
     runtime::Root::ResetStatics();
     runtime::Log::SetLogLevel(runtime::Log::LogLevel::Info);
     root_ = engine::GameObject::Create("Kestrin");
   }
-  ~SdkWorldTest() override { runtime::KestrinComponentsGroup::Clear(); }
+  ~SdkWorldTest() override {
+    runtime::KestrinComponentsGroup::Clear();
+    runtime::Dispatcher::ClearPending();
+  }
+  // Runs the main-thread hand-offs of the bridges whose SDKs answer on other threads.
+  void StartDispatcher() { runtime::Dispatcher::Initialize(); }
 
   // Adds a component to the root object; it registers itself at once.
   template <class T>

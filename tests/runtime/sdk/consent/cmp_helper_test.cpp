@@ -1,6 +1,5 @@
 #include "runtime/sdk/consent/cmp_helper.h"
 
-#include "runtime/core/components/dispatcher.h"
 #include "runtime/root/procedures/procedure_component.h"
 #include "runtime/sdk/hub/sdk_component.h"
 #include "tests/runtime/sdk/sdk_world.h"
@@ -16,8 +15,7 @@ using ::testing::IsEmpty;
 class CMPHelperTest : public testing::SdkWorldTest {
  protected:
   CMPHelperTest() {
-    Dispatcher::ClearPending();
-    Dispatcher::Initialize();
+    StartDispatcher();
     SetConfig("AdLogEnable", "false");
     AddLua();
     Add<ProcedureComponent>();
@@ -27,7 +25,6 @@ class CMPHelperTest : public testing::SdkWorldTest {
     hub->m_CMPHelper = cmp;
     cmp->SetSdk(sdk);
   }
-  ~CMPHelperTest() override { Dispatcher::ClearPending(); }
 
   // A callback that notes what it hears.
   CMPHelper::Callback Note() {
