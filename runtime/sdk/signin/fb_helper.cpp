@@ -1,6 +1,8 @@
 #include "runtime/sdk/signin/fb_helper.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -25,6 +27,20 @@ std::string TextMember(const std::string& json, const char* key) {
   auto parsed = nlohmann::json::parse(json, nullptr, false);
   if (!parsed.is_object() || !parsed.contains(key) || !parsed[key].is_string()) return "";
   return parsed[key].get<std::string>();
+}
+
+// An absolute address: a scheme (a letter, then letters, digits, "+", "-" or "."), ":" and
+// something after it.
+bool IsAbsoluteAddress(const std::string& text) {
+  size_t colon = text.find(':');
+  if (colon == 0 || colon == std::string::npos || colon + 1 == text.size() ||
+      !std::isalpha(static_cast<unsigned char>(text[0])))
+    return false;
+  for (size_t i = 1; i < colon; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -183,6 +199,13 @@ void FBHelper::Share(const std::string& contentURL, const std::string& contentTi
                   });
 }
 
+void FBHelper::Share(const std::string& contentURL, const std::string& contentTitle,
+                     const std::string& contentDescription, const std::string& photoURL) {
+  for (const auto* address : {&contentURL, &photoURL})
+    if (!IsAbsoluteAddress(*address)) throw std::invalid_argument("not an absolute address: \"" + *address + "\"");
+  Share(contentURL, contentTitle, contentDescription, photoURL, nullptr);
+}
+
 void FBHelper::BindLua(engine::lua::State& lua) {
   using engine::lua::Function;
   auto boolCallback = [](const Function& f) {
@@ -207,9 +230,13 @@ void FBHelper::BindLua(engine::lua::State& lua) {
                 });
               })
       .Method("Share",
-              [boolCallback](FBHelper& self, std::string contentURL, std::string contentTitle,
-                             std::string contentDescription, std::string photoURL, Function callback) {
-                self.Share(contentURL, contentTitle, contentDescription, photoURL, boolCallback(callback));
+              [boolCallback](FBHelper& self, std::optional<std::string> contentURL, std::string contentTitle,
+                             std::string contentDescription, std::optional<std::string> photoURL, Function callback) {
+                // Without a callback the addresses are checked first.
+                if (!callback.IsValid())
+                  return self.Share(contentURL.value_or(""), contentTitle, contentDescription, photoURL.value_or(""));
+                self.Share(contentURL.value_or(""), contentTitle, contentDescription, photoURL.value_or(""),
+                           boolCallback(callback));
               })
       .Property("IsInitialized", &FBHelper::IsInitialized)
       .Property("IsLoggedIn", &FBHelper::IsLoggedIn)

@@ -41,6 +41,10 @@ class FBHelper : public KestrinComponent {
   // nothing for an empty answer. Logged out: "Facebook 未登录。" and no call back.
   void Share(const std::string& contentURL, const std::string& contentTitle, const std::string& contentDescription,
              const std::string& photoURL, std::function<void(bool)> callback);
+  // The same without a callback, after both addresses are checked: one that is not an
+  // absolute address ("scheme:" and more) raises std::invalid_argument and nothing is shared.
+  void Share(const std::string& contentURL, const std::string& contentTitle, const std::string& contentDescription,
+             const std::string& photoURL);
 
   bool IsInitialized() const { return sdk_->IsInitialized(); }
   bool IsLoggedIn() const { return sdk_->IsLoggedIn(); }

@@ -118,6 +118,23 @@ TEST_F(FBHelperTest, FriendsAndSharingNeedALogin) {
   EXPECT_THAT(heard, ElementsAre("true", "false"));
 }
 
+TEST_F(FBHelperTest, ShareWithoutACallbackChecksTheAddressesFirst) {
+  LoggedIn();
+  AddLua();
+  SetLuaGlobal("fb", fb);
+  for (const char* bad : {"nil", "''", "'not an address'", "':x'", "'1a:b'"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(RunLua(std::string("fb:Share(") + bad + ", 't', 'd', 'https://p.example')"), std::exception);
+    EXPECT_THROW(RunLua(std::string("fb:Share('https://a.example', 't', 'd', ") + bad + ")"), std::exception);
+  }
+  RunLua("fb:Share('https://a.example', 't', 'd', 'https://p.example')");
+  Frame(2);
+  auto calls = sdk->Calls();
+  EXPECT_EQ(
+      std::count_if(calls.begin(), calls.end(), [](const std::string& call) { return call.starts_with("ShareLink"); }),
+      1);
+}
+
 TEST_F(FBHelperTest, ScriptsLogInAndReadThePlayer) {
   AddLua();
   SetLuaGlobal("fb", fb);
