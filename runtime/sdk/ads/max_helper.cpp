@@ -479,17 +479,26 @@ void MAXHelper::BindLua(engine::lua::State& lua) {
       .Base<KestrinComponent>()
       .Method("Init", &MAXHelper::Init)
       .Method("SetCommonLuaCallback", &MAXHelper::SetCommonLuaCallback)
+      .Params({"callbackTable"})
       .Method("SetVerboseLogging", &MAXHelper::SetVerboseLogging)
+      .Params({"state"})
       .Method("IsInterAdReady", &MAXHelper::IsInterAdReady)
       .Method("IsRvAdReady", &MAXHelper::IsRvAdReady)
       .Method("IsRvInterAdReady", &MAXHelper::IsRvInterAdReady)
       .Method("RequestInterAd", &MAXHelper::RequestInterAd)
+      .Params({"isFailedToRetry"})
       .Method("RequestRvAd", &MAXHelper::RequestRvAd)
+      .Params({"isFailedToRetry"})
       .Method("RequestRvInterAd", &MAXHelper::RequestRvInterAd)
+      .Params({"isFailedToRetry"})
       .Method("ShowInterAd", &MAXHelper::ShowInterAd)
+      .Params({"luaData"})
       .Method("ShowRvAd", &MAXHelper::ShowRvAd)
+      .Params({"customRollbackData"})
       .Method("ShowRvInterAd", &MAXHelper::ShowRvInterAd)
-      .Method("PlayAd", &MAXHelper::PlayAd);
+      .Params({"customRollbackData"})
+      .Method("PlayAd", &MAXHelper::PlayAd)
+      .Params({"customRollbackData"});
 }
 
 }  // namespace kestrin::runtime

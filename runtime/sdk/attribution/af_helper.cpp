@@ -192,8 +192,10 @@ void AFHelper::BindLua(engine::lua::State& lua) {
                 if (eventValues.IsValid()) values = TgaPropertiesFromLua(eventValues);
                 self.Track(eventName.value_or(""), &values);
               })
+      .Params({"eventName", "eventValues"})
       .Method("DoOnGetConversionDatas", &AFHelper::DoOnGetConversionDatas)
       .Method("DoOnGetDeepLinkDatas", &AFHelper::DoOnGetDeepLinkDatas)
+      .Params({"isDeferred"})
       .Property("ConversionDatas", [](AFHelper& self) { return DatasForLua{&self.ConversionDatas()}; })
       .Property("DeepLinkDatas", [](AFHelper& self) { return DatasForLua{&self.DeepLinkDatas()}; })
       .Field("IsConversionDatasNeedCallbackToLuaOnLuaBinding",

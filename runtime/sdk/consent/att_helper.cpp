@@ -18,6 +18,7 @@ void ATTHelper::BindLua(engine::lua::State& lua) {
       .Base<KestrinComponent>()
       .Method("Init", &ATTHelper::Init)
       .Method("DeterminePrivacyPermissions", [](ATTHelper&, engine::lua::Function) {})
+      .Params({"action"})
       .Property("IDFA", &ATTHelper::IDFA, &ATTHelper::SetIDFA);
 }
 

@@ -245,6 +245,7 @@ void CMPHelper::BindLua(engine::lua::State& lua) {
                   };
                 self.ShowGDPR(std::move(callback), force);
               })
+      .Params({"onCompleteCallback", "force"})
       .Method("CanShowGDPR", &CMPHelper::CanShowGDPR)
       .Method("ShowGDPROnProcedurePlaying", &CMPHelper::ShowGDPROnProcedurePlaying)
       .Method("ClearShowConsentInformationCallback", &CMPHelper::ClearShowConsentInformationCallback)

@@ -225,9 +225,13 @@ void FirebaseHelper::BindLua(engine::lua::State& lua) {
                 if (properties.IsValid()) values = TgaPropertiesFromLua(properties);
                 self.Track(eventName, &values);
               })
+      .Params({"eventName", "properties"})
       .Method("SetAccountID", &FirebaseHelper::SetAccountID)
+      .Params({"accountID"})
       .Method("SubscribeAsync", &FirebaseHelper::SubscribeAsync)
+      .Params({"topic"})
       .Method("UnsubscribeAsync", &FirebaseHelper::UnsubscribeAsync)
+      .Params({"topic"})
       .Method("UpdateTokenAsync", &FirebaseHelper::UpdateTokenAsync)
       .Method("SigninWithGoogle",
               [](FirebaseHelper& self, Function callback) {
@@ -235,6 +239,7 @@ void FirebaseHelper::BindLua(engine::lua::State& lua) {
                   if (callback.IsValid()) callback.Call(data);
                 });
               })
+      .Params({"callback"})
       .Method("SignOut", &FirebaseHelper::SignOut)
       .Property("InitSuccess", &FirebaseHelper::InitSuccess)
       .Property("TokenReceived", &FirebaseHelper::TokenReceived)

@@ -16,7 +16,8 @@ void AppReviewHelper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<AppReviewHelper>(lua, "Kestrin.Runtime.AppReviewHelper")
       .Base<KestrinComponent>()
       .Method("OpenReviews",
-              [](AppReviewHelper& self, std::optional<std::string> appId) { self.OpenReviews(appId.value_or("")); });
+              [](AppReviewHelper& self, std::optional<std::string> appId) { self.OpenReviews(appId.value_or("")); })
+      .Params({"appId"});
 }
 
 }  // namespace kestrin::runtime

@@ -248,22 +248,29 @@ void TapJoyHelper::BindLua(engine::lua::State& lua) {
       .Method("OnShowDirectPlayVideoTapped", &TapJoyHelper::OnShowDirectPlayVideoTapped)
       .Method("OnGetCurrencyTapped", &TapJoyHelper::OnGetCurrencyTapped)
       .Method("OnSpendCurrencyTapped", &TapJoyHelper::OnSpendCurrencyTapped)
+      .Params({"value"})
       .Method("OnAwardCurrencyTapped", &TapJoyHelper::OnAwardCurrencyTapped)
+      .Params({"value"})
       .Method("mOfferWallRequestSuccessCallback",
               [](TapJoyHelper& self, std::string operation, Function handler) {
                 self.mOfferWallRequestSuccessCallback.Change(operation, handler);
               })
+      .Params({"operation", "handler"})
       .Method("mOfferWallContentReadyCallback",
               [](TapJoyHelper& self, std::string operation, Function handler) {
                 self.mOfferWallContentReadyCallback.Change(operation, handler);
               })
+      .Params({"operation", "handler"})
       .Method("mOfferWallShowCallback",
               [](TapJoyHelper& self, std::string operation, Function handler) {
                 self.mOfferWallShowCallback.Change(operation, handler);
               })
-      .Method("mOfferWallRewardCallback", [](TapJoyHelper& self, std::string operation, Function handler) {
-        self.mOfferWallRewardCallback.Change(operation, handler);
-      });
+      .Params({"operation", "handler"})
+      .Method("mOfferWallRewardCallback",
+              [](TapJoyHelper& self, std::string operation, Function handler) {
+                self.mOfferWallRewardCallback.Change(operation, handler);
+              })
+      .Params({"operation", "handler"});
 }
 
 }  // namespace kestrin::runtime

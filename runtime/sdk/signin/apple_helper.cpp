@@ -44,12 +44,14 @@ void AppleHelper::BindLua(engine::lua::State& lua) {
                 if (loginCallback.IsValid())
                   self.Login([loginCallback](std::shared_ptr<AppleLoginResult> result) { loginCallback.Call(result); });
               })
+      .Params({"loginCallback"})
       .Method("GetAppleAccountState",
               [](AppleHelper& self, std::optional<std::string> userID, Function stateCallback) {
                 std::function<void(int)> callback;
                 if (stateCallback.IsValid()) callback = [stateCallback](int state) { stateCallback.Call(state); };
                 self.GetAppleAccountState(userID.value_or(""), callback);
               })
+      .Params({"userID", "stateCallback"})
       .Property("AppleID", &AppleHelper::AppleID)
       .Property("AppleUserName", &AppleHelper::AppleUserName)
       .Property("AppleEmail", &AppleHelper::AppleEmail);

@@ -214,7 +214,9 @@ void FBHelper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<FBHelper>(lua, "Kestrin.Runtime.FBHelper")
       .Base<KestrinComponent>()
       .Method("Init", [boolCallback](FBHelper& self, Function callback) { self.Init(boolCallback(callback)); })
+      .Params({"callback"})
       .Method("Login", [boolCallback](FBHelper& self, Function callback) { self.Login(boolCallback(callback)); })
+      .Params({"callback"})
       .Method("Logout", &FBHelper::Logout)
       .Method("IsFBTokenExpired", &FBHelper::IsFBTokenExpired)
       .Method("GetApi",
@@ -223,12 +225,14 @@ void FBHelper::BindLua(engine::lua::State& lua) {
                   if (callback.IsValid()) callback.Call(result.error, result.cancelled, result.rawResult);
                 });
               })
+      .Params({"api", "callback"})
       .Method("GetFriendsList",
               [](FBHelper& self, Function callback) {
                 self.GetFriendsList([callback](bool ok, const std::string& json) {
                   if (callback.IsValid()) callback.Call(ok, json);
                 });
               })
+      .Params({"callback"})
       .Method("Share",
               [boolCallback](FBHelper& self, std::optional<std::string> contentURL, std::string contentTitle,
                              std::string contentDescription, std::optional<std::string> photoURL, Function callback) {
@@ -238,6 +242,7 @@ void FBHelper::BindLua(engine::lua::State& lua) {
                 self.Share(contentURL.value_or(""), contentTitle, contentDescription, photoURL.value_or(""),
                            boolCallback(callback));
               })
+      .Params({"contentURL", "contentTitle", "contentDescription", "photoURL", "callback"})
       .Property("IsInitialized", &FBHelper::IsInitialized)
       .Property("IsLoggedIn", &FBHelper::IsLoggedIn)
       .Property("FBUID", &FBHelper::FBUID)

@@ -26,6 +26,7 @@ void TapHelper::BindLua(engine::lua::State& lua) {
               [](TapHelper& self, Function callback) {
                 if (callback.IsValid()) self.CheckAntiState([callback](bool ok) { callback.Call(ok); });
               })
+      .Params({"callback"})
       .Method("GetRemainPlayTime", &TapHelper::GetRemainPlayTime)
       .Method("SetChangeAccountCallBack",
               [](TapHelper& self, Function callBack) {
@@ -33,6 +34,7 @@ void TapHelper::BindLua(engine::lua::State& lua) {
                                                   ? std::function<void()>([callBack] { callBack.Call(); })
                                                   : std::function<void()>());
               })
+      .Params({"callBack"})
       .Property("OpenId", &TapHelper::OpenId)
       .Property("Name", &TapHelper::Name);
 }
