@@ -7,11 +7,14 @@
 #include <string_view>
 
 #include "engine/lua/lua.h"
+#include "runtime/core/analytics/tga_json.h"
 #include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/json/json_text.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
 #include "runtime/lua/lua_component.h"
+#include "runtime/sdk/analytics/tga_lua.h"
+#include "runtime/sdk/analytics/tga_value_text.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -167,10 +170,29 @@ void AFHelper::DoOnGetDeepLinkDatas(bool isDeferred) {
   callback.Call(table);
 }
 
+void AFHelper::Track(const std::string& eventName, const TgaProperties* eventValues) {
+  if (eventName.empty()) {
+    Log::Error("AF 事件名称 eventName 无效。");
+    return;
+  }
+  engine::sdk::AttributionEventValues values;
+  if (eventValues)
+    for (const auto& [key, value] : *eventValues)
+      if (!key.empty() && !value.IsNull()) values[key] = TgaValueText(value);
+  sdk_->SendEvent(eventName, values);
+}
+
 void AFHelper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<AFHelper>(lua, "Kestrin.Runtime.AFHelper")
       .Base<KestrinComponent>()
       .Method("Init", &AFHelper::Init)
+      .Method("Track",
+              [](AFHelper& self, std::optional<std::string> eventName, engine::lua::Table eventValues) {
+                TgaProperties values;
+                if (eventValues.IsValid()) values = TgaPropertiesFromLua(eventValues);
+                self.Track(eventName.value_or(""), &values);
+              })
+      .Params({"eventName", "eventValues"})
       .Method("DoOnGetConversionDatas", &AFHelper::DoOnGetConversionDatas)
       .Method("DoOnGetDeepLinkDatas", &AFHelper::DoOnGetDeepLinkDatas)
       .Params({"isDeferred"})

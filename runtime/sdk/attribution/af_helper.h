@@ -4,10 +4,13 @@
 // script has bound its callbacks wait under a flag and are replayed once at binding
 // (af_replay.h). Main thread only.
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "engine/sdk/attribution_sdk.h"
+#include "runtime/core/analytics/tga_value.h"
 #include "runtime/core/components/kestrin_component.h"
 
 namespace kestrin::runtime {
@@ -22,6 +25,19 @@ class AFHelper : public KestrinComponent {
  public:
   // Starts the attribution SDK. The SDK connection is not built yet: it does nothing.
   void Init();
+
+  // Sends an attribution event. Entries with an empty key or a null value are dropped; the
+  // others are sent as text ("True"/"False", decimal integers, doubles to 15 significant
+  // digits, nested values as compact JSON). `eventValues` may be null for none. An empty
+  // name logs "AF 事件名称 eventName 无效。" and sends nothing.
+  void Track(const std::string& eventName, const TgaProperties* eventValues);
+
+  // Hands the push token to the SDK for uninstall measurement.
+  void RegisterAndroidUninstall(const std::string& token) { sdk_->UpdateServerUninstallToken(token); }
+
+  // A recording stand-in until another SDK is set. REQUIRES: `sdk` is not null.
+  engine::sdk::AttributionSdk& Sdk() const { return *sdk_; }
+  void SetSdk(std::shared_ptr<engine::sdk::AttributionSdk> sdk) { sdk_ = std::move(sdk); }
 
   // Calls the script's "__ON_SDK_AF_CONVERSION_DATAS" callback with a new table of every
   // stored entry whose key is not empty and whose value is not null, values as text. With
@@ -57,6 +73,7 @@ class AFHelper : public KestrinComponent {
  private:
   std::optional<AFDatas> m_ConversionDatas;
   std::optional<AFDatas> m_DeepLinkDatas;
+  std::shared_ptr<engine::sdk::AttributionSdk> sdk_ = std::make_shared<engine::sdk::AttributionSdkStandIn>();
 };
 
 }  // namespace kestrin::runtime

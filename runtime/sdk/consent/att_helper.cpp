@@ -11,10 +11,15 @@ const engine::TypeInfo& ATTHelper::StaticType() {
 
 bool ATTHelper::Init() { return false; }
 
+void ATTHelper::DeterminePrivacyPermissions(const std::function<void()>&) {}
+
 void ATTHelper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<ATTHelper>(lua, "Kestrin.Runtime.ATTHelper")
       .Base<KestrinComponent>()
-      .Method("Init", &ATTHelper::Init);
+      .Method("Init", &ATTHelper::Init)
+      .Method("DeterminePrivacyPermissions", [](ATTHelper&, engine::lua::Function) {})
+      .Params({"action"})
+      .Property("IDFA", &ATTHelper::IDFA, &ATTHelper::SetIDFA);
 }
 
 }  // namespace kestrin::runtime

@@ -9,12 +9,34 @@ const engine::TypeInfo& TapHelper::StaticType() {
   return type;
 }
 
-void TapHelper::Init() {}
+void TapHelper::CheckAntiState(const std::function<void(bool)>& callback) {
+  if (callback) callback(true);
+}
 
 void TapHelper::BindLua(engine::lua::State& lua) {
+  using engine::lua::Function;
   engine::lua::Class<TapHelper>(lua, "Kestrin.Runtime.TapHelper")
       .Base<KestrinComponent>()
-      .Method("Init", &TapHelper::Init);
+      .Method("Init", &TapHelper::Init)
+      .Method("StartAntiTime", &TapHelper::StartAntiTime)
+      .Method("StopAntiTime", &TapHelper::StopAntiTime)
+      .Method("LogOutAntiAuth", &TapHelper::LogOutAntiAuth)
+      .Method("LogOut", &TapHelper::LogOut)
+      .Method("CheckAntiState",
+              [](TapHelper& self, Function callback) {
+                if (callback.IsValid()) self.CheckAntiState([callback](bool ok) { callback.Call(ok); });
+              })
+      .Params({"callback"})
+      .Method("GetRemainPlayTime", &TapHelper::GetRemainPlayTime)
+      .Method("SetChangeAccountCallBack",
+              [](TapHelper& self, Function callBack) {
+                self.SetChangeAccountCallBack(callBack.IsValid()
+                                                  ? std::function<void()>([callBack] { callBack.Call(); })
+                                                  : std::function<void()>());
+              })
+      .Params({"callBack"})
+      .Property("OpenId", &TapHelper::OpenId)
+      .Property("Name", &TapHelper::Name);
 }
 
 }  // namespace kestrin::runtime

@@ -12,6 +12,7 @@
 #include "engine/lua/lua.h"
 #include "engine/sdk/analytics_sdk.h"
 #include "runtime/core/analytics/tga_json.h"
+#include "runtime/core/components/dispatcher.h"
 #include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/persist/persist_component.h"
@@ -34,11 +35,17 @@ class SdkWorldTest : public EngineTest {
   SdkWorldTest() {
     runtime::RegisterRuntimeTypes();  // the composition root gives Lua environments their surface
     runtime::KestrinComponentsGroup::Clear();
+    runtime::Dispatcher::ClearPending();
     runtime::Root::ResetStatics();
     runtime::Log::SetLogLevel(runtime::Log::LogLevel::Info);
     root_ = engine::GameObject::Create("Kestrin");
   }
-  ~SdkWorldTest() override { runtime::KestrinComponentsGroup::Clear(); }
+  ~SdkWorldTest() override {
+    runtime::KestrinComponentsGroup::Clear();
+    runtime::Dispatcher::ClearPending();
+  }
+  // Runs the main-thread hand-offs of the bridges whose SDKs answer on other threads.
+  void StartDispatcher() { runtime::Dispatcher::Initialize(); }
 
   // Adds a component to the root object; it registers itself at once.
   template <class T>
@@ -53,10 +60,11 @@ class SdkWorldTest : public EngineTest {
     return tga;
   }
 
-  // A configuration entry whose release value is `value`.
+  // A configuration entry whose release value is `value`, in place of any earlier one.
   void SetConfig(const std::string& key, const std::string& value) {
     auto* config = runtime::KestrinComponentsGroup::Find<runtime::ConfigComponent>();
     if (!config) config = Add<runtime::ConfigComponent>();
+    config->Manager().RemoveConfig(key);
     config->Manager().AddConfig(key, false, 0, 0, "develop-" + value);
     config->Manager().AddConfig(key, false, 0, 0, value);
   }
@@ -83,6 +91,23 @@ class SdkWorldTest : public EngineTest {
   }
 
   std::vector<std::string> Lines(engine::LogChannel channel) { return log().Texts(channel); }
+
+  // The analytics events sent since the last call, each as its name followed by its
+  // properties' JSON text.
+  std::vector<std::string> TakeEvents() {
+    std::vector<std::string> events;
+    for (const auto& event : analytics_->Events())
+      events.push_back(event.name + (event.properties.is_null() ? "" : " " + event.properties.dump()));
+    analytics_->Clear();
+    return events;
+  }
+  // The texts a script noted in its global list `heard` since the last call.
+  std::vector<std::string> TakeHeard() {
+    engine::lua::Table table(RunLua("local h = heard heard = {} return h")[0]);
+    std::vector<std::string> lines;
+    for (size_t i = 1; i <= table.Length(); ++i) lines.push_back(*table.RawGet(static_cast<lua_Integer>(i)).AsString());
+    return lines;
+  }
 
   engine::GameObject* root_ = nullptr;
   std::shared_ptr<engine::sdk::AnalyticsSdkStandIn> analytics_ = std::make_shared<engine::sdk::AnalyticsSdkStandIn>();

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/assets/scene_file.h"
+#include "runtime/root/procedures/procedure_component.h"
 #include "runtime/root/runtime_registry.h"
 #include "runtime/sdk/hub/sdk_start.h"
 #include "tests/runtime/sdk/sdk_world.h"
@@ -21,6 +22,11 @@ class SDKComponentTest : public testing::SdkWorldTest {
     SetConfig("TGAAppID", "test-app-id");
     SetConfig("TGAServerUrl", "https://receiver.example");
     SetConfig("TGAMode", "0");
+    SetConfig("AdLogEnable", "false");
+    SetConfig("ApplovinSDKKey", "test-max-key");
+    SetConfig("Offerwall_Tapjoy_all", "0");
+    AddLua();
+    Add<ProcedureComponent>();
   }
 
   // Every bridge on the root object, referenced by the hub.
@@ -119,7 +125,6 @@ TEST_F(SDKComponentTest, EmptyOrDestroyedReferencesReadAsNull) {
 TEST_F(SDKComponentTest, ScriptsSeeTheHub) {
   AddEveryBridge();
   sdk->m_MAXHelper = nullptr;
-  AddLua();
   SetLuaGlobal("sdk", sdk);
   SetLuaGlobal("tga", sdk->GetTGAHelper());
   auto results = RunLua(R"(

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/io/preference_store.h"
+#include "runtime/sdk/mail/app_review_helper.h"
 #include "tests/runtime/sdk/sdk_world.h"
 
 namespace kestrin::runtime {
@@ -80,6 +81,24 @@ TEST_F(MailHelperTest, DeviceNameWithSeparatorsReachesTheBodyIntact) {
   engine().application().device().name = "A&B #1?subject=x\r\nCc: evil@example.com 100%";
   MailHelper::SendFeedBackMail();
   EXPECT_THAT(Opened().body, HasSubstr("Device Name: A&B #1?subject=x\r\nCc: evil@example.com 100%\nUID:"));
+}
+
+TEST_F(MailHelperTest, TitleWithHeaderFieldsStaysOneSubject) {
+  engine().application().device().name = "Tom's #1 & co";
+  MailHelper::SendFeedBackMail("Bug&cc=evil@example.com#x");
+  Mail mail = Opened();
+  EXPECT_EQ(mail.subject, "Bug&cc=evil@example.com#x");
+  EXPECT_THAT(mail.body, HasSubstr("Device Name: Tom's #1 & co\nUID:0\nDevice info:"));
+  EXPECT_THAT(mail.body, HasSubstr("\nDevice ID:"));
+}
+
+TEST_F(MailHelperTest, ReviewPromptIsNotSupportedHere) {
+  auto* review = Add<AppReviewHelper>();
+  AddLua();
+  SetLuaGlobal("review", review);
+  RunLua("review:OpenReviews('123') review:OpenReviews(nil)");
+  EXPECT_THAT(Lines(engine::LogChannel::Plain),
+              ::testing::ElementsAre("此平台不支持应用内评论引导！！！", "此平台不支持应用内评论引导！！！"));
 }
 
 TEST_F(MailHelperTest, EmptyTitleGivesTheDefaultSubject) {
