@@ -49,6 +49,7 @@
 #include "runtime/presentation/ui/panels/ui_waiting_behaviour.h"
 #include "runtime/presentation/ui/qz_graphic_raycaster.h"
 #include "runtime/presentation/ui/ui_component.h"
+#include "runtime/presentation/widgets/widget_types.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/assets/prefab_instance_go_behaviour.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
@@ -142,6 +143,7 @@ void RegisterRuntimeTypes() {
            &TapHelper::StaticType(),
        })
     registry.Add(*type);
+  RegisterWidgetTypes(registry);
   // The Lua host and the framework's events reach the layers above through these.
   LuaComponent::AddEnvironmentBinder(&BindRuntime);
   LuaComponent::SetAttributionReplay(&ReplayAttributionOnLuaBinding);
@@ -203,6 +205,7 @@ void BindRuntime(engine::lua::State& lua) {
   NetworkComponent::BindLua(lua);
   // presentation
   BindUITypes(lua);
+  BindWidgetTypes(lua);
   UIInfo::BindLua(lua);
   QZGraphicRaycaster::BindLua(lua);
   UIWaitingBehaviour::BindLua(lua);
