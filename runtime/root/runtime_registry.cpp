@@ -39,6 +39,7 @@
 #include "runtime/presentation/scene/scene_component.h"
 #include "runtime/presentation/sound/sound_component.h"
 #include "runtime/presentation/spine/runtime_spine_group_component.h"
+#include "runtime/presentation/tools/console/developer_tester_tools.h"
 #include "runtime/presentation/touch/touch_component.h"
 #include "runtime/presentation/ui/panels/ui_app_download_behaviour.h"
 #include "runtime/presentation/ui/panels/ui_float_words_behaviour.h"
@@ -144,6 +145,7 @@ void RegisterRuntimeTypes() {
        })
     registry.Add(*type);
   RegisterWidgetTypes(registry);
+  ServerConfigManager::SetTesterToolsFactory([] { return std::make_shared<DeveloperTesterTools>(); });
   // The Lua host and the framework's events reach the layers above through these.
   LuaComponent::AddEnvironmentBinder(&BindRuntime);
   LuaComponent::SetAttributionReplay(&ReplayAttributionOnLuaBinding);

@@ -1,5 +1,10 @@
 #include "runtime/presentation/widgets/widget_types.h"
 
+#include "runtime/presentation/map/map_editor.h"
+#include "runtime/presentation/tools/console/backdoor.h"
+#include "runtime/presentation/tools/console/engine_log_receiver.h"
+#include "runtime/presentation/tools/console/log_panel.h"
+#include "runtime/presentation/tools/profiler/ui_runtime_profiler.h"
 #include "runtime/presentation/widgets/button_companions.h"
 #include "runtime/presentation/widgets/click_relays.h"
 #include "runtime/presentation/widgets/drag_behaviours.h"
@@ -34,6 +39,18 @@ void RegisterWidgetTypes(engine::TypeRegistry& registry) {
            &ImageSlider::StaticType(),
            &LineImage::StaticType(),
            &SegmentsProgressBar::StaticType(),
+           &UIRuntimeProfiler::StaticType(),
+           &UIBackdoorEntrance::StaticType(),
+           &UIBackdoorPanel::StaticType(),
+           &UILogPanel::StaticType(),
+           &UILogItem::StaticType(),
+           &UILogDetail::StaticType(),
+           &MapEditor::StaticType(),
+           &TileGroupEditor::StaticType(),
+           &ImmovableFrameEditor::StaticType(),
+           &ImmovableCoveringEditor::StaticType(),
+           &KWTile::StaticType(),
+           &PositionResetInEditor::StaticType(),
        })
     registry.Add(*type);
 }
@@ -60,6 +77,20 @@ void BindWidgetTypes(engine::lua::State& lua) {
   ImageSlider::BindLua(lua);
   LineImage::BindLua(lua);
   SegmentsProgressBar::BindLua(lua);
+  UIRuntimeProfiler::BindLua(lua);
+  EngineLogReceiver::BindLua(lua);
+  Backdoor::BindLua(lua);
+  UIBackdoorEntrance::BindLua(lua);
+  UIBackdoorPanel::BindLua(lua);
+  UILogPanel::BindLua(lua);
+  UILogItem::BindLua(lua);
+  UILogDetail::BindLua(lua);
+  MapEditor::BindLua(lua);
+  TileGroupEditor::BindLua(lua);
+  ImmovableFrameEditor::BindLua(lua);
+  ImmovableCoveringEditor::BindLua(lua);
+  KWTile::BindLua(lua);
+  PositionResetInEditor::BindLua(lua);
 }
 
 }  // namespace kestrin::runtime
