@@ -188,8 +188,10 @@ void BindWidgets(lua::State& lua) {
       .Base<Behaviour>()
       .Fields(kButtonFields)
       .Method("AddClickListener", [](Button& self, lua::Function listener) { self.onClick.AddLuaListener(listener); })
+      .Params({"listener"})
       .Method("RemoveClickListener",
               [](Button& self, lua::Function listener) { self.onClick.RemoveLuaListener(listener); })
+      .Params({"listener"})
       .Method("RemoveAllClickListeners", [](Button& self) { self.onClick.RemoveAllListeners(); })
       .Method("Click", &Button::Click);
   lua::Class<Scrollbar>(lua, "Engine.UI.Scrollbar").Base<Behaviour>().Fields(kScrollbarFields);
