@@ -43,10 +43,15 @@ void BindMaterial(lua::State& lua) {
       .Property("name", &Material::name)
       .Property("shader", &Material::shader)
       .StaticMethod("PropertyToID", [](const std::string& name) { return Material::PropertyToID(name); })
+      .Params({"name"})
       .Method("SetFloat", [](Material& m, const std::string& name, float v) { m.SetFloat(name, v); })
+      .Params({"name", "value"})
       .Method("GetFloat", [](Material& m, const std::string& name) { return m.GetFloat(name); })
+      .Params({"name"})
       .Method("SetColor", [](Material& m, const std::string& name, Color v) { m.SetColor(name, v); })
-      .Method("GetColor", [](Material& m, const std::string& name) { return m.GetColor(name); });
+      .Params({"name", "value"})
+      .Method("GetColor", [](Material& m, const std::string& name) { return m.GetColor(name); })
+      .Params({"name"});
 }
 
 }  // namespace kestrin::engine

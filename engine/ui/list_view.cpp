@@ -93,7 +93,9 @@ void BindListView(lua::State& lua) {
       .Base<Behaviour>()
       .Fields(kListViewFields)
       .Method("SetListItemCount", [](ListView& v, int count, bool reset) { v.SetListItemCount(count, reset); })
+      .Params({"count", "resetPosition"})
       .Method("MovePanelToItemIndex", &ListView::MovePanelToItemIndex)
+      .Params({"index"})
       .Method("RefreshAllShownItem", &ListView::RefreshAllShownItem);
 }
 

@@ -107,11 +107,11 @@ void MapEditor::BindLua(lua::State& lua) {
       .Field("mapId", &MapEditor::mapId)
       .Field("AssectPath", &MapEditor::AssectPath)
       // The corner (x, y) and the size (width, height), as two values.
-      .Property("cameraDragRect",
-                [](MapEditor& m) {
-                  engine::Rect r = m.cameraDragRect();
-                  return std::tuple<engine::Vec2, engine::Vec2>{{r.x, r.y}, {r.width, r.height}};
-                })
+      .Method("cameraDragRect",
+              [](MapEditor& m) {
+                engine::Rect r = m.cameraDragRect();
+                return std::tuple<engine::Vec2, engine::Vec2>{{r.x, r.y}, {r.width, r.height}};
+              })
       .Property("tileGroups", &MapEditor::tileGroups)
       .Property("tileFrame", &MapEditor::tileFrame)
       .Property("assetName", &MapEditor::assetName)
