@@ -31,6 +31,14 @@ Rect Sprite::rect() const {
   return Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
 }
 
+Vec4 Sprite::innerUV() const {
+  Rect r = rect();
+  if (r.width <= 0 || r.height <= 0) return outerUV;
+  float du = outerUV.z - outerUV.x, dv = outerUV.w - outerUV.y;
+  return {outerUV.x + du * border.x / r.width, outerUV.y + dv * border.y / r.height,
+          outerUV.z - du * border.z / r.width, outerUV.w - dv * border.w / r.height};
+}
+
 const TypeInfo& AudioClip::StaticType() {
   static const TypeInfo type = TypeInfo::Make<AudioClip>("Engine.AudioClip");
   return type;

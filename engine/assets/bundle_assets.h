@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/data_asset.h"
 #include "engine/assets/image_decoder.h"
 #include "engine/core/math.h"
+#include "engine/text/font_metrics.h"
 
 namespace kestrin::engine {
 
@@ -60,6 +62,15 @@ class Sprite final : public DataAsset {
   Texture2D* texture() const { return texture_.Get(); }
   Rect rect() const;
 
+  // Picture data the UI meshes use. Border and padding are in pixels, as (left, bottom,
+  // right, top); UVs as (uMin, vMin, uMax, vMax).
+  float pixelsPerUnit = 100;
+  Vec4 border;
+  Vec4 padding;
+  Vec4 outerUV{0, 0, 1, 1};
+  // The UV rectangle inside the border.
+  Vec4 innerUV() const;
+
  private:
   Ref<Texture2D> texture_;
 };
@@ -83,11 +94,16 @@ class AudioClip final : public DataAsset {
   uint64_t samples_;
 };
 
+// A font as the text layout sees it: its glyph metrics and the fonts it falls back to
+// for characters it lacks, searched in order (entries whose asset is gone are skipped).
 class Font final : public DataAsset {
   KESTRIN_OBJECT(Font, DataAsset)
 
  public:
-  explicit Font(std::string name) { SetName(std::move(name)); }
+  explicit Font(std::string name, FontMetrics metrics = {}) : metrics(std::move(metrics)) { SetName(std::move(name)); }
+
+  FontMetrics metrics;
+  std::vector<Ref<Font>> fallbackFonts;
 };
 
 }  // namespace kestrin::engine

@@ -8,10 +8,14 @@
 
 namespace kestrin::engine {
 
-Application::Application(World& world) : world_(world) {}
+Application::Application(World& world) : world_(world) {
+  device_.processorCount = ProcessorCount();
+  device_.systemMemorySize = SystemMemoryMB();
+}
 
 void Application::RaisePause(bool paused) {
-  world_.ForEachBehaviour([paused](Behaviour& behaviour) { RunIsolated([&] { behaviour.OnApplicationPause(paused); }); });
+  world_.ForEachBehaviour(
+      [paused](Behaviour& behaviour) { RunIsolated([&] { behaviour.OnApplicationPause(paused); }); });
 }
 
 void Application::RaiseQuit() {
@@ -20,13 +24,17 @@ void Application::RaiseQuit() {
 }
 
 void Application::OpenURL(const std::string& url) {
-  if (opener_) opener_(url);
-  else EngineLog::Plain("OpenURL: " + url);
+  if (opener_)
+    opener_(url);
+  else
+    EngineLog::Plain("OpenURL: " + url);
 }
 
 void Application::Exit(int code) {
-  if (exitHook_) exitHook_(code);
-  else std::exit(code);
+  if (exitHook_)
+    exitHook_(code);
+  else
+    std::exit(code);
 }
 
 }  // namespace kestrin::engine

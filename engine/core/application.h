@@ -11,6 +11,7 @@
 #include "engine/core/culture.h"
 #include "engine/core/layer_names.h"
 #include "engine/core/signal.h"
+#include "engine/core/system_info.h"
 #include "engine/core/system_language.h"
 #include "engine/text/text_settings.h"
 #include "engine/tween/tween_settings.h"
@@ -25,6 +26,10 @@ struct DeviceInfo {
   std::string operatingSystem = "Android OS 13 / API-33";
   std::string uniqueIdentifier = "00000000-0000-0000-0000-000000000000";
   SystemLanguage language = SystemLanguage::English;
+  // From the real machine when the engine starts.
+  int processorCount = 1;
+  int systemMemorySize = 0;  // MB
+  GraphicsDeviceInfo graphics;
 };
 
 class Application {
@@ -49,6 +54,9 @@ class Application {
   void SetSleepTimeout(int value) { sleepTimeout_ = value; }
 
   DeviceInfo& device() { return device_; }
+  ScreenInfo& screen() { return screen_; }
+  InputInfo& input() { return input_; }
+  ApplicationFacts& facts() { return facts_; }
   Cultures& cultures() { return cultures_; }
   TweenSettings& tweens() { return tweens_; }
   DefaultFont& defaultFont() { return defaultFont_; }
@@ -89,6 +97,9 @@ class Application {
   bool runInBackground_ = false;
   int sleepTimeout_ = kSystemSetting;
   DeviceInfo device_;
+  ScreenInfo screen_;
+  InputInfo input_;
+  ApplicationFacts facts_;
   Cultures cultures_;
   TweenSettings tweens_;
   DefaultFont defaultFont_;

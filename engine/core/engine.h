@@ -29,7 +29,7 @@ class Resources;
 namespace net {
 class HttpClient;
 class SystemHttpClient;
-}
+}  // namespace net
 
 struct EngineOptions {
   // The game folder: boot scene, built-in resources and sources.
@@ -46,8 +46,9 @@ struct EngineOptions {
   std::filesystem::path caBundle;
 };
 
-// Named steps of one frame that are not component hooks, for engine services (tweens).
-enum class FramePhase { Tweens };
+// Named steps of one frame that are not component hooks, for engine services (tweens,
+// then the canvas rebuild of dirty UI graphics).
+enum class FramePhase { Tweens, Canvas };
 
 class Engine {
  public:
@@ -89,8 +90,9 @@ class Engine {
   //      thread (awaited operations, worker results), in posting order;
   //   6. late updates;
   //   7. tweens;
-  //   8. end-of-frame routines;
-  //   9. deferred destruction.
+  //   8. the canvas rebuild of dirty UI graphics;
+  //   9. end-of-frame routines;
+  //  10. deferred destruction.
   void Step(double unscaledDelta);
   // Steps `frames` frames of 1/targetFrameRate seconds (1/60 for the default rate).
   void StepFrames(int frames);

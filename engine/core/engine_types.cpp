@@ -7,12 +7,18 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics2d/box_collider_2d.h"
+#include "engine/physics2d/polygon_collider_2d.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
 #include "engine/render/render_components.h"
+#include "engine/render/tile.h"
+#include "engine/render/video_player.h"
 #include "engine/text/mesh_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/list_view.h"
+#include "engine/ui/soft_mask.h"
 #include "engine/ui/widgets.h"
 
 namespace kestrin::engine {
@@ -24,22 +30,21 @@ const TypeInfo& DataAsset::StaticType() {
 
 void RegisterEngineTypes() {
   TypeRegistry& registry = TypeRegistry::Global();
-  for (const TypeInfo* type : {&Object::StaticType(), &GameObject::StaticType(), &Component::StaticType(),
-                               &Behaviour::StaticType(), &Transform::StaticType(), &RectTransform::StaticType(),
-                               &DataAsset::StaticType(),
-                               // bundles and their assets
-                               &AssetBundle::StaticType(), &TextAsset::StaticType(), &Texture2D::StaticType(),
-                               &Sprite::StaticType(), &AudioClip::StaticType(), &Font::StaticType(),
-                               &AssetBundleManifest::StaticType(),
-                               // UI, rendering and text-mesh components
-                               &Graphic::StaticType(), &Text::StaticType(), &Image::StaticType(), &Button::StaticType(),
-                               &Scrollbar::StaticType(), &ScrollRect::StaticType(), &Toggle::StaticType(),
-                               &Slider::StaticType(), &Dropdown::StaticType(), &InputField::StaticType(),
-                               &Canvas::StaticType(), &CanvasGroup::StaticType(), &CanvasScaler::StaticType(),
-                               &GraphicRaycaster::StaticType(), &BoxCollider2D::StaticType(), &ListView::StaticType(),
-                               &Camera::StaticType(), &ParticleSystem::StaticType(), &Light::StaticType(),
-                               &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(),
-                               &MeshInputField::StaticType(), &MeshDropdown::StaticType(), &WorldText::StaticType()})
+  for (const TypeInfo* type :
+       {&Object::StaticType(), &GameObject::StaticType(), &Component::StaticType(), &Behaviour::StaticType(),
+        &Transform::StaticType(), &RectTransform::StaticType(), &DataAsset::StaticType(),
+        // bundles and their assets
+        &AssetBundle::StaticType(), &TextAsset::StaticType(), &Texture2D::StaticType(), &Sprite::StaticType(),
+        &AudioClip::StaticType(), &Font::StaticType(), &AssetBundleManifest::StaticType(),
+        // UI, rendering and text-mesh components
+        &Graphic::StaticType(), &Text::StaticType(), &Image::StaticType(), &Button::StaticType(),
+        &Scrollbar::StaticType(), &ScrollRect::StaticType(), &Toggle::StaticType(), &Slider::StaticType(),
+        &Dropdown::StaticType(), &InputField::StaticType(), &Canvas::StaticType(), &CanvasGroup::StaticType(),
+        &CanvasScaler::StaticType(), &GraphicRaycaster::StaticType(), &BoxCollider2D::StaticType(),
+        &ListView::StaticType(), &Camera::StaticType(), &ParticleSystem::StaticType(), &Light::StaticType(),
+        &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(), &MeshInputField::StaticType(),
+        &MeshDropdown::StaticType(), &WorldText::StaticType(), &Material::StaticType(), &VideoPlayer::StaticType(),
+        &PolygonCollider2D::StaticType(), &Tile::StaticType(), &LineRenderer::StaticType(), &SoftMask::StaticType()})
     registry.Add(*type);
 }
 

@@ -10,6 +10,7 @@ namespace {
 struct LogState {
   std::mutex mutex;
   std::vector<std::pair<int, EngineLog::Sink>> sinks;
+  std::vector<std::pair<int, EngineLog::MessageSink>> messageSinks;
   int nextId = 1;
   int consoleOff = 0;  // a count, so nested captures restore correctly
 };
@@ -19,9 +20,36 @@ LogState& State() {
   return state;
 }
 
+LogChannel ChannelOf(LogType type) {
+  switch (type) {
+    case LogType::Log:
+      return LogChannel::Plain;
+    case LogType::Warning:
+      return LogChannel::Warning;
+    default:
+      return LogChannel::Error;
+  }
+}
+
+LogType TypeOf(LogChannel channel) {
+  switch (channel) {
+    case LogChannel::Plain:
+      return LogType::Log;
+    case LogChannel::Warning:
+      return LogType::Warning;
+    default:
+      return LogType::Error;
+  }
+}
+
 }  // namespace
 
-void EngineLog::Write(LogChannel channel, std::string_view text) {
+void EngineLog::Write(LogChannel channel, std::string_view text) { WriteTyped(TypeOf(channel), text); }
+
+void EngineLog::Assert(std::string_view text) { WriteTyped(LogType::Assert, text); }
+
+void EngineLog::WriteTyped(LogType type, std::string_view text, std::string_view stackTrace) {
+  LogChannel channel = ChannelOf(type);
   // Set while this thread runs the sinks: a line a sink writes itself is dropped, since
   // taking the lock again would deadlock.
   thread_local bool writing = false;
@@ -46,9 +74,15 @@ void EngineLog::Write(LogChannel channel, std::string_view text) {
     } catch (...) {
     }
   }
+  for (auto& [id, sink] : state.messageSinks) {
+    try {
+      sink(type, text, stackTrace);
+    } catch (...) {
+    }
+  }
 }
 
-void EngineLog::Exception(const std::exception& error) { Error(error.what()); }
+void EngineLog::Exception(const std::exception& error) { WriteTyped(LogType::Exception, error.what()); }
 
 void EngineLog::Exception(std::exception_ptr error) {
   try {
@@ -56,7 +90,7 @@ void EngineLog::Exception(std::exception_ptr error) {
   } catch (const std::exception& e) {
     Exception(e);
   } catch (...) {
-    Error("unknown exception");
+    WriteTyped(LogType::Exception, "unknown exception");
   }
 }
 
@@ -68,10 +102,19 @@ int EngineLog::AddSink(Sink sink) {
   return id;
 }
 
+int EngineLog::AddMessageSink(MessageSink sink) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  int id = state.nextId++;
+  state.messageSinks.emplace_back(id, std::move(sink));
+  return id;
+}
+
 void EngineLog::RemoveSink(int id) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   std::erase_if(state.sinks, [id](const auto& entry) { return entry.first == id; });
+  std::erase_if(state.messageSinks, [id](const auto& entry) { return entry.first == id; });
 }
 
 void EngineLog::SetConsoleEnabled(bool enabled) {
@@ -114,9 +157,7 @@ std::vector<std::string> LogCapture::Texts(LogChannel channel) const {
   return out;
 }
 
-bool LogCapture::Contains(LogChannel channel, std::string_view fragment) const {
-  return Count(channel, fragment) > 0;
-}
+bool LogCapture::Contains(LogChannel channel, std::string_view fragment) const { return Count(channel, fragment) > 0; }
 
 size_t LogCapture::Count(LogChannel channel, std::string_view fragment) const {
   std::lock_guard lock(mutex_);

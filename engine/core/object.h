@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/type_info.h"
 
@@ -31,12 +32,12 @@ class DestroyedObjectError : public std::runtime_error {
 
 // Declares the run-time type of an engine class. Put it first in the class body; the
 // class defines StaticType() in its source file with TypeInfo::Make<Self>(...).
-#define KESTRIN_OBJECT(Self, BaseClass)                                          \
- public:                                                                         \
-  using Super = BaseClass;                                                       \
-  template <class>                                                               \
-  friend struct ::kestrin::engine::detail::HookFlags;                            \
-  static const ::kestrin::engine::TypeInfo& StaticType();                        \
+#define KESTRIN_OBJECT(Self, BaseClass)                   \
+ public:                                                  \
+  using Super = BaseClass;                                \
+  template <class>                                        \
+  friend struct ::kestrin::engine::detail::HookFlags;     \
+  static const ::kestrin::engine::TypeInfo& StaticType(); \
   const ::kestrin::engine::TypeInfo& Type() const override { return StaticType(); }
 
 class Object {
@@ -64,6 +65,11 @@ class Object {
   std::shared_ptr<LifeToken> token_;
 };
 
+// Every live object of the type or a type derived from it that the main thread made, in
+// creation order: scene objects, components (inactive ones and those of templates too)
+// and assets. Main thread only.
+std::vector<Object*> FindObjectsOfTypeAll(const TypeInfo& type);
+
 // A weak handle. Copyable, comparable; Get() is null once the object is destroyed.
 template <class T>
 class Ref {
@@ -74,8 +80,7 @@ class Ref {
     if (object) token_ = static_cast<const Object*>(object)->Token();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return token_ && token_->object ? ptr_ : nullptr; }
   // Throws DestroyedObjectError for a null or destroyed handle.

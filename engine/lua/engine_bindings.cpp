@@ -8,7 +8,9 @@
 #include "engine/lua/math_stack.h"
 #include "engine/lua/scene_handle.h"
 #include "engine/physics2d/box_collider_2d.h"
+#include "engine/render/material.h"
 #include "engine/render/render_components.h"
+#include "engine/render/video_player.h"
 #include "engine/text/mesh_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -197,6 +199,8 @@ void BindEngine(State& state) {
   BindListView(state);
   BindRenderComponents(state);
   BindMeshText(state);
+  BindMaterial(state);
+  BindVideoPlayer(state);
 
   Class<Application>(state, "Engine.Application")
       .StaticProperty("isEditor", [] { return Engine::Current().application().isEditor(); })

@@ -65,6 +65,19 @@ Tween& TweenLocalMove(TweenRunner& runner, Transform& transform, Vec3 to, float 
       MixVec3);
 }
 
+Tween& TweenScale(TweenRunner& runner, Transform& transform, Vec3 to, float duration) {
+  Transform* tr = &transform;
+  return Between(
+      runner, transform, duration, to, [tr] { return tr->localScale(); }, [tr](Vec3 v) { tr->SetLocalScale(v); },
+      MixVec3);
+}
+
+Tween& TweenMove(TweenRunner& runner, Transform& transform, Vec3 to, float duration) {
+  Transform* tr = &transform;
+  return Between(
+      runner, transform, duration, to, [tr] { return tr->position(); }, [tr](Vec3 v) { tr->SetPosition(v); }, MixVec3);
+}
+
 Tween& TweenLocalMoveY(TweenRunner& runner, Transform& transform, float to, float duration) {
   Transform* tr = &transform;
   return Between(

@@ -28,6 +28,9 @@ Tween& TweenFade(TweenRunner& runner, Graphic& graphic, float to, float duration
 // A graphic's whole colour, alpha included.
 Tween& TweenColor(TweenRunner& runner, Graphic& graphic, Color to, float duration);
 Tween& TweenLocalMove(TweenRunner& runner, Transform& transform, Vec3 to, float duration);
+// The world position.
+Tween& TweenMove(TweenRunner& runner, Transform& transform, Vec3 to, float duration);
+Tween& TweenScale(TweenRunner& runner, Transform& transform, Vec3 to, float duration);
 Tween& TweenLocalMoveY(TweenRunner& runner, Transform& transform, float to, float duration);
 Tween& TweenAnchorPosY(TweenRunner& runner, RectTransform& transform, float to, float duration);
 // Local Euler angles in degrees, starting from the rotation's angle about z (the UI turns

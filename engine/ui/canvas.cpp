@@ -6,6 +6,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/lua/binding.h"
 #include "engine/lua/math_stack.h"
+#include "engine/render/render_components.h"
 
 namespace kestrin::engine {
 
@@ -16,7 +17,8 @@ constexpr auto kCanvasFields = [](auto& fields) {
       .Field("renderMode", &Canvas::renderMode)
       .Field("sortingLayerName", &Canvas::sortingLayerName)
       .Field("sortingLayerID", &Canvas::sortingLayerID)
-      .Field("targetDisplay", &Canvas::targetDisplay);
+      .Field("targetDisplay", &Canvas::targetDisplay)
+      .Field("worldCamera", &Canvas::worldCamera);
 };
 constexpr auto kCanvasScalerFields = [](auto& fields) {
   fields.Field("uiScaleMode", &CanvasScaler::uiScaleMode)

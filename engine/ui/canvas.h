@@ -6,9 +6,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/lua/fwd.h"
 
 namespace kestrin::engine {
+
+class Camera;
 
 class Canvas final : public Behaviour {
   KESTRIN_OBJECT(Canvas, Behaviour)
@@ -26,6 +29,8 @@ class Canvas final : public Behaviour {
   int sortingLayerID = 0;
   // Which display it shows on (0 = the first).
   int targetDisplay = 0;
+  // The camera of a camera or world canvas (its event camera).
+  Ref<Camera> worldCamera;
 };
 
 // Scales a canvas so that a layout made for `referenceResolution` fits the screen,

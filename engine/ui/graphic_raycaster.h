@@ -17,9 +17,14 @@ class GameObject;
 class Graphic;
 class GraphicRaycaster;
 
+// A pointer's event record, handed to every handler of one event.
 struct PointerEventData {
   Vec2 position;
   int displayIndex = 0;
+  // The object receiving the drag events of this pointer; clearing it ends them.
+  Ref<GameObject> pointerDrag;
+  // The object the pointer went down on.
+  Ref<GameObject> pointerPress;
 };
 
 struct RaycastResult {

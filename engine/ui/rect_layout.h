@@ -15,5 +15,19 @@ class GameObject;
 Rect CanvasRect(const GameObject& object, Vec2 canvasSize);
 // The size of the rectangle a rect transform lays out (its "rect" size).
 Vec2 RectSize(const GameObject& object, Vec2 canvasSize);
+// The size, in canvas units, of the canvas the object lies in: the current engine's
+// screen divided by the nearest canvas scaler's factor (the screen itself without one).
+Vec2 CanvasSizeOf(const GameObject& object);
+// A screen point (pixels from the lower left) as a point of `object`'s rectangle space
+// (its pivot at the origin), as the engine converts it for a screen-overlay canvas. The
+// camera of a camera canvas is not modelled headless: the conversion is the same.
+Vec2 ScreenPointToLocalPointInRectangle(const GameObject& object, Vec2 screenPoint);
+
+// Rebuilds the layout under a rectangle at once: every graphic below it is laid out and
+// its mesh rebuilt now. Counted, for tests.
+struct LayoutRebuilder {
+  static void ForceRebuildLayoutImmediate(GameObject& rectObject);
+  static int rebuilds;
+};
 
 }  // namespace kestrin::engine

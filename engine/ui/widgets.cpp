@@ -1,5 +1,8 @@
 #include "engine/ui/widgets.h"
 
+#include <cmath>
+
+#include "engine/assets/bundle_assets.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/lua/binding.h"
@@ -12,7 +15,11 @@ constexpr auto kTextFields = [](auto& fields) { fields.Field("text", &Text::text
 constexpr auto kImageFields = [](auto& fields) {
   fields.Field("sprite", &Image::sprite)
       .Field("fillAmount", &Image::fillAmount)
-      .Field("nativeSize", &Image::nativeSize);
+      .Field("nativeSize", &Image::nativeSize)
+      .Field("spriteAsset", &Image::spriteAsset)
+      .Field("overrideSprite", &Image::overrideSprite)
+      .Field("type", &Image::type)
+      .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
 };
 constexpr auto kButtonFields = [](auto& fields) { fields.Field("interactable", &Button::interactable); };
 constexpr auto kScrollbarFields = [](auto& fields) {
@@ -23,7 +30,8 @@ constexpr auto kScrollbarFields = [](auto& fields) {
 constexpr auto kScrollRectFields = [](auto& fields) {
   fields.Field("normalizedPosition", &ScrollRect::normalizedPosition)
       .Field("horizontal", &ScrollRect::horizontal)
-      .Field("vertical", &ScrollRect::vertical);
+      .Field("vertical", &ScrollRect::vertical)
+      .Field("content", &ScrollRect::content);
 };
 constexpr auto kToggleFields = [](auto& fields) {
   fields.Field("isOn", &Toggle::isOn).Field("interactable", &Toggle::interactable);
@@ -46,8 +54,56 @@ constexpr auto kInputFieldFields = [](auto& fields) {
 };
 }  // namespace
 
+const char* ImageTypeName(ImageType type) {
+  switch (type) {
+    case ImageType::Simple:
+      return "Simple";
+    case ImageType::Sliced:
+      return "Sliced";
+    case ImageType::Tiled:
+      return "Tiled";
+    case ImageType::Filled:
+      return "Filled";
+  }
+  return "Unknown";
+}
+
 void Image::SetNativeSize() {
   if (auto* rect = dynamic_cast<RectTransform*>(transform())) rect->sizeDelta = nativeSize;
+}
+
+void Image::SetSprite(Sprite* picture) {
+  spriteAsset = picture;
+  sprite = picture ? picture->name() : "";
+  SetAllDirty();
+}
+
+Sprite* Image::activeSprite() const {
+  if (Sprite* s = overrideSprite.Get()) return s;
+  return spriteAsset.Get();
+}
+
+float Image::pixelsPerUnit() const {
+  Sprite* s = activeSprite();
+  return s ? s->pixelsPerUnit : 100.f;
+}
+
+Vec4 Image::DrawingDimensions(Rect r) const {
+  Sprite* s = activeSprite();
+  if (!s) return {r.x, r.y, r.x + r.width, r.y + r.height};
+  Vec4 p = s->padding;
+  float w = std::round(s->rect().width), h = std::round(s->rect().height);
+  if (w <= 0 || h <= 0) return {r.x, r.y, r.x + r.width, r.y + r.height};
+  return {r.x + r.width * p.x / w, r.y + r.height * p.y / h, r.x + r.width * (w - p.z) / w,
+          r.y + r.height * (h - p.w) / h};
+}
+
+void Image::OnPopulateMesh(VertexHelper& mesh) {
+  Sprite* s = activeSprite();
+  Rect r = GetPixelAdjustedRect();
+  Vec4 d = DrawingDimensions(r);
+  Vec4 uv = s ? s->outerUV : Vec4{0, 0, 1, 1};
+  mesh.AddQuad({d.x, d.y}, {d.z, d.w}, {uv.x, uv.y}, {uv.z, uv.w}, Color32::From(color));
 }
 
 void ButtonClickedEvent::AddLuaListener(const lua::Function& listener) {

@@ -13,6 +13,9 @@
 
 namespace kestrin::engine {
 
+class RectTransform;
+class Sprite;
+
 class Text final : public Graphic {
   KESTRIN_OBJECT(Text, Graphic)
 
@@ -26,15 +29,40 @@ class Text final : public Graphic {
   int fontSize = 14;
 };
 
-class Image final : public Graphic {
+enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+const char* ImageTypeName(ImageType type);
+
+class Image : public Graphic {
   KESTRIN_OBJECT(Image, Graphic)
 
  public:
+  // The picture's name, for scripts that choose pictures by name.
   std::string sprite = "";
   float fillAmount = 1;
   // The picture's own size in canvas units; SetNativeSize gives it to the rectangle.
   Vec2 nativeSize{100, 100};
-  void SetNativeSize();
+  // The picture drawn, and the one drawn in its place when set.
+  Ref<Sprite> spriteAsset;
+  Ref<Sprite> overrideSprite;
+  ImageType type = ImageType::Simple;
+  float pixelsPerUnitMultiplier = 1;
+
+  virtual void SetNativeSize();
+  // Sets the picture (and its name) and rebuilds the mesh.
+  void SetSprite(Sprite* picture);
+  // The override picture when set, else the picture; null without one.
+  Sprite* activeSprite() const;
+  // The picture's pixels per unit (100 without a picture).
+  float pixelsPerUnit() const;
+  float multipliedPixelsPerUnit() const { return pixelsPerUnit() * pixelsPerUnitMultiplier; }
+  // Where a simple picture is drawn inside `r`, as (x0, y0, x1, y1): the rectangle less
+  // the picture's padding, scaled from the picture's whole pixel size to `r`.
+  Vec4 DrawingDimensions(Rect r) const;
+
+ protected:
+  // One quad over the drawing rectangle with the picture's outer UV (every image type:
+  // headless, slices and tiles are not cut); the whole rectangle without a picture.
+  void OnPopulateMesh(VertexHelper& mesh) override;
 };
 
 // The listeners of a button's click, in the order they were added.
@@ -82,6 +110,8 @@ class ScrollRect final : public Behaviour {
   Vec2 normalizedPosition = {0, 1};
   bool horizontal = true;
   bool vertical = true;
+  // The object whose children scroll.
+  Ref<RectTransform> content;
 };
 
 class Toggle final : public Behaviour {

@@ -39,6 +39,7 @@
 #include "runtime/presentation/scene/scene_component.h"
 #include "runtime/presentation/sound/sound_component.h"
 #include "runtime/presentation/spine/runtime_spine_group_component.h"
+#include "runtime/presentation/tools/console/developer_tester_tools.h"
 #include "runtime/presentation/touch/touch_component.h"
 #include "runtime/presentation/ui/panels/ui_app_download_behaviour.h"
 #include "runtime/presentation/ui/panels/ui_float_words_behaviour.h"
@@ -49,6 +50,7 @@
 #include "runtime/presentation/ui/panels/ui_waiting_behaviour.h"
 #include "runtime/presentation/ui/qz_graphic_raycaster.h"
 #include "runtime/presentation/ui/ui_component.h"
+#include "runtime/presentation/widgets/widget_types.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/assets/prefab_instance_go_behaviour.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
@@ -154,6 +156,8 @@ void RegisterRuntimeTypes() {
            &TapHelper::StaticType(),
        })
     registry.Add(*type);
+  RegisterWidgetTypes(registry);
+  ServerConfigManager::SetTesterToolsFactory([] { return std::make_shared<DeveloperTesterTools>(); });
   // The Lua host and the framework's events reach the layers above through these.
   LuaComponent::AddEnvironmentBinder(&BindRuntime);
   LuaComponent::SetAttributionReplay(&ReplayAttributionOnLuaBinding);
@@ -218,6 +222,7 @@ void BindRuntime(engine::lua::State& lua) {
   NetworkComponent::BindLua(lua);
   // presentation
   BindUITypes(lua);
+  BindWidgetTypes(lua);
   UIInfo::BindLua(lua);
   QZGraphicRaycaster::BindLua(lua);
   UIWaitingBehaviour::BindLua(lua);

@@ -9,6 +9,8 @@
 #include "runtime/core/components/dispatcher.h"
 #include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/log/log.h"
+#include "runtime/presentation/tools/console/backdoor.h"
+#include "runtime/presentation/tools/console/engine_log_receiver.h"
 #include "runtime/resources/network/host_resolver.h"
 #include "runtime/resources/paths/path.h"
 #include "runtime/root/root.h"
@@ -33,6 +35,8 @@ class RuntimeTest : public EngineTest {
     runtime::Log::SetLogLevel(runtime::Log::LogLevel::Info);
     runtime::Path::ResetCaches();
     runtime::HostResolver::SetInstance(nullptr);
+    runtime::EngineLogReceiver::Reset();
+    runtime::Backdoor::Reset();
   }
 
   // Writes "<game>/<relative>" with the JSON document.

@@ -174,6 +174,21 @@ std::string CodeText(const nlohmann::ordered_json& reply) {
 
 void DefaultTesterTools::SwitchOn() { Log::SetLogLevel(Log::LogLevel::Info); }
 
+namespace {
+std::function<std::shared_ptr<TesterTools>()>& TesterToolsFactory() {
+  static std::function<std::shared_ptr<TesterTools>()> factory;
+  return factory;
+}
+std::shared_ptr<TesterTools> MakeTesterTools() {
+  std::shared_ptr<TesterTools> tools = TesterToolsFactory() ? TesterToolsFactory()() : nullptr;
+  return tools ? tools : std::make_shared<DefaultTesterTools>();
+}
+}  // namespace
+
+void ServerConfigManager::SetTesterToolsFactory(std::function<std::shared_ptr<TesterTools>()> factory) {
+  TesterToolsFactory() = std::move(factory);
+}
+
 ServerConfigManager::ServerConfigManager(ConfigComponent& settings)
     : settings_(&settings),
       appVersion_([] {
@@ -184,7 +199,7 @@ ServerConfigManager::ServerConfigManager(ConfigComponent& settings)
         auto* hotfix = KestrinComponentsGroup::Find<HotfixComponent>();
         return hotfix ? hotfix->ResVersion() : 0;
       }),
-      testerTools_(std::make_shared<DefaultTesterTools>()) {}
+      testerTools_(MakeTesterTools()) {}
 
 void ServerConfigManager::SetLocalVersions(std::function<std::string()> appVersion, std::function<int()> resVersion) {
   appVersion_ = std::move(appVersion);

@@ -82,6 +82,9 @@ class ServerConfigManager final : public TesterWhitelist, public std::enable_sha
   void SetMaxReplySize(size_t bytes) { maxReplySize_ = bytes; }
   // The tools a white-listed device gets; DefaultTesterTools unless set.
   void SetTesterTools(std::shared_ptr<TesterTools> tools);
+  // What new managers take as their tools; a layer above installs the developer tools
+  // here (null: DefaultTesterTools).
+  static void SetTesterToolsFactory(std::function<std::shared_ptr<TesterTools>()> factory);
 
   // The server's texts for the two named HTTP implementations.
   static constexpr const char* kSystemHttpPluginText = "SystemHttp";

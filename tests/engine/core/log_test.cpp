@@ -38,3 +38,47 @@ TEST(EngineLogTest, LineWrittenFromInsideASinkIsDroppedInsteadOfDeadlocking) {
 
 }  // namespace
 }  // namespace kestrin::engine
+
+namespace kestrin::engine {
+namespace {
+
+TEST(EngineLogTest, MessageSinksReceiveEachTypeOnItsChannel) {
+  struct Seen {
+    LogType type;
+    std::string text;
+  };
+  std::vector<Seen> seen;
+  LogCapture capture;
+  int id = EngineLog::AddMessageSink([&](LogType type, std::string_view text, std::string_view) {
+    seen.push_back({type, std::string(text)});
+  });
+  EngineLog::Plain("p");
+  EngineLog::Warning("w");
+  EngineLog::Error("e");
+  EngineLog::Assert("a");
+  EngineLog::Exception(std::runtime_error("x"));
+  EngineLog::RemoveMessageSink(id);
+  EngineLog::Error("after removal");
+  ASSERT_EQ(seen.size(), 5u);
+  const LogType expected[] = {LogType::Log, LogType::Warning, LogType::Error, LogType::Assert, LogType::Exception};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(seen[i].type, expected[i]) << i;
+  EXPECT_EQ(static_cast<int>(LogType::Exception), 4);
+  // Asserts and exceptions are errors to the channel sinks.
+  EXPECT_THAT(capture.Texts(LogChannel::Error), ::testing::ElementsAre("e", "a", "x", "after removal"));
+}
+
+TEST(EngineLogTest, MessageSinkThatLogsItselfLosesOnlyItsOwnLine) {
+  int calls = 0;
+  LogCapture capture;
+  int id = EngineLog::AddMessageSink([&](LogType, std::string_view, std::string_view) {
+    ++calls;
+    EngineLog::Error("from the sink");
+  });
+  EngineLog::Warning("w");
+  EngineLog::RemoveMessageSink(id);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(capture.Contains(LogChannel::Error, "from the sink"));
+}
+
+}  // namespace
+}  // namespace kestrin::engine

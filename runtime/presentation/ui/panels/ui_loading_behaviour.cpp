@@ -20,17 +20,7 @@ namespace {
 constexpr const char* kFeedBackABPath = "Assets/Framework/Prefabs";
 constexpr const char* kFeedBackAssetName = "UILoadingFeedBackTips";
 
-// The size of the canvas the object is laid out in, in canvas units.
-engine::Vec2 CanvasSizeOf(const engine::GameObject& object) {
-  const engine::Application& app = engine::Engine::Current().application();
-  engine::Vec2 screen{static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight())};
-  for (const engine::GameObject* o = &object; o; o = o->parent())
-    if (auto* scaler = o->GetComponent<engine::CanvasScaler>()) {
-      float scale = scaler->ScaleFactor(screen);
-      return {screen.x / scale, screen.y / scale};
-    }
-  return screen;
-}
+using engine::CanvasSizeOf;
 
 float GameTime() { return static_cast<float>(engine::Engine::Current().time().time()); }
 }  // namespace
