@@ -1,12 +1,17 @@
 #pragma once
 // Fetches the missing bundles of one on-demand group, one after another, each through a
-// resumable BundleDownloader into the download area; verifies it by MD5, moves it into
-// the saved bundle root and reports it present. A failure stops on that bundle until
-// Retry, which waits 2 s of game time (5 s for a quiet group) and then downloads again,
-// or, while the network is unreachable, reports a new failure without a request.
-// Main thread only.
+// resumable BundleDownloader into the download area; verifies it by MD5 on the engine's
+// thread pool, moves it into the saved bundle root and reports it present. A failure
+// stops on that bundle until Retry, which waits 2 s of game time (5 s for a quiet group)
+// and then downloads again, or, while the network is unreachable, reports a new failure
+// without a request. Main thread only.
+//
+// So that no frame waits on the network, the next few bundles of the group are fetched
+// behind the current one on one lane of the HTTP client; they are handled strictly in
+// order, and a stop or a failure stops them too, keeping their files for a resume.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +43,8 @@ class BundleGroupDownloader : public engine::Behaviour {
   };
 
   static constexpr double kRetryDelaySeconds = 2.0;
+  // Bundles fetched ahead of the current one at most.
+  static constexpr size_t kPrefetchWindow = 16;
   static constexpr double kQuietRetryDelaySeconds = 5.0;
 
   BundleGroupDownloader();
@@ -66,15 +73,33 @@ class BundleGroupDownloader : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  // One bundle's transfer, current or fetched ahead.
+  struct Transfer {
+    BundleInfo bundle;
+    std::unique_ptr<BundleDownloader> downloader;
+    std::optional<bool> result;         // the transfer's outcome once it has ended
+    std::optional<std::string> digest;  // the file's MD5 once taken
+    bool dropped = false;               // stopped: its outcome is never looked at
+  };
+
   void DownloadBundle(BundleInfo bundle);
+  // Starts the transfers ahead of the current bundle, up to the window.
+  void FetchAhead();
+  std::shared_ptr<Transfer> StartTransfer(const BundleInfo& bundle);
+  void OnTransferEnded(const std::shared_ptr<Transfer>& transfer, bool ok);
+  // Takes the file's digest on the thread pool.
+  void Verify(const std::shared_ptr<Transfer>& transfer);
   void NextBundle();
   void OnBundleDownload(bool ok);
+  void OnBundleVerified(const std::string& digest);
+  void OnBundleFailed();
   // Moves the verified download into the bundle root; false when it is not there or
   // cannot be moved.
   bool SaveBundle(const BundleInfo& bundle);
   void InvokeGroupCallback(bool ok, const std::shared_ptr<BundleGroupEntity>& group);
-  // Stops the transfer and keeps it until the next frame: it may be calling back now.
-  void RetireTransfer();
+  // Stops a transfer and keeps it until the next frame: it may be calling back now.
+  void Retire(std::shared_ptr<Transfer> transfer);
+  void DropTransfers(bool current, bool ahead);
   void Info(const std::string& line) const;
   static TgaProperties EventProperties(const BundleGroupEntity& group);
 
@@ -82,11 +107,14 @@ class BundleGroupDownloader : public engine::Behaviour {
   std::shared_ptr<BundleGroupEntity> group_;
   std::optional<BundleInfo> failed_;
   std::optional<BundleInfo> current_;
-  std::unique_ptr<BundleDownloader> transfer_;
-  std::vector<std::unique_ptr<BundleDownloader>> retired_;
-  uint64_t ticket_ = 0;  // a completion of an older transfer carries an older ticket
+  std::shared_ptr<Transfer> transfer_;
+  std::deque<std::shared_ptr<Transfer>> ahead_;  // in group order, after the current bundle
+  size_t nextAhead_ = 0;                         // the next index of loadBundles to fetch ahead
+  std::vector<std::shared_ptr<Transfer>> retired_;
+  std::string lane_;
   bool retryPending_ = false;
   double retryTime_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace kestrin::runtime
