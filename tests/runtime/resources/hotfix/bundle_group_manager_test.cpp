@@ -9,6 +9,7 @@
 #include "runtime/resources/hotfix/bundle_group_downloader.h"
 #include "runtime/resources/network/reachability.h"
 #include "tests/runtime/resources/hotfix/hotfix_fixture.h"
+#include "tests/support/nginx_server.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -409,6 +410,36 @@ TEST_F(BundleGroupTest, ScriptsRequestAGroupAndReadItsProgress) {
   FramesUntil([&] { return !lua.DoString("return done")[0].IsNil(); });
   EXPECT_TRUE(lua.DoString("return done")[0].AsBool());
   EXPECT_TRUE(lua.DoString("return hotfix.GroupManager:Check('g3')")[0].AsBool());
+}
+
+// End to end against a real web server: a group of many bundles, fetched ahead of each
+// other, all verified and moved in.
+TEST_F(HotfixTest, AGroupDownloadsFromNginx) {
+  testing::TempFolder www;
+  std::vector<BundleInfo> list = {Bundle("assets@c@base", "base")};
+  for (int i = 0; i < 30; ++i) {
+    std::string body = Body(50'000 + i * 997, static_cast<char>('a' + i));
+    list.push_back(Bundle("assets@map@b" + std::to_string(i), body, "map"));
+    testing::WriteFile(www.path() / "res" / (list.back().md5 + ".dat"), body);
+  }
+  testing::NginxServer nginx(www.path());
+  if (!nginx.installed()) GTEST_SKIP() << "nginx is not installed";
+  ASSERT_TRUE(nginx.running());
+  config_->Manager().AddConfig("HotfixUrlAndroid", false, 0, 0, "dev");
+  config_->Manager().AddConfig("HotfixUrlAndroid", false, 0, 0, nginx.Url("/res"));
+  AssetBundleConfig config = Config(1, list);
+  config.allGroups = {"c", "map"};
+  WriteBuiltIn(config);
+  Merge();
+  std::vector<bool> results;
+  hotfix_->GroupManager().LoadGroup("map", 0, false, DownloadFailRetryType::Auto,
+                                    [&](bool ok) { results.push_back(ok); });
+  FramesUntil([&] { return !results.empty(); });
+  EXPECT_EQ(results, std::vector<bool>{true});
+  for (size_t i = 1; i < list.size(); ++i)
+    EXPECT_EQ(Saved(list[i]), Body(50'000 + (i - 1) * 997, static_cast<char>('a' + i - 1)));
+  hotfix_->GroupManager().Init();
+  EXPECT_TRUE(hotfix_->GroupManager().Check("map"));
 }
 
 }  // namespace
