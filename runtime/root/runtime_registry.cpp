@@ -56,6 +56,7 @@
 #include "runtime/resources/bundles/asset_bundle_config.h"
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/resources/config/config_component.h"
+#include "runtime/resources/hotfix/bundle_group_downloader.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
 #include "runtime/resources/hotfix/hotfix_downloader.h"
 #include "runtime/resources/network/http_data.h"
@@ -124,6 +125,7 @@ void RegisterRuntimeTypes() {
            &PrefabInstanceGOBehaviour::StaticType(),
            &HotfixComponent::StaticType(),
            &HotfixDownloader::StaticType(),
+           &BundleGroupDownloader::StaticType(),
            &NetworkComponent::StaticType(),
            // presentation
            &UIComponent::StaticType(),

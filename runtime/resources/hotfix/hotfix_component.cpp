@@ -17,7 +17,8 @@ const engine::TypeInfo& HotfixComponent::StaticType() {
   return type;
 }
 
-HotfixComponent::HotfixComponent() : groupManager_(std::make_unique<BundleGroupManager>()) {
+HotfixComponent::HotfixComponent() : groupManager_(std::make_shared<BundleGroupManager>()) {
+  groupManager_->Attach(this);
   SetHotfixManager(std::make_unique<HotfixManager>());
 }
 
@@ -35,6 +36,7 @@ void HotfixComponent::SetHotfixManager(std::unique_ptr<HotfixManager> manager) {
 
 void HotfixComponent::SetGroupManager(std::unique_ptr<BundleGroupManager> manager) {
   groupManager_ = std::move(manager);
+  groupManager_->Attach(this);
   hotfixManager_->SetGroupManager(groupManager_.get());
 }
 
@@ -45,8 +47,10 @@ void HotfixComponent::GoToAppDownload() {
 void HotfixComponent::BindLua(engine::lua::State& lua) {
   HotfixResultData::BindLua(lua);
   HotfixDownloader::BindLua(lua);
+  BundleGroupManager::BindLua(lua);
   engine::lua::Class<HotfixComponent>(lua, "Kestrin.Runtime.HotfixComponent")
       .Base<KestrinComponent>()
+      .Property("GroupManager", [](HotfixComponent& self) { return self.groupManager_; })
       .Property("Version", &HotfixComponent::Version)
       .Property("AppVersion", &HotfixComponent::AppVersion)
       .Property("ResVersion", &HotfixComponent::ResVersion)

@@ -63,7 +63,7 @@ class HotfixComponent : public KestrinComponent {
 
  private:
   std::unique_ptr<HotfixManager> hotfixManager_;
-  std::unique_ptr<BundleGroupManager> groupManager_;
+  std::shared_ptr<BundleGroupManager> groupManager_;
 };
 
 }  // namespace kestrin::runtime

@@ -11,13 +11,6 @@ namespace {
 
 using testing::HotfixTest;
 
-// A body of `size` bytes that differs per seed.
-std::string Body(size_t size, char seed) {
-  std::string body(size, '\0');
-  for (size_t i = 0; i < size; ++i) body[i] = static_cast<char>(seed + i % 7);
-  return body;
-}
-
 class HotfixDownloaderTest : public HotfixTest {
  protected:
   // Built-in version 1 with `old`, server version 2 listing `next`.

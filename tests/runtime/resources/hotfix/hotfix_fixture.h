@@ -33,16 +33,25 @@ class DialogHotfixManager : public runtime::HotfixManager {
   void ShowErrorUI(std::function<void()> cancel, std::function<void()> retry) override {
     ++shown;
     canCancel = static_cast<bool>(cancel);
+    this->cancel = std::move(cancel);
     this->retry = std::move(retry);
   }
   int shown = 0;
   bool canCancel = false;
+  std::function<void()> cancel;
   std::function<void()> retry;
 };
 
 class HotfixTest : public RuntimeTest {
  protected:
   using BundleInfo = runtime::AssetBundleConfig::BundleInfo;
+
+  // A body of `size` bytes that differs per seed.
+  static std::string Body(size_t size, char seed) {
+    std::string body(size, '\0');
+    for (size_t i = 0; i < size; ++i) body[i] = static_cast<char>(seed + i % 7);
+    return body;
+  }
 
   HotfixTest() {
     auto* object = engine::GameObject::Create("Kestrin");
