@@ -16,7 +16,14 @@
 #include "mini_runtime/lua/mini_encryption.h"
 #include "mini_runtime/lua/mini_lua_component.h"
 #include "mini_runtime/media/mini_scene_component.h"
+#include "mini_runtime/ui/mini_tree.h"
+#include "mini_runtime/ui/mini_tree_data.h"
+#include "mini_runtime/ui/mini_tree_node.h"
 #include "mini_runtime/ui/mini_ui_component.h"
+#include "mini_runtime/util/mini_aes_encrypt.h"
+#include "mini_runtime/util/mini_converter.h"
+#include "mini_runtime/util/mini_kestrin_binary_extension.h"
+#include "mini_runtime/util/mini_md5_handler.h"
 
 namespace kestrin::mini {
 
@@ -31,6 +38,8 @@ void RegisterMiniTypes() {
            &MiniLocalizationComponent::StaticType(),
            &MiniUIComponent::StaticType(),
            &MiniSceneComponent::StaticType(),
+           &MiniTree::StaticType(),
+           &MiniTreeNode::StaticType(),
        })
     registry.Add(*type);
 }
@@ -41,6 +50,10 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniTimer::BindLua(lua);
   MiniDefinitions::BindLua(lua);
   MiniEncryption::BindLua(lua);
+  MiniConverter::BindLua(lua);
+  MiniKestrinBinaryExtension::BindLua(lua);
+  MiniAESEncrypt::BindLua(lua);
+  MiniMD5Handler::BindLua(lua);
   MiniPath::BindLua(lua);
   MiniKestrinComponent::BindLua(lua);
   MiniKestrinComponentsGroup::BindLua(lua);
@@ -53,6 +66,9 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniLocalizationComponent::BindLua(lua);
   MiniUIComponent::BindLua(lua);
   MiniSceneComponent::BindLua(lua);
+  MiniTreeData::BindLua(lua);
+  MiniTree::BindLua(lua);
+  MiniTreeNode::BindLua(lua);
 }
 
 }  // namespace kestrin::mini

@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/widgets.h"
 
@@ -179,6 +180,7 @@ void BindEngine(State& state) {
   BindEventSystem(state);
   BindPhysics2D(state);
   BindListView(state);
+  BindGridLayoutGroup(state);
   BindRenderComponents(state);
   BindMeshText(state);
 

@@ -5,6 +5,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+
+#include "runtime/core/kestrin_exception.h"
 
 namespace kestrin::mini {
 
@@ -13,5 +16,17 @@ class MiniKestrinException : public std::runtime_error {
   MiniKestrinException() : std::runtime_error("") {}
   explicit MiniKestrinException(const std::string& message) : std::runtime_error(message) {}
 };
+
+// Runs a host helper whose programming errors the mini runtime must raise as its own:
+// the host's KestrinException comes out as a MiniKestrinException with the same text;
+// every other error passes unchanged.
+template <class F>
+decltype(auto) AsMiniErrors(F&& call) {
+  try {
+    return std::forward<F>(call)();
+  } catch (const runtime::KestrinException& e) {
+    throw MiniKestrinException(e.what());
+  }
+}
 
 }  // namespace kestrin::mini
