@@ -15,6 +15,8 @@
 #include "mini_runtime/core/mini_txt.h"
 #include "mini_runtime/lua/mini_encryption.h"
 #include "mini_runtime/lua/mini_lua_component.h"
+#include "mini_runtime/media/mini_bezier_curve.h"
+#include "mini_runtime/media/mini_line_renderer_ctrler.h"
 #include "mini_runtime/media/mini_scene_component.h"
 #include "mini_runtime/ui/mini_tree.h"
 #include "mini_runtime/ui/mini_tree_data.h"
@@ -39,6 +41,8 @@ void RegisterMiniTypes() {
            &MiniUIComponent::StaticType(),
            &MiniSceneComponent::StaticType(),
            &MiniTree::StaticType(),
+           &MiniLineRendererCtrler::StaticType(),
+           &MiniBezierCurve::StaticType(),
            &MiniTreeNode::StaticType(),
        })
     registry.Add(*type);
@@ -66,6 +70,8 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniLocalizationComponent::BindLua(lua);
   MiniUIComponent::BindLua(lua);
   MiniSceneComponent::BindLua(lua);
+  MiniLineRendererCtrler::BindLua(lua);
+  MiniBezierCurve::BindLua(lua);
   MiniTreeData::BindLua(lua);
   MiniTree::BindLua(lua);
   MiniTreeNode::BindLua(lua);

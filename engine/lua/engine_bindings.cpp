@@ -8,6 +8,7 @@
 #include "engine/lua/math_stack.h"
 #include "engine/lua/scene_handle.h"
 #include "engine/physics2d/box_collider_2d.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/render_components.h"
 #include "engine/text/mesh_text.h"
 #include "engine/ui/canvas.h"
@@ -182,6 +183,7 @@ void BindEngine(State& state) {
   BindListView(state);
   BindGridLayoutGroup(state);
   BindRenderComponents(state);
+  BindLineRenderer(state);
   BindMeshText(state);
 
   Class<Application>(state, "Engine.Application")

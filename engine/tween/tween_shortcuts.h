@@ -29,6 +29,8 @@ Tween& TweenFade(TweenRunner& runner, Graphic& graphic, float to, float duration
 Tween& TweenColor(TweenRunner& runner, Graphic& graphic, Color to, float duration);
 Tween& TweenLocalMove(TweenRunner& runner, Transform& transform, Vec3 to, float duration);
 Tween& TweenLocalMoveY(TweenRunner& runner, Transform& transform, float to, float duration);
+// The local scale's y (x and z stay).
+Tween& TweenScaleY(TweenRunner& runner, Transform& transform, float to, float duration);
 Tween& TweenAnchorPosY(TweenRunner& runner, RectTransform& transform, float to, float duration);
 // Local Euler angles in degrees, starting from the rotation's angle about z (the UI turns
 // only about z).
