@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics2d/box_collider_2d.h"
+#include "engine/physics3d/box_collider_3d.h"
 #include "engine/render/render_components.h"
 #include "engine/text/mesh_text.h"
 #include "engine/ui/canvas.h"
@@ -24,22 +25,20 @@ const TypeInfo& DataAsset::StaticType() {
 
 void RegisterEngineTypes() {
   TypeRegistry& registry = TypeRegistry::Global();
-  for (const TypeInfo* type : {&Object::StaticType(), &GameObject::StaticType(), &Component::StaticType(),
-                               &Behaviour::StaticType(), &Transform::StaticType(), &RectTransform::StaticType(),
-                               &DataAsset::StaticType(),
-                               // bundles and their assets
-                               &AssetBundle::StaticType(), &TextAsset::StaticType(), &Texture2D::StaticType(),
-                               &Sprite::StaticType(), &AudioClip::StaticType(), &Font::StaticType(),
-                               &AssetBundleManifest::StaticType(),
-                               // UI, rendering and text-mesh components
-                               &Graphic::StaticType(), &Text::StaticType(), &Image::StaticType(), &Button::StaticType(),
-                               &Scrollbar::StaticType(), &ScrollRect::StaticType(), &Toggle::StaticType(),
-                               &Slider::StaticType(), &Dropdown::StaticType(), &InputField::StaticType(),
-                               &Canvas::StaticType(), &CanvasGroup::StaticType(), &CanvasScaler::StaticType(),
-                               &GraphicRaycaster::StaticType(), &BoxCollider2D::StaticType(), &ListView::StaticType(),
-                               &Camera::StaticType(), &ParticleSystem::StaticType(), &Light::StaticType(),
-                               &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(),
-                               &MeshInputField::StaticType(), &MeshDropdown::StaticType(), &WorldText::StaticType()})
+  for (const TypeInfo* type :
+       {&Object::StaticType(), &GameObject::StaticType(), &Component::StaticType(), &Behaviour::StaticType(),
+        &Transform::StaticType(), &RectTransform::StaticType(), &DataAsset::StaticType(),
+        // bundles and their assets
+        &AssetBundle::StaticType(), &TextAsset::StaticType(), &Texture2D::StaticType(), &Sprite::StaticType(),
+        &AudioClip::StaticType(), &Font::StaticType(), &AssetBundleManifest::StaticType(),
+        // UI, rendering and text-mesh components
+        &Graphic::StaticType(), &Text::StaticType(), &Image::StaticType(), &Button::StaticType(),
+        &Scrollbar::StaticType(), &ScrollRect::StaticType(), &Toggle::StaticType(), &Slider::StaticType(),
+        &Dropdown::StaticType(), &InputField::StaticType(), &Canvas::StaticType(), &CanvasGroup::StaticType(),
+        &CanvasScaler::StaticType(), &GraphicRaycaster::StaticType(), &BoxCollider2D::StaticType(),
+        &BoxCollider3D::StaticType(), &ListView::StaticType(), &Camera::StaticType(), &ParticleSystem::StaticType(),
+        &Light::StaticType(), &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(),
+        &MeshInputField::StaticType(), &MeshDropdown::StaticType(), &WorldText::StaticType()})
     registry.Add(*type);
 }
 
