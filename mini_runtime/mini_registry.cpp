@@ -5,8 +5,10 @@
 #include "mini_runtime/assets/mini_asset_component.h"
 #include "mini_runtime/assets/mini_asset_load_manager.h"
 #include "mini_runtime/assets/mini_path.h"
+#include "mini_runtime/core/events/mini_event_component.h"
 #include "mini_runtime/core/mini_definitions.h"
 #include "mini_runtime/core/mini_kestrin_components_group.h"
+#include "mini_runtime/core/mini_kestrin_exception.h"
 #include "mini_runtime/core/mini_launcher_component.h"
 #include "mini_runtime/core/mini_localization_component.h"
 #include "mini_runtime/core/mini_log.h"
@@ -14,7 +16,10 @@
 #include "mini_runtime/core/mini_timer.h"
 #include "mini_runtime/core/mini_txt.h"
 #include "mini_runtime/lua/mini_encryption.h"
+#include "mini_runtime/lua/mini_life_cycles_behaviours.h"
+#include "mini_runtime/lua/mini_lua_behaviour.h"
 #include "mini_runtime/lua/mini_lua_component.h"
+#include "mini_runtime/lua/mini_lua_handler.h"
 #include "mini_runtime/media/mini_bezier_curve.h"
 #include "mini_runtime/media/mini_line_renderer_ctrler.h"
 #include "mini_runtime/media/mini_scene_component.h"
@@ -44,6 +49,12 @@ void RegisterMiniTypes() {
            &MiniLineRendererCtrler::StaticType(),
            &MiniBezierCurve::StaticType(),
            &MiniTreeNode::StaticType(),
+           &MiniEventComponent::StaticType(),
+           &MiniLuaBehaviour::StaticType(),
+           &MiniCollider2DLifeCyclesBehaviour::StaticType(),
+           &MiniCollider3DLifeCyclesBehaviour::StaticType(),
+           &MiniTrigger2DLifeCyclesBehaviour::StaticType(),
+           &MiniTrigger3DLifeCyclesBehaviour::StaticType(),
        })
     registry.Add(*type);
 }
@@ -75,6 +86,10 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniTreeData::BindLua(lua);
   MiniTree::BindLua(lua);
   MiniTreeNode::BindLua(lua);
+  MiniEventComponent::BindLua(lua);
+  MiniKestrinException::BindLua(lua);
+  MiniLuaHandler::BindLua(lua);
+  MiniLuaBehaviour::BindLua(lua);
 }
 
 }  // namespace kestrin::mini

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics2d/box_collider_2d.h"
+#include "engine/physics3d/box_collider_3d.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_components.h"
 #include "engine/text/mesh_text.h"
@@ -37,9 +38,10 @@ void RegisterEngineTypes() {
         &Scrollbar::StaticType(), &ScrollRect::StaticType(), &Toggle::StaticType(), &Slider::StaticType(),
         &Dropdown::StaticType(), &InputField::StaticType(), &Canvas::StaticType(), &CanvasGroup::StaticType(),
         &CanvasScaler::StaticType(), &GraphicRaycaster::StaticType(), &BoxCollider2D::StaticType(),
-        &ListView::StaticType(), &GridLayoutGroup::StaticType(), &LineRenderer::StaticType(), &Camera::StaticType(),
-        &ParticleSystem::StaticType(), &Light::StaticType(), &SpriteRenderer::StaticType(), &Tilemap::StaticType(),
-        &MeshText::StaticType(), &MeshInputField::StaticType(), &MeshDropdown::StaticType(), &WorldText::StaticType()})
+        &BoxCollider3D::StaticType(), &ListView::StaticType(), &GridLayoutGroup::StaticType(),
+        &LineRenderer::StaticType(), &Camera::StaticType(), &ParticleSystem::StaticType(), &Light::StaticType(),
+        &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(), &MeshInputField::StaticType(),
+        &MeshDropdown::StaticType(), &WorldText::StaticType()})
     registry.Add(*type);
 }
 

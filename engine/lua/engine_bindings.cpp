@@ -8,6 +8,8 @@
 #include "engine/lua/math_stack.h"
 #include "engine/lua/scene_handle.h"
 #include "engine/physics2d/box_collider_2d.h"
+#include "engine/physics2d/contacts_2d.h"
+#include "engine/physics3d/box_collider_3d.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_components.h"
 #include "engine/text/mesh_text.h"
@@ -180,6 +182,8 @@ void BindEngine(State& state) {
   BindGraphicRaycaster(state);
   BindEventSystem(state);
   BindPhysics2D(state);
+  BindContacts2D(state);
+  BindPhysics3D(state);
   BindListView(state);
   BindGridLayoutGroup(state);
   BindRenderComponents(state);

@@ -2,6 +2,7 @@
 
 #include "engine/lua/lua.h"
 #include "mini_runtime/assets/mini_asset_component.h"
+#include "mini_runtime/core/events/mini_event_component.h"
 #include "mini_runtime/core/mini_kestrin_components_group.h"
 #include "mini_runtime/core/mini_launcher_component.h"
 #include "mini_runtime/core/mini_localization_component.h"
@@ -17,6 +18,7 @@ engine::Ref<MiniLuaComponent> MiniRoot::s_lua;
 engine::Ref<MiniLocalizationComponent> MiniRoot::s_localization;
 engine::Ref<MiniUIComponent> MiniRoot::s_ui;
 engine::Ref<MiniSceneComponent> MiniRoot::s_scene;
+engine::Ref<MiniEventComponent> MiniRoot::s_event;
 
 const engine::TypeInfo& MiniRoot::StaticType() {
   static const engine::TypeInfo type = engine::TypeInfo::Make<MiniRoot>("Kestrin.MiniRuntime.MiniRoot");
@@ -32,6 +34,7 @@ void MiniRoot::Start() {
   s_localization = G::GetComponent<MiniLocalizationComponent>();
   s_ui = G::GetComponent<MiniUIComponent>();
   s_scene = G::GetComponent<MiniSceneComponent>();
+  s_event = G::GetComponent<MiniEventComponent>();
 }
 
 void MiniRoot::ResetStatics() {
@@ -41,6 +44,7 @@ void MiniRoot::ResetStatics() {
   s_localization.Reset();
   s_ui.Reset();
   s_scene.Reset();
+  s_event.Reset();
 }
 
 void MiniRoot::BindLua(engine::lua::State& lua) {
@@ -51,7 +55,8 @@ void MiniRoot::BindLua(engine::lua::State& lua) {
       .StaticProperty("Lua", &MiniRoot::Lua)
       .StaticProperty("Localization", &MiniRoot::Localization)
       .StaticProperty("UI", &MiniRoot::UI)
-      .StaticProperty("Scene", &MiniRoot::Scene);
+      .StaticProperty("Scene", &MiniRoot::Scene)
+      .StaticProperty("Event", &MiniRoot::Event);
 }
 
 }  // namespace kestrin::mini
