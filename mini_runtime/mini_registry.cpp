@@ -23,6 +23,9 @@
 #include "mini_runtime/media/mini_bezier_curve.h"
 #include "mini_runtime/media/mini_line_renderer_ctrler.h"
 #include "mini_runtime/media/mini_scene_component.h"
+#include "mini_runtime/ui/list/mini_click_event_listener.h"
+#include "mini_runtime/ui/list/mini_list_view.h"
+#include "mini_runtime/ui/list/mini_list_view_item.h"
 #include "mini_runtime/ui/mini_tree.h"
 #include "mini_runtime/ui/mini_tree_data.h"
 #include "mini_runtime/ui/mini_tree_node.h"
@@ -46,6 +49,9 @@ void RegisterMiniTypes() {
            &MiniUIComponent::StaticType(),
            &MiniSceneComponent::StaticType(),
            &MiniTree::StaticType(),
+           &MiniListView::StaticType(),
+           &MiniListViewItem::StaticType(),
+           &MiniClickEventListener::StaticType(),
            &MiniLineRendererCtrler::StaticType(),
            &MiniBezierCurve::StaticType(),
            &MiniTreeNode::StaticType(),
@@ -84,6 +90,9 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniLineRendererCtrler::BindLua(lua);
   MiniBezierCurve::BindLua(lua);
   MiniTreeData::BindLua(lua);
+  MiniClickEventListener::BindLua(lua);
+  MiniListViewItem::BindLua(lua);
+  MiniListView::BindLua(lua);
   MiniTree::BindLua(lua);
   MiniTreeNode::BindLua(lua);
   MiniEventComponent::BindLua(lua);

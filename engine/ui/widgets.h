@@ -82,6 +82,9 @@ class ScrollRect final : public Behaviour {
   Vec2 normalizedPosition = {0, 1};
   bool horizontal = true;
   bool vertical = true;
+  // Units a second the content moves at; set by whoever drags or scrolls it.
+  Vec2 velocity{};
+  void StopMovement() { velocity = {}; }
 };
 
 class Toggle final : public Behaviour {
