@@ -1,13 +1,17 @@
 #include "engine/core/engine_types.h"
 
+#include "engine/anim/animator.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_assets.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/data_asset.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/input/gesture_driver.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/render/render_components.h"
+#include "engine/spine/skeleton_animation.h"
 #include "engine/text/mesh_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -24,22 +28,24 @@ const TypeInfo& DataAsset::StaticType() {
 
 void RegisterEngineTypes() {
   TypeRegistry& registry = TypeRegistry::Global();
-  for (const TypeInfo* type : {&Object::StaticType(), &GameObject::StaticType(), &Component::StaticType(),
-                               &Behaviour::StaticType(), &Transform::StaticType(), &RectTransform::StaticType(),
-                               &DataAsset::StaticType(),
-                               // bundles and their assets
-                               &AssetBundle::StaticType(), &TextAsset::StaticType(), &Texture2D::StaticType(),
-                               &Sprite::StaticType(), &AudioClip::StaticType(), &Font::StaticType(),
-                               &AssetBundleManifest::StaticType(),
-                               // UI, rendering and text-mesh components
-                               &Graphic::StaticType(), &Text::StaticType(), &Image::StaticType(), &Button::StaticType(),
-                               &Scrollbar::StaticType(), &ScrollRect::StaticType(), &Toggle::StaticType(),
-                               &Slider::StaticType(), &Dropdown::StaticType(), &InputField::StaticType(),
-                               &Canvas::StaticType(), &CanvasGroup::StaticType(), &CanvasScaler::StaticType(),
-                               &GraphicRaycaster::StaticType(), &BoxCollider2D::StaticType(), &ListView::StaticType(),
-                               &Camera::StaticType(), &ParticleSystem::StaticType(), &Light::StaticType(),
-                               &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(),
-                               &MeshInputField::StaticType(), &MeshDropdown::StaticType(), &WorldText::StaticType()})
+  for (const TypeInfo* type :
+       {&Object::StaticType(), &GameObject::StaticType(), &Component::StaticType(), &Behaviour::StaticType(),
+        &Transform::StaticType(), &RectTransform::StaticType(), &DataAsset::StaticType(),
+        // bundles and their assets
+        &AssetBundle::StaticType(), &TextAsset::StaticType(), &Texture2D::StaticType(), &Sprite::StaticType(),
+        &AudioClip::StaticType(), &Font::StaticType(), &AssetBundleManifest::StaticType(),
+        // UI, rendering and text-mesh components
+        &Graphic::StaticType(), &Text::StaticType(), &Image::StaticType(), &Button::StaticType(),
+        &Scrollbar::StaticType(), &ScrollRect::StaticType(), &Toggle::StaticType(), &Slider::StaticType(),
+        &Dropdown::StaticType(), &InputField::StaticType(), &Canvas::StaticType(), &CanvasGroup::StaticType(),
+        &CanvasScaler::StaticType(), &GraphicRaycaster::StaticType(), &BoxCollider2D::StaticType(),
+        &ListView::StaticType(), &Camera::StaticType(), &ParticleSystem::StaticType(), &Light::StaticType(),
+        &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(), &MeshInputField::StaticType(),
+        &MeshDropdown::StaticType(), &WorldText::StaticType(), &Renderer::StaticType(), &MeshRenderer::StaticType(),
+        &ParticleSystemRenderer::StaticType(),
+        // sound, input and animation
+        &AudioListener::StaticType(), &AudioSource::StaticType(), &GestureDriver::StaticType(),
+        &SkeletonAnimation::StaticType(), &Animator::StaticType()})
     registry.Add(*type);
 }
 
