@@ -14,6 +14,7 @@
 #include "engine/io/preference_store.h"
 #include "engine/net/http_client.h"
 #include "engine/net/system_http_client.h"
+#include "engine/render/render_components.h"
 
 namespace kestrin::engine {
 namespace {
@@ -36,7 +37,8 @@ Engine::Engine(EngineOptions options)
     options_.dataFolder = FreshDataFolder();
     ownsDataFolder_ = true;
   }
-  if (options_.builtInFolder.empty() && !options_.gameFolder.empty()) options_.builtInFolder = options_.gameFolder / "build";
+  if (options_.builtInFolder.empty() && !options_.gameFolder.empty())
+    options_.builtInFolder = options_.gameFolder / "build";
   if (options_.clock) time_.SetClock(options_.clock);
   routines_ = std::make_unique<RoutineScheduler>(time_);
   world_ = std::make_unique<World>(*routines_);
@@ -44,14 +46,15 @@ Engine::Engine(EngineOptions options)
   application_->SetEditor(options_.isEditor);
   folders_ = std::make_unique<Folders>(options_.gameFolder, options_.dataFolder, options_.builtInFolder);
   preferences_ = std::make_unique<PreferenceStore>(options_.dataFolder / "preferences.json");
-  resources_ = std::make_unique<Resources>(*world_, options_.gameFolder.empty() ? std::filesystem::path()
-                                                                                 : options_.gameFolder / "resources");
+  resources_ = std::make_unique<Resources>(
+      *world_, options_.gameFolder.empty() ? std::filesystem::path() : options_.gameFolder / "resources");
   bundles_ = std::make_unique<Bundles>(*this);
   threadPool_ = std::make_unique<ThreadPool>(options_.workerThreads);
   tweens_ = std::make_unique<TweenRunner>(application_->tweens());
   AddFrameHook(FramePhase::Tweens, [this] {
     tweens_->Update(static_cast<float>(time_.deltaTime()), static_cast<float>(time_.unscaledDeltaTime()));
   });
+  AddFrameHook(FramePhase::Render, [this] { UpdateRendererVisibility(*world_); });
   g_current = this;
 }
 
@@ -115,6 +118,7 @@ void Engine::Step(double unscaledDelta) {
   RunPosted();
   world_->RunLateUpdates();
   RunFrameHooks(FramePhase::Tweens);
+  RunFrameHooks(FramePhase::Render);
   routines_->ResumeEndOfFrame();
   world_->RunDestroys();
 }

@@ -29,7 +29,7 @@ class Resources;
 namespace net {
 class HttpClient;
 class SystemHttpClient;
-}
+}  // namespace net
 
 struct EngineOptions {
   // The game folder: boot scene, built-in resources and sources.
@@ -47,7 +47,7 @@ struct EngineOptions {
 };
 
 // Named steps of one frame that are not component hooks, for engine services (tweens).
-enum class FramePhase { Tweens };
+enum class FramePhase { Tweens, Render };
 
 class Engine {
  public:
@@ -89,8 +89,9 @@ class Engine {
   //      thread (awaited operations, worker results), in posting order;
   //   6. late updates;
   //   7. tweens;
-  //   8. end-of-frame routines;
-  //   9. deferred destruction.
+  //   8. rendering: which renderers are in view of a camera;
+  //   9. end-of-frame routines;
+  //  10. deferred destruction.
   void Step(double unscaledDelta);
   // Steps `frames` frames of 1/targetFrameRate seconds (1/60 for the default rate).
   void StepFrames(int frames);

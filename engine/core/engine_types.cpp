@@ -1,15 +1,19 @@
 #include "engine/core/engine_types.h"
 
+#include "engine/anim/animator.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_assets.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/data_asset.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/input/gesture_driver.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics3d/box_collider_3d.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_components.h"
+#include "engine/spine/skeleton_animation.h"
 #include "engine/text/mesh_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -41,7 +45,11 @@ void RegisterEngineTypes() {
         &BoxCollider3D::StaticType(), &ListView::StaticType(), &GridLayoutGroup::StaticType(),
         &LineRenderer::StaticType(), &Camera::StaticType(), &ParticleSystem::StaticType(), &Light::StaticType(),
         &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(), &MeshInputField::StaticType(),
-        &MeshDropdown::StaticType(), &WorldText::StaticType()})
+        &MeshDropdown::StaticType(), &WorldText::StaticType(), &Renderer::StaticType(), &MeshRenderer::StaticType(),
+        &ParticleSystemRenderer::StaticType(),
+        // sound, input and animation
+        &AudioListener::StaticType(), &AudioSource::StaticType(), &GestureDriver::StaticType(),
+        &SkeletonAnimation::StaticType(), &Animator::StaticType()})
     registry.Add(*type);
 }
 

@@ -32,10 +32,8 @@ struct Quat {
   friend bool operator==(Quat, Quat) = default;
 
   friend Quat operator*(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
   }
   Quat Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
   Vec3 Rotate(Vec3 v) const {
@@ -63,6 +61,22 @@ struct Color {
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   friend bool operator==(Rect, Rect) = default;
+  float xMin() const { return x; }
+  float yMin() const { return y; }
+  float xMax() const { return x + width; }
+  float yMax() const { return y + height; }
+  bool Contains(Vec2 point) const {
+    return point.x >= x && point.x <= x + width && point.y >= y && point.y <= y + height;
+  }
+  bool Overlaps(Rect other) const {
+    return other.xMax() >= x && other.x <= xMax() && other.yMax() >= y && other.y <= yMax();
+  }
+};
+
+// A half line from `origin` along the unit vector `direction`.
+struct Ray {
+  Vec3 origin;
+  Vec3 direction{0, 0, 1};
 };
 
 }  // namespace kestrin::engine

@@ -1,9 +1,12 @@
 #include "engine/lua/engine_bindings.h"
 
+#include "engine/anim/animator.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_assets.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
+#include "engine/input/gesture_driver.h"
 #include "engine/lua/binding.h"
 #include "engine/lua/math_stack.h"
 #include "engine/lua/scene_handle.h"
@@ -12,6 +15,7 @@
 #include "engine/physics3d/box_collider_3d.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_components.h"
+#include "engine/spine/skeleton_animation.h"
 #include "engine/text/mesh_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -188,6 +192,10 @@ void BindEngine(State& state) {
   BindGridLayoutGroup(state);
   BindRenderComponents(state);
   BindLineRenderer(state);
+  BindAudio(state);
+  BindGestures(state);
+  BindSkeletonAnimation(state);
+  BindAnimator(state);
   BindMeshText(state);
 
   Class<Application>(state, "Engine.Application")
