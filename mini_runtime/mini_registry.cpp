@@ -23,6 +23,10 @@
 #include "mini_runtime/media/mini_bezier_curve.h"
 #include "mini_runtime/media/mini_line_renderer_ctrler.h"
 #include "mini_runtime/media/mini_scene_component.h"
+#include "mini_runtime/media/sound/mini_play_sound_params.h"
+#include "mini_runtime/media/sound/mini_sound_component.h"
+#include "mini_runtime/media/sound/mini_sound_group.h"
+#include "mini_runtime/media/sound/mini_sound_helpers.h"
 #include "mini_runtime/ui/list/mini_click_event_listener.h"
 #include "mini_runtime/ui/list/mini_list_view.h"
 #include "mini_runtime/ui/list/mini_list_view_item.h"
@@ -49,6 +53,9 @@ void RegisterMiniTypes() {
            &MiniUIComponent::StaticType(),
            &MiniSceneComponent::StaticType(),
            &MiniTree::StaticType(),
+           &MiniSoundComponent::StaticType(),
+           &MiniSoundGroupHelper::StaticType(),
+           &MiniSoundAgentHelper::StaticType(),
            &MiniListView::StaticType(),
            &MiniListViewItem::StaticType(),
            &MiniClickEventListener::StaticType(),
@@ -90,6 +97,10 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniLineRendererCtrler::BindLua(lua);
   MiniBezierCurve::BindLua(lua);
   MiniTreeData::BindLua(lua);
+  MiniPlaySoundParams::BindLua(lua);
+  MiniSoundAgentHelper::BindLua(lua);
+  MiniSoundGroup::BindLua(lua);
+  MiniSoundComponent::BindLua(lua);
   MiniClickEventListener::BindLua(lua);
   MiniListViewItem::BindLua(lua);
   MiniListView::BindLua(lua);

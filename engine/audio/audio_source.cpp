@@ -17,7 +17,12 @@ constexpr auto kAudioSourceFields = [](auto& fields) {
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("priority", &AudioSource::priority)
       .Field("volume", &AudioSource::volume)
-      .Field("rolloffMode", &AudioSource::rolloffMode);
+      .Field("rolloffMode", &AudioSource::rolloffMode)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("panStereo", &AudioSource::panStereo)
+      .Field("spatialBlend", &AudioSource::spatialBlend)
+      .Field("maxDistance", &AudioSource::maxDistance)
+      .Field("dopplerLevel", &AudioSource::dopplerLevel);
 };
 
 double Now() {
@@ -38,7 +43,29 @@ const TypeInfo& AudioSource::StaticType() {
 
 void AudioSource::Play() {
   playing_ = clip.Get() != nullptr;
+  paused_ = false;
   startedAt_ = Now();
+}
+
+void AudioSource::Pause() {
+  if (!isPlaying()) return;
+  pausedAt_ = time();
+  paused_ = true;
+  playing_ = false;
+}
+
+void AudioSource::UnPause() {
+  if (!paused_) return;
+  paused_ = false;
+  playing_ = clip.Get() != nullptr;
+  startedAt_ = Now() - pausedAt_;
+}
+
+void AudioSource::SetTime(float seconds) {
+  if (paused_)
+    pausedAt_ = seconds;
+  else if (isPlaying())
+    startedAt_ = Now() - seconds;
 }
 
 bool AudioSource::isPlaying() const {
@@ -49,6 +76,7 @@ bool AudioSource::isPlaying() const {
 
 float AudioSource::time() const {
   const AudioClip* playing = clip.Get();
+  if (paused_) return static_cast<float>(pausedAt_);
   if (!isPlaying()) return 0;
   double at = Now() - startedAt_;
   return static_cast<float>(loop && playing->length() > 0 ? std::fmod(at, playing->length()) : at);
@@ -72,9 +100,12 @@ void BindAudio(lua::State& lua) {
       .Base<Behaviour>()
       .Fields(kAudioSourceFields)
       .Property("isPlaying", &AudioSource::isPlaying)
-      .Property("time", &AudioSource::time)
+      .Property("time", &AudioSource::time, [](AudioSource& self, float seconds) { self.SetTime(seconds); })
+      .Property("isPaused", &AudioSource::isPaused)
       .Method("Play", &AudioSource::Play)
-      .Method("Stop", &AudioSource::Stop);
+      .Method("Stop", &AudioSource::Stop)
+      .Method("Pause", &AudioSource::Pause)
+      .Method("UnPause", &AudioSource::UnPause);
 }
 
 }  // namespace kestrin::engine

@@ -30,16 +30,33 @@ class AudioSource final : public Behaviour {
   // 0..1; values outside are clamped when set through SetVolume.
   float volume = 1;
   AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+  float pitch = 1;
+  // -1 (left) to 1 (right).
+  float panStereo = 0;
+  // 0 flat, 1 fully positional.
+  float spatialBlend = 0;
+  float maxDistance = 500;
+  float dopplerLevel = 1;
 
   void SetVolume(float value) { volume = value < 0 ? 0 : value > 1 ? 1 : value; }
   // Starts the clip from its beginning; without a clip nothing plays.
   void Play();
-  void Stop() { playing_ = false; }
+  void Stop() {
+    playing_ = false;
+    paused_ = false;
+  }
+  // Holds the play position; UnPause goes on from it. A source that is not playing
+  // ignores both.
+  void Pause();
+  void UnPause();
+  bool isPaused() const { return paused_; }
   // True from Play until the clip's length has passed (a looping clip until Stop), while
   // the source is enabled on an active object.
   bool isPlaying() const;
-  // Seconds into the clip.
+  // Seconds into the clip (held while paused).
   float time() const;
+  // Moves the play position of a playing or paused source; ignored otherwise.
+  void SetTime(float seconds);
 
  protected:
   void Awake() override {
@@ -50,6 +67,8 @@ class AudioSource final : public Behaviour {
  private:
   double startedAt_ = 0;
   bool playing_ = false;
+  bool paused_ = false;
+  double pausedAt_ = 0;  // seconds into the clip when paused
 };
 
 // The source's volume from its value when the tween starts to `to`.

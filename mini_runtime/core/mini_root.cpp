@@ -8,6 +8,7 @@
 #include "mini_runtime/core/mini_localization_component.h"
 #include "mini_runtime/lua/mini_lua_component.h"
 #include "mini_runtime/media/mini_scene_component.h"
+#include "mini_runtime/media/sound/mini_sound_component.h"
 #include "mini_runtime/ui/mini_ui_component.h"
 
 namespace kestrin::mini {
@@ -19,6 +20,7 @@ engine::Ref<MiniLocalizationComponent> MiniRoot::s_localization;
 engine::Ref<MiniUIComponent> MiniRoot::s_ui;
 engine::Ref<MiniSceneComponent> MiniRoot::s_scene;
 engine::Ref<MiniEventComponent> MiniRoot::s_event;
+engine::Ref<MiniSoundComponent> MiniRoot::s_sound;
 
 const engine::TypeInfo& MiniRoot::StaticType() {
   static const engine::TypeInfo type = engine::TypeInfo::Make<MiniRoot>("Kestrin.MiniRuntime.MiniRoot");
@@ -35,6 +37,7 @@ void MiniRoot::Start() {
   s_ui = G::GetComponent<MiniUIComponent>();
   s_scene = G::GetComponent<MiniSceneComponent>();
   s_event = G::GetComponent<MiniEventComponent>();
+  s_sound = G::GetComponent<MiniSoundComponent>();
 }
 
 void MiniRoot::ResetStatics() {
@@ -45,6 +48,7 @@ void MiniRoot::ResetStatics() {
   s_ui.Reset();
   s_scene.Reset();
   s_event.Reset();
+  s_sound.Reset();
 }
 
 void MiniRoot::BindLua(engine::lua::State& lua) {
@@ -56,7 +60,8 @@ void MiniRoot::BindLua(engine::lua::State& lua) {
       .StaticProperty("Localization", &MiniRoot::Localization)
       .StaticProperty("UI", &MiniRoot::UI)
       .StaticProperty("Scene", &MiniRoot::Scene)
-      .StaticProperty("Event", &MiniRoot::Event);
+      .StaticProperty("Event", &MiniRoot::Event)
+      .StaticProperty("Sound", &MiniRoot::Sound);
 }
 
 }  // namespace kestrin::mini

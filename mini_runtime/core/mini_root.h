@@ -17,6 +17,7 @@ class MiniLocalizationComponent;
 class MiniUIComponent;
 class MiniSceneComponent;
 class MiniEventComponent;
+class MiniSoundComponent;
 
 class MiniRoot : public engine::Behaviour {
   KESTRIN_OBJECT(MiniRoot, engine::Behaviour)
@@ -29,6 +30,7 @@ class MiniRoot : public engine::Behaviour {
   static MiniUIComponent* UI() { return s_ui.Get(); }
   static MiniSceneComponent* Scene() { return s_scene.Get(); }
   static MiniEventComponent* Event() { return s_event.Get(); }
+  static MiniSoundComponent* Sound() { return s_sound.Get(); }
 
   // Forgets every reference (tests, and a host that drops its mini tree).
   static void ResetStatics();
@@ -47,6 +49,7 @@ class MiniRoot : public engine::Behaviour {
   static engine::Ref<MiniUIComponent> s_ui;
   static engine::Ref<MiniSceneComponent> s_scene;
   static engine::Ref<MiniEventComponent> s_event;
+  static engine::Ref<MiniSoundComponent> s_sound;
 };
 
 }  // namespace kestrin::mini
