@@ -22,6 +22,7 @@
 #include "mini_runtime/lua/mini_lua_handler.h"
 #include "mini_runtime/media/mini_bezier_curve.h"
 #include "mini_runtime/media/mini_line_renderer_ctrler.h"
+#include "mini_runtime/media/mini_scene_camera_actor.h"
 #include "mini_runtime/media/mini_scene_component.h"
 #include "mini_runtime/media/sound/mini_play_sound_params.h"
 #include "mini_runtime/media/sound/mini_sound_component.h"
@@ -53,6 +54,8 @@ void RegisterMiniTypes() {
            &MiniUIComponent::StaticType(),
            &MiniSceneComponent::StaticType(),
            &MiniTree::StaticType(),
+           &MiniSceneCameraActor::StaticType(),
+           &MiniFocusObjToCamera::StaticType(),
            &MiniSoundComponent::StaticType(),
            &MiniSoundGroupHelper::StaticType(),
            &MiniSoundAgentHelper::StaticType(),
@@ -97,6 +100,8 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniLineRendererCtrler::BindLua(lua);
   MiniBezierCurve::BindLua(lua);
   MiniTreeData::BindLua(lua);
+  MiniSceneCameraActor::BindLua(lua);
+  MiniFocusObjToCamera::BindLua(lua);
   MiniPlaySoundParams::BindLua(lua);
   MiniSoundAgentHelper::BindLua(lua);
   MiniSoundGroup::BindLua(lua);

@@ -51,6 +51,23 @@ struct Quat {
     };
     return axis(degrees.y, 0, 1, 0) * axis(degrees.x, 1, 0, 0) * axis(degrees.z, 0, 0, 1);
   }
+  // The Euler angles of the rotation, each 0 to 360, in the order Euler applies them.
+  Vec3 EulerAngles() const {
+    constexpr float kDeg = 180.f / 3.14159265358979f;
+    float r12 = 2 * (y * z - w * x);
+    float sinX = -r12 < -1 ? -1 : -r12 > 1 ? 1 : -r12;
+    Vec3 e;
+    e.x = std::asin(sinX) * kDeg;
+    if (std::fabs(sinX) > 0.9999f) {  // looking straight up or down: z folds into y
+      e.y = std::atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z)) * kDeg;
+      e.z = 0;
+    } else {
+      e.y = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y)) * kDeg;
+      e.z = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z)) * kDeg;
+    }
+    auto wrap = [](float a) { return a < 0 ? a + 360 : a; };
+    return {wrap(e.x), wrap(e.y), wrap(e.z)};
+  }
 };
 
 struct Color {

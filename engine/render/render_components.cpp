@@ -16,6 +16,7 @@ namespace {
 constexpr auto kCameraFields = [](auto& fields) {
   fields.Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("fieldOfView", &Camera::fieldOfView)
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
       .Field("nearClipPlane", &Camera::nearClipPlane)

@@ -22,6 +22,8 @@ class Camera final : public Behaviour {
  public:
   bool orthographic = true;
   float orthographicSize = 5;
+  // Vertical, in degrees; what a perspective camera sees.
+  float fieldOfView = 60;
   float depth = 0;
   int cullingMask = -1;
   float nearClipPlane = 0.3f;
