@@ -69,10 +69,14 @@ class Behaviour : public Component {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+  // A renderer on the same object came into view of a camera, or left the view of all.
+  virtual void OnBecameVisible() {}
+  virtual void OnBecameInvisible() {}
 
  private:
   friend class World;
   friend class Application;
+  friend class Renderer;
 
   bool enabled_ = true;
   bool awake_ = false;
@@ -88,7 +92,7 @@ class Behaviour : public Component {
 // others cost nothing per frame.
 namespace detail {
 template <class T>
-  requires std::derived_from<T, Behaviour>
+requires std::derived_from<T, Behaviour>
 struct HookFlags<T> {
   static constexpr bool update = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
   static constexpr bool lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;

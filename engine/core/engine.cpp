@@ -14,6 +14,7 @@
 #include "engine/io/preference_store.h"
 #include "engine/net/http_client.h"
 #include "engine/net/system_http_client.h"
+#include "engine/render/render_components.h"
 #include "engine/ui/graphic.h"
 
 namespace kestrin::engine {
@@ -55,6 +56,7 @@ Engine::Engine(EngineOptions options)
   AddFrameHook(FramePhase::Tweens, [this] {
     tweens_->Update(static_cast<float>(time_.deltaTime()), static_cast<float>(time_.unscaledDeltaTime()));
   });
+  AddFrameHook(FramePhase::Render, [this] { UpdateRendererVisibility(*world_); });
   g_current = this;
 }
 
@@ -119,6 +121,7 @@ void Engine::Step(double unscaledDelta) {
   world_->RunLateUpdates();
   RunFrameHooks(FramePhase::Tweens);
   RunFrameHooks(FramePhase::Canvas);
+  RunFrameHooks(FramePhase::Render);
   routines_->ResumeEndOfFrame();
   world_->RunDestroys();
 }

@@ -47,8 +47,8 @@ struct EngineOptions {
 };
 
 // Named steps of one frame that are not component hooks, for engine services (tweens,
-// then the canvas rebuild of dirty UI graphics).
-enum class FramePhase { Tweens, Canvas };
+// then the canvas rebuild of dirty UI graphics, then which renderers a camera sees).
+enum class FramePhase { Tweens, Canvas, Render };
 
 class Engine {
  public:
@@ -91,8 +91,9 @@ class Engine {
   //   6. late updates;
   //   7. tweens;
   //   8. the canvas rebuild of dirty UI graphics;
-  //   9. end-of-frame routines;
-  //  10. deferred destruction.
+  //   9. rendering: which renderers are in view of a camera;
+  //  10. end-of-frame routines;
+  //  11. deferred destruction.
   void Step(double unscaledDelta);
   // Steps `frames` frames of 1/targetFrameRate seconds (1/60 for the default rate).
   void StepFrames(int frames);

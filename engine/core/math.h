@@ -32,10 +32,8 @@ struct Quat {
   friend bool operator==(Quat, Quat) = default;
 
   friend Quat operator*(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
   }
   Quat Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
   Vec3 Rotate(Vec3 v) const {
@@ -53,6 +51,23 @@ struct Quat {
     };
     return axis(degrees.y, 0, 1, 0) * axis(degrees.x, 1, 0, 0) * axis(degrees.z, 0, 0, 1);
   }
+  // The Euler angles of the rotation, each 0 to 360, in the order Euler applies them.
+  Vec3 EulerAngles() const {
+    constexpr float kDeg = 180.f / 3.14159265358979f;
+    float r12 = 2 * (y * z - w * x);
+    float sinX = -r12 < -1 ? -1 : -r12 > 1 ? 1 : -r12;
+    Vec3 e;
+    e.x = std::asin(sinX) * kDeg;
+    if (std::fabs(sinX) > 0.9999f) {  // looking straight up or down: z folds into y
+      e.y = std::atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z)) * kDeg;
+      e.z = 0;
+    } else {
+      e.y = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y)) * kDeg;
+      e.z = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z)) * kDeg;
+    }
+    auto wrap = [](float a) { return a < 0 ? a + 360 : a; };
+    return {wrap(e.x), wrap(e.y), wrap(e.z)};
+  }
 };
 
 struct Color {
@@ -63,6 +78,22 @@ struct Color {
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   friend bool operator==(Rect, Rect) = default;
+  float xMin() const { return x; }
+  float yMin() const { return y; }
+  float xMax() const { return x + width; }
+  float yMax() const { return y + height; }
+  bool Contains(Vec2 point) const {
+    return point.x >= x && point.x <= x + width && point.y >= y && point.y <= y + height;
+  }
+  bool Overlaps(Rect other) const {
+    return other.xMax() >= x && other.x <= xMax() && other.yMax() >= y && other.y <= yMax();
+  }
+};
+
+// A half line from `origin` along the unit vector `direction`.
+struct Ray {
+  Vec3 origin;
+  Vec3 direction{0, 0, 1};
 };
 
 }  // namespace kestrin::engine

@@ -1,20 +1,28 @@
 #include "engine/lua/engine_bindings.h"
 
+#include "engine/anim/animator.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_assets.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
+#include "engine/input/gesture_driver.h"
 #include "engine/lua/binding.h"
 #include "engine/lua/math_stack.h"
 #include "engine/lua/scene_handle.h"
 #include "engine/physics2d/box_collider_2d.h"
+#include "engine/physics2d/contacts_2d.h"
+#include "engine/physics3d/box_collider_3d.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/render_components.h"
 #include "engine/render/video_player.h"
+#include "engine/spine/skeleton_animation.h"
 #include "engine/text/mesh_text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/widgets.h"
 
@@ -196,8 +204,16 @@ void BindEngine(State& state) {
   BindGraphicRaycaster(state);
   BindEventSystem(state);
   BindPhysics2D(state);
+  BindContacts2D(state);
+  BindPhysics3D(state);
   BindListView(state);
+  BindGridLayoutGroup(state);
   BindRenderComponents(state);
+  BindLineRenderer(state);
+  BindAudio(state);
+  BindGestures(state);
+  BindSkeletonAnimation(state);
+  BindAnimator(state);
   BindMeshText(state);
   BindMaterial(state);
   BindVideoPlayer(state);

@@ -71,6 +71,31 @@ RaycastHit2D Raycast2D(const World& world, Vec2 origin, Vec2 direction, float di
   return best.collider ? best : RaycastHit2D{};
 }
 
+int GetRayIntersectionNonAlloc(const World& world, const Ray& ray, float distance, RaycastHit2D* hits, int capacity,
+                               int layerMask) {
+  if (capacity <= 0 || ray.direction.z == 0) return 0;
+  int count = 0;
+  for (Component* component : world.FindObjectsOfType(BoxCollider2D::StaticType())) {
+    auto* collider = static_cast<BoxCollider2D*>(component);
+    if (!collider->isActiveAndEnabled()) continue;
+    int layer = collider->gameObject()->layer();
+    if (layer < 0 || layer > 31 || (static_cast<unsigned>(layerMask) & (1u << layer)) == 0) continue;
+    float t = (collider->transform()->position().z - ray.origin.z) / ray.direction.z;
+    if (t < 0 || t > distance) continue;
+    Vec2 point{ray.origin.x + ray.direction.x * t, ray.origin.y + ray.direction.y * t};
+    if (!collider->OverlapPoint(point)) continue;
+    // Insert by distance; a full buffer keeps the nearest.
+    int at = count;
+    while (at > 0 && hits[at - 1].distance > t) --at;
+    if (at >= capacity) continue;
+    int last = std::min(count, capacity - 1);
+    for (int i = last; i > at; --i) hits[i] = hits[i - 1];
+    hits[at] = {collider, t, point};
+    if (count < capacity) ++count;
+  }
+  return count;
+}
+
 void BindPhysics2D(lua::State& lua) {
   lua::Class<BoxCollider2D>(lua, "Engine.BoxCollider2D").Base<Behaviour>().Fields(kBoxCollider2DFields);
 }

@@ -19,17 +19,26 @@ class BoxCollider2D final : public Behaviour {
 
   // The box in world units.
   Rect WorldBox() const;
+  // Whether the world point lies in the box (edges included).
+  bool OverlapPoint(Vec2 point) const { return WorldBox().Contains(point); }
 };
 
 struct RaycastHit2D {
   BoxCollider2D* collider = nullptr;
   float distance = 0;
+  Vec2 point{};
   explicit operator bool() const { return collider != nullptr; }
 };
 
 // The nearest active collider on a layer in `layerMask` that the ray from `origin` along
 // `direction` meets within `distance`. A zero direction tests the point `origin` alone.
 RaycastHit2D Raycast2D(const World& world, Vec2 origin, Vec2 direction, float distance, int layerMask);
+
+// The colliders a 3D ray passes through, each met on the plane of its object's z: at most
+// `capacity` of them, nearest first (colliders at the same distance in object order),
+// written to `hits`. A ray parallel to the plane meets nothing. Allocates nothing.
+int GetRayIntersectionNonAlloc(const World& world, const Ray& ray, float distance, RaycastHit2D* hits, int capacity,
+                               int layerMask);
 
 void BindPhysics2D(lua::State& lua);
 

@@ -1,5 +1,6 @@
 #pragma once
-// A line drawn through a list of points; headless, the points are kept for scripts.
+// A polyline in the scene: a number of points, a world position per point, and whether it
+// is drawn. Headless, nothing is drawn.
 
 #include <vector>
 
@@ -9,20 +10,17 @@
 
 namespace kestrin::engine {
 
-class LineRenderer final : public Component {
-  KESTRIN_OBJECT(LineRenderer, Component)
+class LineRenderer final : public Behaviour {
+  KESTRIN_OBJECT(LineRenderer, Behaviour)
 
  public:
   int positionCount() const { return static_cast<int>(positions_.size()); }
-  // Grows with points at the origin or cuts from the end; a negative count gives none.
-  void SetPositionCount(int count) { positions_.resize(count > 0 ? static_cast<size_t>(count) : 0); }
-  // Ignored outside 0 .. positionCount() - 1.
-  void SetPosition(int index, Vec3 position) {
-    if (index >= 0 && index < positionCount()) positions_[static_cast<size_t>(index)] = position;
-  }
-  Vec3 GetPosition(int index) const {
-    return index >= 0 && index < positionCount() ? positions_[static_cast<size_t>(index)] : Vec3{};
-  }
+  // New points start at the origin; a count below 0 counts as 0.
+  void SetPositionCount(int count);
+  // An index outside 0..positionCount-1 is ignored (the engine's error line aside).
+  void SetPosition(int index, Vec3 position);
+  // The origin for an index outside the points.
+  Vec3 GetPosition(int index) const;
   float startWidth = 0.1f;
   float endWidth = 0.1f;
   bool useWorldSpace = true;
@@ -30,5 +28,7 @@ class LineRenderer final : public Component {
  private:
   std::vector<Vec3> positions_;
 };
+
+void BindLineRenderer(lua::State& lua);
 
 }  // namespace kestrin::engine

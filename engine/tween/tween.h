@@ -68,6 +68,8 @@ class Tween {
   bool IsActive() const { return !killed_; }
   // Stops the tween where it is; the completion callback does not run.
   void Kill() { killed_ = true; }
+  // True when `target` is the live object the tween drives.
+  bool IsTargeting(const Object* target) const { return hasTarget_ && target && target_->object == target; }
   // True when the target was set and is gone.
   bool TargetDestroyed() const { return hasTarget_ && target_->object == nullptr; }
 

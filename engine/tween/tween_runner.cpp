@@ -54,6 +54,18 @@ int TweenRunner::Kill(const TweenId& id, bool complete) {
   return killed;
 }
 
+int TweenRunner::Kill(const TweenId& id, const Object* target) {
+  if (!id.IsSet() || !target) return 0;
+  int killed = 0;
+  for (auto& tween : tweens_) {
+    if (!tween || !tween->IsActive() || !(tween->id() == id) || !tween->IsTargeting(target)) continue;
+    ++killed;
+    tween->Kill();
+  }
+  if (!updating_) std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return !t || !t->IsActive(); });
+  return killed;
+}
+
 bool TweenRunner::IsTweening(const TweenId& id) const {
   if (!id.IsSet()) return false;
   return std::any_of(tweens_.begin(), tweens_.end(),

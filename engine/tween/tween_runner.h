@@ -32,6 +32,10 @@ class TweenRunner {
   // Kills the running tweens with this id; with `complete`, each first jumps to its end
   // and runs its completion callback. Returns how many it killed.
   int Kill(const TweenId& id, bool complete = false);
+  // Kills only the running tweens with this id that drive `target`, without completion:
+  // one owner's tweens, leaving those of other owners that share the id. Returns how
+  // many it killed.
+  int Kill(const TweenId& id, const Object* target);
   // True when a tween with this id is running.
   bool IsTweening(const TweenId& id) const;
   void KillAll();

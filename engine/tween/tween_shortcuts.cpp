@@ -89,6 +89,17 @@ Tween& TweenLocalMoveY(TweenRunner& runner, Transform& transform, float to, floa
       Lerp);
 }
 
+Tween& TweenScaleY(TweenRunner& runner, Transform& transform, float to, float duration) {
+  Transform* tr = &transform;
+  return Between(
+      runner, transform, duration, to, [tr] { return tr->localScale().y; },
+      [tr](float y) {
+        Vec3 s = tr->localScale();
+        tr->SetLocalScale({s.x, y, s.z});
+      },
+      Lerp);
+}
+
 Tween& TweenAnchorPosY(TweenRunner& runner, RectTransform& transform, float to, float duration) {
   RectTransform* tr = &transform;
   return Between(

@@ -32,6 +32,8 @@ Tween& TweenLocalMove(TweenRunner& runner, Transform& transform, Vec3 to, float 
 Tween& TweenMove(TweenRunner& runner, Transform& transform, Vec3 to, float duration);
 Tween& TweenScale(TweenRunner& runner, Transform& transform, Vec3 to, float duration);
 Tween& TweenLocalMoveY(TweenRunner& runner, Transform& transform, float to, float duration);
+// The local scale's y (x and z stay).
+Tween& TweenScaleY(TweenRunner& runner, Transform& transform, float to, float duration);
 Tween& TweenAnchorPosY(TweenRunner& runner, RectTransform& transform, float to, float duration);
 // Local Euler angles in degrees, starting from the rotation's angle about z (the UI turns
 // only about z).

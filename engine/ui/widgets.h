@@ -112,6 +112,9 @@ class ScrollRect final : public Behaviour {
   bool vertical = true;
   // The object whose children scroll.
   Ref<RectTransform> content;
+  // Units a second the content moves at; set by whoever drags or scrolls it.
+  Vec2 velocity{};
+  void StopMovement() { velocity = {}; }
 };
 
 class Toggle final : public Behaviour {

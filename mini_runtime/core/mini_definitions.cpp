@@ -99,6 +99,60 @@ std::string MiniDefinitions::LanguageName(Language language) {
   return index < kLanguageNames.size() ? std::string(kLanguageNames[index]) : std::to_string(index);
 }
 
+const std::array<std::string, 50>& MiniDefinitions::LanguageDesc() {
+  static const std::array<std::string, 50> descs = {"未指定",
+                                                    "南非荷兰语",
+                                                    "阿尔巴尼亚语",
+                                                    "阿拉伯语",
+                                                    "巴斯克语",
+                                                    "白俄罗斯语",
+                                                    "保加利亚语",
+                                                    "加泰罗尼亚语",
+                                                    "简体中文",
+                                                    "繁体中文",
+                                                    "克罗地亚语",
+                                                    "捷克语",
+                                                    "丹麦语",
+                                                    "荷兰语",
+                                                    "英语",
+                                                    "爱沙尼亚语",
+                                                    "法罗语",
+                                                    "芬兰语",
+                                                    "法语",
+                                                    "格鲁吉亚语",
+                                                    "德语",
+                                                    "希腊语",
+                                                    "希伯来语",
+                                                    "匈牙利语",
+                                                    "冰岛语",
+                                                    "印尼语",
+                                                    "意大利语",
+                                                    "日语",
+                                                    "韩语",
+                                                    "拉脱维亚语",
+                                                    "立陶宛语",
+                                                    "马其顿语",
+                                                    "马拉雅拉姆语",
+                                                    "挪威语",
+                                                    "波斯语",
+                                                    "波兰语",
+                                                    "葡萄牙语",
+                                                    "罗马尼亚语",
+                                                    "俄语",
+                                                    "塞尔维亚克罗地亚语",
+                                                    "塞尔维亚西里尔语",
+                                                    "塞尔维亚拉丁语",
+                                                    "斯洛伐克语",
+                                                    "斯洛文尼亚语",
+                                                    "西班牙语",
+                                                    "瑞典语",
+                                                    "泰语",
+                                                    "土耳其语",
+                                                    "乌克兰语",
+                                                    "越南语"};
+  return descs;
+}
+
 std::optional<MiniDefinitions::AssetType> MiniDefinitions::ParseAssetType(std::string_view name) {
   for (size_t i = 0; i < kAssetTypes.size(); ++i)
     if (kAssetTypes[i].name == name) return static_cast<AssetType>(i);
@@ -185,6 +239,10 @@ void MiniDefinitions::BindLua(engine::lua::State& lua) {
                                            {"Sound", AssetType::Sound},
                                            {"Model", AssetType::Model},
                                        });
+  binding.StaticProperty("LanguageDesc", [] {
+    const auto& descs = LanguageDesc();
+    return std::vector<std::string>(descs.begin(), descs.end());
+  });
   binding.Enum<DimensionMode>("DimensionMode", {{"Two", DimensionMode::Two}, {"Three", DimensionMode::Three}});
   binding.Enum<PathType>("PathType", {{"Persist", PathType::Persist},
                                       {"Streaming", PathType::Streaming},

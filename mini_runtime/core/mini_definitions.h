@@ -2,6 +2,7 @@
 // The mini runtime's shared enumerations: languages, asset types with their project-file
 // suffixes, and where a bundle or asset came from.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -98,6 +99,8 @@ class MiniDefinitions {
   static std::optional<Language> ParseLanguage(std::string_view name);
   // The member name of a language; its number as text for a value that is no member.
   static std::string LanguageName(Language language);
+  // The display texts of the languages, indexed by value 0 to 49.
+  static const std::array<std::string, 50>& LanguageDesc();
   // The member of that exact name; nullopt for any other text.
   static std::optional<AssetType> ParseAssetType(std::string_view name);
   // The file suffix of the asset type in the project folder (".png"); scenes use the

@@ -7,5 +7,7 @@ namespace kestrin::mini {
 
 template <class T>
 using MiniKestrinLinkedList = runtime::KestrinLinkedList<T>;
+template <class T>
+using MiniKestrinLinkedListNode = runtime::KestrinLinkedListNode<T>;
 
 }  // namespace kestrin::mini

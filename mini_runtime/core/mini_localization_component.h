@@ -18,12 +18,16 @@ class MiniLocalizationComponent : public MiniKestrinComponent {
 
   Language GetLanguage() const { return m_Language; }
   Language RuntimeLastLanguage() const { return m_RuntimeLastLanguage; }
+  // The device's language as a member of the same name (device Chinese is
+  // ChineseSimplified, Portuguese PortuguesePortugal); Unspecified when there is none.
+  Language SystemLanguage() const;
 
   // Makes `language` current. The previous language is remembered as the last one, or
   // ChineseSimplified when `launchSet` (the enter road). While the mini Lua host has an
   // environment, its "__MINI_RELATE_LOCALIZATION_TABLE_DATA" is read afresh and called;
-  // a Lua error of it passes to the caller. Unspecified raises MiniKestrinException
-  // "Language 无效。" and changes nothing.
+  // a Lua error of it passes to the caller and nothing is fired. Then TextLocalizingRefresh
+  // is queued on MiniRoot.Event (when there is one) for its next drain. Unspecified raises
+  // MiniKestrinException "Language 无效。" and changes nothing.
   void SetLanguage(Language language, bool launchSet);
 
   static void BindLua(engine::lua::State& lua);

@@ -2,11 +2,13 @@
 
 #include "engine/lua/lua.h"
 #include "mini_runtime/assets/mini_asset_component.h"
+#include "mini_runtime/core/events/mini_event_component.h"
 #include "mini_runtime/core/mini_kestrin_components_group.h"
 #include "mini_runtime/core/mini_launcher_component.h"
 #include "mini_runtime/core/mini_localization_component.h"
 #include "mini_runtime/lua/mini_lua_component.h"
 #include "mini_runtime/media/mini_scene_component.h"
+#include "mini_runtime/media/sound/mini_sound_component.h"
 #include "mini_runtime/ui/mini_ui_component.h"
 
 namespace kestrin::mini {
@@ -17,6 +19,8 @@ engine::Ref<MiniLuaComponent> MiniRoot::s_lua;
 engine::Ref<MiniLocalizationComponent> MiniRoot::s_localization;
 engine::Ref<MiniUIComponent> MiniRoot::s_ui;
 engine::Ref<MiniSceneComponent> MiniRoot::s_scene;
+engine::Ref<MiniEventComponent> MiniRoot::s_event;
+engine::Ref<MiniSoundComponent> MiniRoot::s_sound;
 
 const engine::TypeInfo& MiniRoot::StaticType() {
   static const engine::TypeInfo type = engine::TypeInfo::Make<MiniRoot>("Kestrin.MiniRuntime.MiniRoot");
@@ -32,6 +36,8 @@ void MiniRoot::Start() {
   s_localization = G::GetComponent<MiniLocalizationComponent>();
   s_ui = G::GetComponent<MiniUIComponent>();
   s_scene = G::GetComponent<MiniSceneComponent>();
+  s_event = G::GetComponent<MiniEventComponent>();
+  s_sound = G::GetComponent<MiniSoundComponent>();
 }
 
 void MiniRoot::ResetStatics() {
@@ -41,6 +47,8 @@ void MiniRoot::ResetStatics() {
   s_localization.Reset();
   s_ui.Reset();
   s_scene.Reset();
+  s_event.Reset();
+  s_sound.Reset();
 }
 
 void MiniRoot::BindLua(engine::lua::State& lua) {
@@ -51,7 +59,9 @@ void MiniRoot::BindLua(engine::lua::State& lua) {
       .StaticProperty("Lua", &MiniRoot::Lua)
       .StaticProperty("Localization", &MiniRoot::Localization)
       .StaticProperty("UI", &MiniRoot::UI)
-      .StaticProperty("Scene", &MiniRoot::Scene);
+      .StaticProperty("Scene", &MiniRoot::Scene)
+      .StaticProperty("Event", &MiniRoot::Event)
+      .StaticProperty("Sound", &MiniRoot::Sound);
 }
 
 }  // namespace kestrin::mini

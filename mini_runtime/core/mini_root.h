@@ -16,6 +16,8 @@ class MiniLuaComponent;
 class MiniLocalizationComponent;
 class MiniUIComponent;
 class MiniSceneComponent;
+class MiniEventComponent;
+class MiniSoundComponent;
 
 class MiniRoot : public engine::Behaviour {
   KESTRIN_OBJECT(MiniRoot, engine::Behaviour)
@@ -27,6 +29,8 @@ class MiniRoot : public engine::Behaviour {
   static MiniLocalizationComponent* Localization() { return s_localization.Get(); }
   static MiniUIComponent* UI() { return s_ui.Get(); }
   static MiniSceneComponent* Scene() { return s_scene.Get(); }
+  static MiniEventComponent* Event() { return s_event.Get(); }
+  static MiniSoundComponent* Sound() { return s_sound.Get(); }
 
   // Forgets every reference (tests, and a host that drops its mini tree).
   static void ResetStatics();
@@ -44,6 +48,8 @@ class MiniRoot : public engine::Behaviour {
   static engine::Ref<MiniLocalizationComponent> s_localization;
   static engine::Ref<MiniUIComponent> s_ui;
   static engine::Ref<MiniSceneComponent> s_scene;
+  static engine::Ref<MiniEventComponent> s_event;
+  static engine::Ref<MiniSoundComponent> s_sound;
 };
 
 }  // namespace kestrin::mini

@@ -41,6 +41,7 @@
 #include "runtime/presentation/spine/runtime_spine_group_component.h"
 #include "runtime/presentation/tools/console/developer_tester_tools.h"
 #include "runtime/presentation/touch/touch_component.h"
+#include "runtime/presentation/touch/touch_target.h"
 #include "runtime/presentation/ui/panels/ui_app_download_behaviour.h"
 #include "runtime/presentation/ui/panels/ui_float_words_behaviour.h"
 #include "runtime/presentation/ui/panels/ui_hotfix_behaviour.h"
@@ -139,6 +140,10 @@ void RegisterRuntimeTypes() {
            &UISplashBehaviour::StaticType(),
            &LocalizationComponent::StaticType(),
            &TouchComponent::StaticType(),
+           &Gestures2D::StaticType(),
+           &Gestures3D::StaticType(),
+           &TouchTarget::StaticType(),
+           &TouchOverlayUI::StaticType(),
            &SceneComponent::StaticType(),
            &SoundComponent::StaticType(),
            &RuntimeSpineGroupComponent::StaticType(),
@@ -238,6 +243,10 @@ void BindRuntime(engine::lua::State& lua) {
   LocalizationManager::BindLua(lua);
   LocalizationComponent::BindLua(lua);
   TouchComponent::BindLua(lua);
+  Gestures2D::BindLua(lua);
+  Gestures3D::BindLua(lua);
+  TouchTarget::BindLua(lua);
+  TouchOverlayUI::BindLua(lua);
   SceneComponent::BindLua(lua);
   SoundComponent::BindLua(lua);
   RuntimeSpineGroupComponent::BindLua(lua);

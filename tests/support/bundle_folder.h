@@ -25,6 +25,9 @@ class BundleFolder {
     std::string name;
     engine::AssetKind kind = engine::AssetKind::Text;
     std::string bytes;
+    // Audio: the clip's format (its length is samples / frequency seconds).
+    int channels = 0, frequency = 0;
+    uint64_t samples = 0;
   };
 
   enum class FileNames { Encoded, Plain };
@@ -87,7 +90,11 @@ class BundleFolder {
     index.dependencies = depends;
     std::vector<std::string> contents;
     for (const Asset& asset : assets) {
-      index.assets.push_back({asset.name, asset.kind, "assets/" + asset.name});
+      engine::BundleAssetEntry entry{asset.name, asset.kind, "assets/" + asset.name};
+      entry.channels = asset.channels;
+      entry.frequency = asset.frequency;
+      entry.samples = asset.samples;
+      index.assets.push_back(entry);
       contents.push_back(asset.bytes);
     }
     WriteFile(folder / FileName(name), engine::WriteBundleArchive(index, contents));

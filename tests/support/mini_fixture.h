@@ -45,6 +45,7 @@ class MiniTest : public RuntimeTest {
         {{"type", "Kestrin.MiniRuntime.MiniAssetComponent"}},
         {{"type", "Kestrin.MiniRuntime.MiniLuaComponent"}, {"fields", luaFields}},
         {{"type", "Kestrin.MiniRuntime.MiniLocalizationComponent"}},
+        {{"type", "Kestrin.MiniRuntime.MiniEventComponent"}},
         {{"type", "Kestrin.MiniRuntime.MiniUIComponent"},
          {"fields", {{"m_ScreenUICameras", {{{"ref", "screen"}}}}, {"m_SceneUICameras", {{{"ref", "sceneUI"}}}}}}},
         {{"type", "Kestrin.MiniRuntime.MiniSceneComponent"}, {"fields", {{"m_SceneCameras", {{{"ref", "scene"}}}}}}}};
@@ -56,6 +57,18 @@ class MiniTest : public RuntimeTest {
     launcher = mini::MiniRoot::Launcher();
     asset = mini::MiniRoot::Asset();
     lua = mini::MiniRoot::Lua();
+  }
+
+  // Boots the mini tree and enters the mini game "Game", whose "mini_bridges" module is
+  // `bridges`, in a new environment; returns that environment.
+  engine::lua::State& EnterMiniGame(const std::string& bridges) {
+    constexpr const char* kFolder = "Assets/GameGroups/Game/LuaScripts";
+    WriteMiniGames({{"Game", kFolder}});
+    bundles.Add(kFolder, {{"mini_bridges.lua", engine::AssetKind::Text, bridges}});
+    bundles.WriteManifest();
+    BootMini();
+    lua->LockMiniGame("Game", "English", nullptr);
+    return *lua->Env();
   }
 
   // The camera of that id ("screen", "sceneUI", "scene").

@@ -5,8 +5,17 @@
 
 namespace kestrin::runtime {
 
+namespace {
+constexpr auto kTouchFields = [](auto& fields) {
+  fields.Field("m_Gestures2D", &TouchComponent::m_Gestures2D)
+      .Field("m_Gestures3D", &TouchComponent::m_Gestures3D)
+      .Field("m_GestureDriver", &TouchComponent::m_GestureDriver);
+};
+}  // namespace
+
 const engine::TypeInfo& TouchComponent::StaticType() {
-  static const engine::TypeInfo type = engine::TypeInfo::Make<TouchComponent>("Kestrin.Runtime.TouchComponent");
+  static const engine::TypeInfo type =
+      engine::TypeInfo::Make<TouchComponent>("Kestrin.Runtime.TouchComponent", kTouchFields);
   return type;
 }
 
@@ -14,7 +23,8 @@ void TouchComponent::OnCreate() {
   launcher_ = KestrinComponentsGroup::Find<LauncherComponent>();
   if (!launcher_) return;
   pauseSubscription_ = launcher_->PauseChanged.Connect([self = engine::Ref<TouchComponent>(this)](bool pause) {
-    if (pause && self) self->m_Gestures2D.CancelAllGestures();
+    if (!pause || !self) return;
+    if (runtime::Gestures2D* gestures = self->m_Gestures2D.Get()) gestures->CancelAllGestures();
   });
 }
 
@@ -23,7 +33,11 @@ void TouchComponent::OnDestroy() {
 }
 
 void TouchComponent::BindLua(engine::lua::State& lua) {
-  engine::lua::Class<TouchComponent>(lua, "Kestrin.Runtime.TouchComponent").Base<KestrinComponent>();
+  engine::lua::Class<TouchComponent>(lua, "Kestrin.Runtime.TouchComponent")
+      .Base<KestrinComponent>()
+      .Property("Gestures2D", &TouchComponent::Gestures2D)
+      .Property("Gestures3D", &TouchComponent::Gestures3D)
+      .Property("GestureDriver", &TouchComponent::GestureDriver);
 }
 
 }  // namespace kestrin::runtime

@@ -1,32 +1,29 @@
 #pragma once
-// Touch input: gestures and touch targets.
+// Touch input (Root.Touch): the 2D gesture handler, the 3D placeholder and the gesture
+// library, all set in the scene. Gestures end when the application pauses.
 
+#include "engine/input/gesture_driver.h"
 #include "runtime/core/components/kestrin_component.h"
 #include "runtime/core/components/launcher_component.h"
+#include "runtime/presentation/touch/gestures_2d.h"
 
 namespace kestrin::runtime {
-
-// The 2D gesture handler of the touch component.
-class Gestures2D {
- public:
-  // Ends every running gesture.
-  void CancelAllGestures() { ++cancelCount_; }
-  int CancelCount() const { return cancelCount_; }
-
- private:
-  int cancelCount_ = 0;
-};
 
 class TouchComponent : public KestrinComponent {
   KESTRIN_OBJECT(TouchComponent, KestrinComponent)
 
  public:
-  Gestures2D m_Gestures2D;
+  engine::Ref<runtime::Gestures2D> m_Gestures2D;
+  engine::Ref<runtime::Gestures3D> m_Gestures3D;
+  engine::Ref<engine::GestureDriver> m_GestureDriver;
+
+  runtime::Gestures2D* Gestures2D() const { return m_Gestures2D.Get(); }
+  runtime::Gestures3D* Gestures3D() const { return m_Gestures3D.Get(); }
+  engine::GestureDriver* GestureDriver() const { return m_GestureDriver.Get(); }
 
   static void BindLua(engine::lua::State& lua);
 
  protected:
-  // Gestures end when the application pauses (the launcher's announcement).
   void OnCreate() override;
   void OnDestroy() override;
 

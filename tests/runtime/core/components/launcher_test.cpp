@@ -220,7 +220,11 @@ class HookOrderTest : public LauncherTest, public ::testing::WithParamInterface<
     bridge = withBridge, luaCallbacks = withLuaCallbacks, touch = withTouch;
     WriteTestKeys();
     json components = {{{"type", "Kestrin.Runtime.LauncherComponent"}}, {{"type", "Kestrin.Runtime.LuaComponent"}}};
-    if (touch) components.push_back({{"type", "Kestrin.Runtime.TouchComponent"}});
+    if (touch) {
+      components.push_back({{"type", "Kestrin.Runtime.Gestures2D"}, {"id", "gestures"}});
+      components.push_back(
+          {{"type", "Kestrin.Runtime.TouchComponent"}, {"fields", {{"m_Gestures2D", {{"ref", "gestures"}}}}}});
+    }
     if (bridge) {
       components.push_back({{"type", "Kestrin.Runtime.TGAHelper"}, {"id", "tga"}});
       components.push_back({{"type", "Kestrin.Runtime.SDKComponent"}, {"fields", {{"m_TGAHelper", {{"ref", "tga"}}}}}});
@@ -230,7 +234,7 @@ class HookOrderTest : public LauncherTest, public ::testing::WithParamInterface<
     Boot({{"objects", {{{"name", "Kestrin"}, {"components", components}}}}});
     if (auto* tga = KestrinComponentsGroup::Find<TGAHelper>()) tga->SetSdk(std::make_shared<JournalSdk>(journal));
     if (auto* touchComponent = KestrinComponentsGroup::Find<TouchComponent>())
-      journal.gestures = &touchComponent->m_Gestures2D;
+      journal.gestures = touchComponent->m_Gestures2D.Get();
 
     auto* lua = KestrinComponentsGroup::Find<LuaComponent>();
     lua->CreateEnvironment();

@@ -1,0 +1,87 @@
+#pragma once
+// The relays that pass an object's collision and trigger notifications to its Lua class:
+// LuaBinding reads the three functions (enter, stay, exit) from the instance table once;
+// each notification then calls its function with the notification object, or nothing
+// when the class has no such function. Main thread only.
+
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/lua/value.h"
+#include "engine/physics2d/contacts_2d.h"
+#include "engine/physics3d/contacts_3d.h"
+
+namespace kestrin::mini {
+
+// The three functions of one relay, by contact phase.
+class MiniLifeCyclesRelay {
+ public:
+  using Names = std::array<const char*, 3>;
+  // REQUIRES: `instance` is the instance table (a missing function gives null).
+  void LuaBinding(const engine::lua::Table& instance);
+
+ protected:
+  explicit MiniLifeCyclesRelay(Names names) : names_(names) {}
+  template <class A>
+  void Relay(engine::ContactPhase phase, const A& argument) const {
+    const engine::lua::Function& function = functions_[static_cast<size_t>(phase)];
+    if (function.IsValid()) function.Call(argument);
+  }
+
+ private:
+  Names names_;
+  std::array<engine::lua::Function, 3> functions_;
+};
+
+class MiniCollider2DLifeCyclesBehaviour : public engine::Behaviour,
+                                          public MiniLifeCyclesRelay,
+                                          public engine::Contact2DReceiver {
+  KESTRIN_OBJECT(MiniCollider2DLifeCyclesBehaviour, engine::Behaviour)
+
+ public:
+  MiniCollider2DLifeCyclesBehaviour()
+      : MiniLifeCyclesRelay({"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"}) {}
+  void OnCollision2D(engine::ContactPhase phase, const std::shared_ptr<engine::Collision2D>& c) override {
+    Relay(phase, c);
+  }
+};
+
+class MiniCollider3DLifeCyclesBehaviour : public engine::Behaviour,
+                                          public MiniLifeCyclesRelay,
+                                          public engine::Contact3DReceiver {
+  KESTRIN_OBJECT(MiniCollider3DLifeCyclesBehaviour, engine::Behaviour)
+
+ public:
+  MiniCollider3DLifeCyclesBehaviour()
+      : MiniLifeCyclesRelay({"OnCollisionEnter3D", "OnCollisionStay3D", "OnCollisionExit3D"}) {}
+  void OnCollision3D(engine::ContactPhase phase, const std::shared_ptr<engine::Collision3D>& c) override {
+    Relay(phase, c);
+  }
+};
+
+class MiniTrigger2DLifeCyclesBehaviour : public engine::Behaviour,
+                                         public MiniLifeCyclesRelay,
+                                         public engine::Contact2DReceiver {
+  KESTRIN_OBJECT(MiniTrigger2DLifeCyclesBehaviour, engine::Behaviour)
+
+ public:
+  MiniTrigger2DLifeCyclesBehaviour()
+      : MiniLifeCyclesRelay({"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"}) {}
+  void OnTrigger2D(engine::ContactPhase phase, engine::BoxCollider2D* other) override { Relay(phase, other); }
+};
+
+class MiniTrigger3DLifeCyclesBehaviour : public engine::Behaviour,
+                                         public MiniLifeCyclesRelay,
+                                         public engine::Contact3DReceiver {
+  KESTRIN_OBJECT(MiniTrigger3DLifeCyclesBehaviour, engine::Behaviour)
+
+ public:
+  MiniTrigger3DLifeCyclesBehaviour()
+      : MiniLifeCyclesRelay({"OnTriggerEnter3D", "OnTriggerStay3D", "OnTriggerExit3D"}) {}
+  void OnTrigger3D(engine::ContactPhase phase, engine::BoxCollider3D* other) override { Relay(phase, other); }
+};
+
+// The four relays' Lua surface (LuaBinding).
+void BindMiniLifeCyclesBehaviours(engine::lua::State& lua);
+
+}  // namespace kestrin::mini
