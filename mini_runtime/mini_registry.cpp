@@ -9,12 +9,14 @@
 #include "mini_runtime/core/mini_definitions.h"
 #include "mini_runtime/core/mini_kestrin_components_group.h"
 #include "mini_runtime/core/mini_kestrin_exception.h"
+#include "mini_runtime/core/mini_kestrin_extension.h"
 #include "mini_runtime/core/mini_launcher_component.h"
 #include "mini_runtime/core/mini_localization_component.h"
 #include "mini_runtime/core/mini_log.h"
 #include "mini_runtime/core/mini_root.h"
 #include "mini_runtime/core/mini_timer.h"
 #include "mini_runtime/core/mini_txt.h"
+#include "mini_runtime/extensions/mini_kestrin_engine_extensions.h"
 #include "mini_runtime/lua/mini_encryption.h"
 #include "mini_runtime/lua/mini_life_cycles_behaviours.h"
 #include "mini_runtime/lua/mini_lua_behaviour.h"
@@ -68,6 +70,8 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniKestrinException::BindLua(lua);
   MiniLuaHandler::BindLua(lua);
   MiniLuaBehaviour::BindLua(lua);
+  MiniKestrinExtension::BindLua(lua);
+  MiniKestrinEngineExtensions::BindLua(lua);
 }
 
 }  // namespace kestrin::mini

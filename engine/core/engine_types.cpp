@@ -37,8 +37,9 @@ void RegisterEngineTypes() {
         &Dropdown::StaticType(), &InputField::StaticType(), &Canvas::StaticType(), &CanvasGroup::StaticType(),
         &CanvasScaler::StaticType(), &GraphicRaycaster::StaticType(), &BoxCollider2D::StaticType(),
         &BoxCollider3D::StaticType(), &ListView::StaticType(), &Camera::StaticType(), &ParticleSystem::StaticType(),
-        &Light::StaticType(), &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(),
-        &MeshInputField::StaticType(), &MeshDropdown::StaticType(), &WorldText::StaticType()})
+        &ParticleSystemRenderer::StaticType(), &Light::StaticType(), &SpriteRenderer::StaticType(),
+        &Tilemap::StaticType(), &MeshText::StaticType(), &MeshInputField::StaticType(), &MeshDropdown::StaticType(),
+        &WorldText::StaticType()})
     registry.Add(*type);
 }
 

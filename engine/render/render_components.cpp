@@ -21,6 +21,9 @@ constexpr auto kParticleSystemFields = [](auto& fields) {
 constexpr auto kLightFields = [](auto& fields) {
   fields.Field("intensity", &Light::intensity).Field("color", &Light::color);
 };
+constexpr auto kParticleSystemRendererFields = [](auto& fields) {
+  fields.Field("sortingOrder", &ParticleSystemRenderer::sortingOrder);
+};
 constexpr auto kSpriteRendererFields = [](auto& fields) {
   fields.Field("sprite", &SpriteRenderer::sprite)
       .Field("color", &SpriteRenderer::color)
@@ -44,6 +47,12 @@ const TypeInfo& ParticleSystem::StaticType() {
   return type;
 }
 
+const TypeInfo& ParticleSystemRenderer::StaticType() {
+  static const TypeInfo type =
+      TypeInfo::Make<ParticleSystemRenderer>("Engine.ParticleSystemRenderer", kParticleSystemRendererFields);
+  return type;
+}
+
 const TypeInfo& Light::StaticType() {
   static const TypeInfo type = TypeInfo::Make<Light>("Engine.Light", kLightFields);
   return type;
@@ -62,6 +71,9 @@ const TypeInfo& Tilemap::StaticType() {
 void BindRenderComponents(lua::State& lua) {
   lua::Class<Camera>(lua, "Engine.Camera").Base<Behaviour>().Fields(kCameraFields);
   lua::Class<ParticleSystem>(lua, "Engine.ParticleSystem").Base<Component>().Fields(kParticleSystemFields);
+  lua::Class<ParticleSystemRenderer>(lua, "Engine.ParticleSystemRenderer")
+      .Base<Component>()
+      .Fields(kParticleSystemRendererFields);
   lua::Class<Light>(lua, "Engine.Light").Base<Behaviour>().Fields(kLightFields);
   lua::Class<SpriteRenderer>(lua, "Engine.SpriteRenderer").Base<Component>().Fields(kSpriteRendererFields);
   lua::Class<Tilemap>(lua, "Engine.Tilemap").Base<Component>().Fields(kTilemapFields);

@@ -29,6 +29,14 @@ class ParticleSystem final : public Component {
   bool isPlaying = false;
 };
 
+// Draws a particle system; the sorting order places it among the other renderers.
+class ParticleSystemRenderer final : public Component {
+  KESTRIN_OBJECT(ParticleSystemRenderer, Component)
+
+ public:
+  int sortingOrder = 0;
+};
+
 class Light final : public Behaviour {
   KESTRIN_OBJECT(Light, Behaviour)
 
