@@ -5,6 +5,8 @@
 #include "mini_runtime/assets/mini_asset_component.h"
 #include "mini_runtime/assets/mini_asset_load_manager.h"
 #include "mini_runtime/assets/mini_path.h"
+#include "mini_runtime/assets/mini_prefab_instance_go_behaviour.h"
+#include "mini_runtime/assets/mini_prefab_load_manager.h"
 #include "mini_runtime/core/events/mini_event_component.h"
 #include "mini_runtime/core/mini_definitions.h"
 #include "mini_runtime/core/mini_kestrin_components_group.h"
@@ -40,6 +42,7 @@ void RegisterMiniTypes() {
            &MiniSceneComponent::StaticType(),
            &MiniEventComponent::StaticType(),
            &MiniLuaBehaviour::StaticType(),
+           &MiniPrefabInstanceGOBehaviour::StaticType(),
            &MiniCollider2DLifeCyclesBehaviour::StaticType(),
            &MiniCollider3DLifeCyclesBehaviour::StaticType(),
            &MiniTrigger2DLifeCyclesBehaviour::StaticType(),
@@ -61,6 +64,8 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniLauncherComponent::BindLua(lua);
   MiniABLoadManager::BindLua(lua);
   MiniAssetLoadManager::BindLua(lua);
+  MiniPrefabLoadManager::BindLua(lua);
+  MiniPrefabInstanceGOBehaviour::BindLua(lua);
   MiniAssetComponent::BindLua(lua);
   MiniLuaComponent::BindLua(lua);
   MiniLocalizationComponent::BindLua(lua);

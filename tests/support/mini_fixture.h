@@ -3,8 +3,10 @@
 // components, one camera of each list), its "MiniGames" resource and a bundle folder that
 // writes mini bundles under their plain names.
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/render/render_components.h"
 #include "mini_runtime/assets/mini_asset_component.h"
@@ -69,6 +71,25 @@ class MiniTest : public RuntimeTest {
     BootMini();
     lua->LockMiniGame("Game", "English", nullptr);
     return *lua->Env();
+  }
+
+  // Frames (each after the loader threads went idle) until `done`, at most `frames`.
+  bool StepUntil(const std::function<bool()>& done, int frames = 20) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      engine().threadPool().WaitIdle();
+      Frame();
+    }
+    return done();
+  }
+
+  // The strings of the Lua array global `name`, which is then emptied.
+  static std::vector<std::string> TakeLuaStrings(engine::lua::State& env, const std::string& name) {
+    std::vector<std::string> out;
+    engine::lua::Table list = env.Globals().RawGet<engine::lua::Table>(name);
+    for (size_t i = 1; i <= list.Length(); ++i)
+      out.push_back(list.RawGet(static_cast<lua_Integer>(i)).ToDisplayString());
+    env.Globals().RawSet(name, env.NewTable());
+    return out;
   }
 
   // The camera of that id ("screen", "sceneUI", "scene").
