@@ -26,6 +26,7 @@
 #include "mini_runtime/lua/mini_lua_handler.h"
 #include "mini_runtime/media/mini_scene_component.h"
 #include "mini_runtime/ui/mini_ui_component.h"
+#include "mini_runtime/ui/mini_ui_info.h"
 
 namespace kestrin::mini {
 
@@ -43,6 +44,7 @@ void RegisterMiniTypes() {
            &MiniEventComponent::StaticType(),
            &MiniLuaBehaviour::StaticType(),
            &MiniPrefabInstanceGOBehaviour::StaticType(),
+           &MiniUIInstanceGOBehaviour::StaticType(),
            &MiniCollider2DLifeCyclesBehaviour::StaticType(),
            &MiniCollider3DLifeCyclesBehaviour::StaticType(),
            &MiniTrigger2DLifeCyclesBehaviour::StaticType(),

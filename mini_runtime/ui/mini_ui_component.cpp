@@ -1,6 +1,14 @@
 #include "mini_runtime/ui/mini_ui_component.h"
 
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/lua/lua.h"
+#include "engine/lua/math_stack.h"
+#include "mini_runtime/core/mini_root.h"
+#include "mini_runtime/ui/mini_ui_manager.h"
 
 namespace kestrin::mini {
 
@@ -18,9 +26,88 @@ const engine::TypeInfo& MiniUIComponent::StaticType() {
   using U = MiniUIComponent;
   static const engine::TypeInfo type =
       engine::TypeInfo::Make<U>("Kestrin.MiniRuntime.MiniUIComponent", [](engine::TypeBuilder<U>& t) {
-        t.Field("m_ScreenUICameras", &U::m_ScreenUICameras).Field("m_SceneUICameras", &U::m_SceneUICameras);
+        t.Field("m_ScreenUICameras", &U::m_ScreenUICameras)
+            .Field("m_SceneUICameras", &U::m_SceneUICameras)
+            .Field("m_ScreenUICanvas", &U::m_ScreenUICanvas)
+            .Field("m_SceneUICanvas", &U::m_SceneUICanvas)
+            .Field("m_ScreenDesignedResolution", &U::m_ScreenDesignedResolution)
+            .Field("m_ScreenWidthHeightMatchValue", &U::m_ScreenWidthHeightMatchValue)
+            .Field("m_DestroyMaxNumPerFrame", &U::m_DestroyMaxNumPerFrame)
+            .Field("m_FloatWordsDuration", &U::m_FloatWordsDuration);
       });
   return type;
+}
+
+MiniUIComponent::MiniUIComponent() = default;
+MiniUIComponent::~MiniUIComponent() = default;
+
+void MiniUIComponent::Start() {
+  MiniUIManager::Canvases canvases{m_ScreenUICanvas, m_SceneUICanvas, m_ScreenDesignedResolution,
+                                   m_ScreenWidthHeightMatchValue};
+  auto manager =
+      std::make_shared<MiniUIManager>(MiniRoot::Asset(), this, canvases, m_DestroyMaxNumPerFrame, m_FloatWordsDuration);
+  if (!manager->IsReady()) {
+    engine::EngineLog::Error("MiniUIManager 无效。");
+    return;
+  }
+  manager_ = std::move(manager);
+}
+
+void MiniUIComponent::Update() {
+  if (manager_) manager_->Update();
+}
+
+std::optional<MiniUIInfo> MiniUIInfoFromLua(const engine::lua::Table& table) {
+  if (!table.IsValid()) return std::nullopt;
+  MiniUIInfo info;
+  bool refused = false;
+  auto integer = [&](const engine::lua::Value& v, int64_t low, int64_t high) -> int64_t {
+    auto n = v.AsNumber();
+    if (!n || std::floor(*n) != *n || *n < static_cast<double>(low) || *n > static_cast<double>(high)) {
+      refused = true;
+      return 0;
+    }
+    return static_cast<int64_t>(*n);
+  };
+  auto text = [&](const engine::lua::Value& v) {
+    if (!v.IsString()) refused = true;
+    return v.AsString().value_or("");
+  };
+  auto flag = [&](const engine::lua::Value& v) {
+    if (!v.IsBoolean()) refused = true;
+    return v.AsBool().value_or(false);
+  };
+  constexpr int64_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+  table.ForEach([&](const engine::lua::Value& key, const engine::lua::Value& value) {
+    auto name = key.AsString();
+    if (!name) return;
+    if (!value.IsString() && !value.IsNumber() && !value.IsBoolean()) {
+      refused = true;
+      return;
+    }
+    if (*name == "UIType")
+      info.UIType = static_cast<MiniUIType>(integer(value, 0, 255));
+    else if (*name == "ABPath")
+      info.ABPath = text(value);
+    else if (*name == "AssetName")
+      info.AssetName = text(value);
+    else if (*name == "IsAppend")
+      info.IsAppend = flag(value);
+    else if (*name == "IsModal")
+      info.IsModal = flag(value);
+    else if (*name == "ZOrder")
+      info.ZOrder = static_cast<int32_t>(integer(value, kMin, kMax));
+    else if (*name == "Priority")
+      info.Priority = static_cast<int32_t>(integer(value, kMin, kMax));
+    else if (*name == "CloseOnEscapeKeyUp")
+      info.CloseOnEscapeKeyUp = flag(value);
+    else if (*name == "BlockingMask")
+      info.SetBlockingMask(text(value));
+    else if (*name == "BlockingObjects")
+      info.BlockingObjects = static_cast<int32_t>(integer(value, kMin, kMax));
+  });
+  if (refused) return std::nullopt;
+  return info;
 }
 
 void MiniUIComponent::SetScreenUICameraEnable(bool enabled, int index) {
@@ -31,17 +118,98 @@ void MiniUIComponent::SetSceneUICameraEnable(bool enabled, int index) {
   SetCamerasEnabled(m_SceneUICameras, enabled, index);
 }
 
+namespace {
+using engine::GameObject;
+using engine::lua::Function;
+using engine::lua::Table;
+
+// A checked info from the scripts' table and parameters; null for a refused table or an
+// empty path or name.
+std::shared_ptr<MiniUIInfo> InfoFrom(const Table& table, const Table& luaParams, const Function& callback) {
+  auto info = MiniUIInfoFromLua(table);
+  if (!info || info->ABPath.empty() || info->AssetName.empty()) return nullptr;
+  auto shared = std::make_shared<MiniUIInfo>(std::move(*info));
+  shared->LuaParams = luaParams;
+  if (callback.IsValid())
+    shared->OverCallback = [callback](const std::string& abPath, const std::string& name, const Table& luaClass,
+                                      GameObject* go) { callback.Call(abPath, name, luaClass, go); };
+  return shared;
+}
+
+// The manager's operations as the scripts call them on the component.
+void BindUIOperations(engine::lua::Class<MiniUIComponent>& c) {
+  using U = MiniUIComponent;
+  using M = MiniUIManager;
+  auto manager = [](U& u) { return u.UIManager(); };
+  c.Method("OpenUISync",
+           [manager](U& u, Table t, Table params) -> GameObject* {
+             auto info = InfoFrom(t, params, {});
+             M* m = manager(u);
+             return m && info ? m->OpenUISyncByInfo(info) : nullptr;
+           })
+      .Method("OpenUIAsync",
+              [manager](U& u, Table t, Table params, Function callback) {
+                auto info = InfoFrom(t, params, callback);
+                if (M* m = manager(u); m && info) m->OpenUIAsyncByInfo(info);
+              })
+      .Method("AddUISync",
+              [manager](U& u, Table t, engine::Transform* parent, Table params) -> GameObject* {
+                auto info = InfoFrom(t, params, {});
+                M* m = manager(u);
+                return m && info && parent ? m->AddUISyncByInfo(info, parent) : nullptr;
+              })
+      .Method("AddUIAsync",
+              [manager](U& u, Table t, engine::Transform* parent, Table params, Function callback) {
+                auto info = InfoFrom(t, params, callback);
+                if (M* m = manager(u); m && info && parent) m->AddUIAsyncByInfo(info, parent);
+              })
+      .Method("CloseUIByGO",
+              [manager](U& u, GameObject* go, std::optional<bool> rightNow) {
+                if (M* m = manager(u)) m->CloseUIByGO(go, rightNow.value_or(false));
+              })
+      .Method("RemoveUIByGO",
+              [manager](U& u, GameObject* go, std::optional<bool> rightNow) {
+                if (M* m = manager(u)) m->RemoveUIByGO(go, rightNow.value_or(false));
+              })
+      .Method("CloseUIByInfo",
+              [manager](U& u, Table t, std::optional<bool> rightNow) {
+                auto info = InfoFrom(t, {}, {});
+                if (M* m = manager(u); m && info) m->CloseUIByInfo(*info, rightNow.value_or(false));
+              })
+      .Method("GetUIByInfo",
+              [manager](U& u, Table t) -> GameObject* {
+                auto info = InfoFrom(t, {}, {});
+                M* m = manager(u);
+                return m && info ? m->GetUIByInfo(*info) : nullptr;
+              })
+      .Method("AddToUnloadUIList",
+              [manager](U& u, GameObject* go) {
+                if (M* m = manager(u); m && go)
+                  m->AddPrefabInstanceGOBehaviourToUnloadUIList(go->GetComponent<M::Marker>());
+              })
+      .Method("CloseAllUIs", [manager](U& u, MiniUIType type, std::optional<bool> rightNow) {
+        if (M* m = manager(u)) m->CloseAllUIs(type, rightNow.value_or(false));
+      });
+}
+}  // namespace
+
 void MiniUIComponent::BindLua(engine::lua::State& lua) {
   using U = MiniUIComponent;
-  engine::lua::Class<U>(lua, "Kestrin.MiniRuntime.MiniUIComponent")
-      .Base<MiniKestrinComponent>()
+  MiniUIInfo::BindLua(lua);
+  MiniUIInstanceGOBehaviour::BindLua(lua);
+  MiniUIManager::BindLua(lua);
+  engine::lua::Class<U> c(lua, "Kestrin.MiniRuntime.MiniUIComponent");
+  c.Base<MiniKestrinComponent>()
       .Method("SetScreenUICameraEnable",
               [](U& self, bool enabled, std::optional<int> index) {
                 self.SetScreenUICameraEnable(enabled, index.value_or(-1));
               })
-      .Method("SetSceneUICameraEnable", [](U& self, bool enabled, std::optional<int> index) {
-        self.SetSceneUICameraEnable(enabled, index.value_or(-1));
-      });
+      .Method("SetSceneUICameraEnable",
+              [](U& self, bool enabled, std::optional<int> index) {
+                self.SetSceneUICameraEnable(enabled, index.value_or(-1));
+              })
+      .Property("UIManager", [](U& u) { return u.manager_; });
+  BindUIOperations(c);
 }
 
 }  // namespace kestrin::mini

@@ -1,6 +1,6 @@
 #pragma once
-// An engine with a mini runtime tree (root, launcher, asset, Lua, language, UI and scene
-// components, one camera of each list), its "MiniGames" resource and a bundle folder that
+// An engine with a mini runtime tree (root, launcher, asset, Lua, language, event, UI and
+// scene components, one camera of each list, the two UI canvases), its "MiniGames" resource and a bundle folder that
 // writes mini bundles under their plain names.
 
 #include <functional>
@@ -49,11 +49,23 @@ class MiniTest : public RuntimeTest {
         {{"type", "Kestrin.MiniRuntime.MiniLocalizationComponent"}},
         {{"type", "Kestrin.MiniRuntime.MiniEventComponent"}},
         {{"type", "Kestrin.MiniRuntime.MiniUIComponent"},
-         {"fields", {{"m_ScreenUICameras", {{{"ref", "screen"}}}}, {"m_SceneUICameras", {{{"ref", "sceneUI"}}}}}}},
+         {"fields",
+          {{"m_ScreenUICameras", {{{"ref", "screen"}}}},
+           {"m_SceneUICameras", {{{"ref", "sceneUI"}}}},
+           {"m_ScreenUICanvas", {{"ref", "screenCanvas"}}},
+           {"m_SceneUICanvas", {{"ref", "sceneCanvas"}}}}}},
         {{"type", "Kestrin.MiniRuntime.MiniSceneComponent"}, {"fields", {{"m_SceneCameras", {{{"ref", "scene"}}}}}}}};
     nlohmann::json cameras = nlohmann::json::array();
     for (const char* id : {"screen", "sceneUI", "scene"})
       cameras.push_back({{"name", id}, {"components", {{{"type", "Engine.Camera"}, {"id", id}, {"enabled", false}}}}});
+    // The two UI canvases, each with its scaler, raycaster and group.
+    for (const char* id : {"screenCanvas", "sceneCanvas"})
+      cameras.push_back({{"name", id},
+                         {"components",
+                          {{{"type", "Engine.Canvas"}, {"id", id}},
+                           {{"type", "Engine.UI.CanvasScaler"}},
+                           {{"type", "Engine.UI.GraphicRaycaster"}},
+                           {{"type", "Engine.CanvasGroup"}}}}});
     Boot({{"objects", {{{"name", "MiniRuntime"}, {"components", components}, {"children", cameras}}}}});
     Frame();
     launcher = mini::MiniRoot::Launcher();
