@@ -27,6 +27,7 @@
 #include "mini_runtime/media/mini_scene_component.h"
 #include "mini_runtime/ui/mini_ui_component.h"
 #include "mini_runtime/ui/mini_ui_info.h"
+#include "mini_runtime/ui/mini_ui_overlays.h"
 
 namespace kestrin::mini {
 
@@ -45,6 +46,8 @@ void RegisterMiniTypes() {
            &MiniLuaBehaviour::StaticType(),
            &MiniPrefabInstanceGOBehaviour::StaticType(),
            &MiniUIInstanceGOBehaviour::StaticType(),
+           &MiniUIWaitingBehaviour::StaticType(),
+           &MiniUIFloatWordsBehaviour::StaticType(),
            &MiniCollider2DLifeCyclesBehaviour::StaticType(),
            &MiniCollider3DLifeCyclesBehaviour::StaticType(),
            &MiniTrigger2DLifeCyclesBehaviour::StaticType(),
@@ -71,6 +74,8 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniAssetComponent::BindLua(lua);
   MiniLuaComponent::BindLua(lua);
   MiniLocalizationComponent::BindLua(lua);
+  MiniUIWaitingBehaviour::BindLua(lua);
+  MiniUIFloatWordsBehaviour::BindLua(lua);
   MiniUIComponent::BindLua(lua);
   MiniSceneComponent::BindLua(lua);
   MiniEventComponent::BindLua(lua);

@@ -33,19 +33,55 @@ const engine::TypeInfo& MiniUIComponent::StaticType() {
             .Field("m_ScreenDesignedResolution", &U::m_ScreenDesignedResolution)
             .Field("m_ScreenWidthHeightMatchValue", &U::m_ScreenWidthHeightMatchValue)
             .Field("m_DestroyMaxNumPerFrame", &U::m_DestroyMaxNumPerFrame)
-            .Field("m_FloatWordsDuration", &U::m_FloatWordsDuration);
+            .Field("m_WaitingUIABPath", &U::m_WaitingUIABPath)
+            .Field("m_WaitingUIAssetName", &U::m_WaitingUIAssetName)
+            .Field("m_FloatWordsUIABPath", &U::m_FloatWordsUIABPath)
+            .Field("m_FloatWordsUIAssetName", &U::m_FloatWordsUIAssetName)
+            .Field("m_FloatWordsDuration", &U::m_FloatWordsDuration)
+            .Field("m_CheckOrientationState", &U::m_CheckOrientationState);
       });
   return type;
+}
+
+int MiniUIComponent::AddCamera(std::vector<engine::Ref<engine::Camera>>& list, engine::Camera* camera) {
+  if (!camera) return -1;
+  int index = GetCameraIndex(list, camera);
+  if (index >= 0) return index;
+  list.emplace_back(camera);
+  return static_cast<int>(list.size()) - 1;
+}
+
+bool MiniUIComponent::RemoveCamera(std::vector<engine::Ref<engine::Camera>>& list, engine::Camera* camera) {
+  int index = GetCameraIndex(list, camera);
+  return index >= 0 && RemoveCameraByIndex(list, index);
+}
+
+bool MiniUIComponent::RemoveCameraByIndex(std::vector<engine::Ref<engine::Camera>>& list, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return false;
+  list.erase(list.begin() + index);
+  return true;
+}
+
+int MiniUIComponent::GetCameraIndex(const std::vector<engine::Ref<engine::Camera>>& list, engine::Camera* camera) {
+  if (!camera) return -1;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].Get() == camera) return static_cast<int>(i);
+  return -1;
+}
+
+engine::Camera* MiniUIComponent::GetCamera(const std::vector<engine::Ref<engine::Camera>>& list, int index) {
+  return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].Get() : nullptr;
 }
 
 MiniUIComponent::MiniUIComponent() = default;
 MiniUIComponent::~MiniUIComponent() = default;
 
 void MiniUIComponent::Start() {
-  MiniUIManager::Canvases canvases{m_ScreenUICanvas, m_SceneUICanvas, m_ScreenDesignedResolution,
-                                   m_ScreenWidthHeightMatchValue};
+  MiniUIManager::Settings settings{
+      m_ScreenUICanvas,  m_SceneUICanvas,      m_ScreenDesignedResolution, m_ScreenWidthHeightMatchValue,
+      m_WaitingUIABPath, m_WaitingUIAssetName, m_FloatWordsUIABPath,       m_FloatWordsUIAssetName};
   auto manager =
-      std::make_shared<MiniUIManager>(MiniRoot::Asset(), this, canvases, m_DestroyMaxNumPerFrame, m_FloatWordsDuration);
+      std::make_shared<MiniUIManager>(MiniRoot::Asset(), this, settings, m_DestroyMaxNumPerFrame, m_FloatWordsDuration);
   if (!manager->IsReady()) {
     engine::EngineLog::Error("MiniUIManager 无效。");
     return;
@@ -141,24 +177,24 @@ void BindUIOperations(engine::lua::Class<MiniUIComponent>& c) {
   using U = MiniUIComponent;
   using M = MiniUIManager;
   auto manager = [](U& u) { return u.UIManager(); };
-  c.Method("OpenUISync",
+  c.Method("OpenUISyncByLuaTable",
            [manager](U& u, Table t, Table params) -> GameObject* {
              auto info = InfoFrom(t, params, {});
              M* m = manager(u);
              return m && info ? m->OpenUISyncByInfo(info) : nullptr;
            })
-      .Method("OpenUIAsync",
+      .Method("OpenUIAsyncByLuaTable",
               [manager](U& u, Table t, Table params, Function callback) {
                 auto info = InfoFrom(t, params, callback);
                 if (M* m = manager(u); m && info) m->OpenUIAsyncByInfo(info);
               })
-      .Method("AddUISync",
+      .Method("AddUISyncByLuaTable",
               [manager](U& u, Table t, engine::Transform* parent, Table params) -> GameObject* {
                 auto info = InfoFrom(t, params, {});
                 M* m = manager(u);
                 return m && info && parent ? m->AddUISyncByInfo(info, parent) : nullptr;
               })
-      .Method("AddUIAsync",
+      .Method("AddUIAsyncByLuaTable",
               [manager](U& u, Table t, engine::Transform* parent, Table params, Function callback) {
                 auto info = InfoFrom(t, params, callback);
                 if (M* m = manager(u); m && info && parent) m->AddUIAsyncByInfo(info, parent);
@@ -171,12 +207,12 @@ void BindUIOperations(engine::lua::Class<MiniUIComponent>& c) {
               [manager](U& u, GameObject* go, std::optional<bool> rightNow) {
                 if (M* m = manager(u)) m->RemoveUIByGO(go, rightNow.value_or(false));
               })
-      .Method("CloseUIByInfo",
+      .Method("CloseUIByLuaTable",
               [manager](U& u, Table t, std::optional<bool> rightNow) {
                 auto info = InfoFrom(t, {}, {});
                 if (M* m = manager(u); m && info) m->CloseUIByInfo(*info, rightNow.value_or(false));
               })
-      .Method("GetUIByInfo",
+      .Method("GetUIByLuaTable",
               [manager](U& u, Table t) -> GameObject* {
                 auto info = InfoFrom(t, {}, {});
                 M* m = manager(u);
@@ -187,9 +223,59 @@ void BindUIOperations(engine::lua::Class<MiniUIComponent>& c) {
                 if (M* m = manager(u); m && go)
                   m->AddPrefabInstanceGOBehaviourToUnloadUIList(go->GetComponent<M::Marker>());
               })
-      .Method("CloseAllUIs", [manager](U& u, MiniUIType type, std::optional<bool> rightNow) {
-        if (M* m = manager(u)) m->CloseAllUIs(type, rightNow.value_or(false));
-      });
+      .Method("CloseAllUIs",
+              [manager](U& u, MiniUIType type, std::optional<bool> rightNow) {
+                if (M* m = manager(u)) m->CloseAllUIs(type, rightNow.value_or(false));
+              })
+      .Method("AddWaitingRef",
+              [manager](U& u) {
+                if (M* m = manager(u)) m->AddWaitingRef();
+              })
+      .Method("SubWaitingRef",
+              [manager](U& u) {
+                if (M* m = manager(u)) m->SubWaitingRef();
+              })
+      .Method("IsWaitingVisible",
+              [manager](U& u) {
+                M* m = manager(u);
+                return m && m->IsWaitingVisible();
+              })
+      .Method("SetWaitingDescText",
+              [manager](U& u, const std::string& text) {
+                if (M* m = manager(u)) m->SetWaitingDescText(text);
+              })
+      .Method("ShowFloatWords",
+              [manager](U& u, const std::string& text, std::optional<float> duration, std::optional<bool> block,
+                        Function callback) {
+                M* m = manager(u);
+                if (!m) return;
+                std::function<void()> done;
+                if (callback.IsValid()) done = [callback] { callback.Call(); };
+                m->ShowFloatWords(text, duration.value_or(3.0f), block.value_or(false), std::move(done));
+              })
+      .Property(
+          "BlockModalUIsSwitch", [manager](U& u) { return manager(u) && manager(u)->BlockModalUIsSwitch; },
+          [manager](U& u, bool v) {
+            if (M* m = manager(u)) m->BlockModalUIsSwitch = v;
+          })
+      .Property(
+          "CheckOrientationState", [](U& u) { return u.m_CheckOrientationState; },
+          [](U& u, bool v) { u.m_CheckOrientationState = v; })
+      .Property("WaitingUIRefCount", [manager](U& u) { return manager(u) ? manager(u)->WaitingUIRefCount : 0; })
+      .Property("WaitingUI", [manager](U& u) { return manager(u) ? manager(u)->WaitingUI() : nullptr; })
+      .Property("CurModalUI", [manager](U& u) { return manager(u) ? manager(u)->CurModalUI() : nullptr; });
+  // The camera lists, the same six operations each.
+  for (bool screen : {true, false}) {
+    std::string kind = screen ? "ScreenUICamera" : "SceneUICamera";
+    auto list = [screen](U& u) -> std::vector<engine::Ref<engine::Camera>>& {
+      return screen ? u.m_ScreenUICameras : u.m_SceneUICameras;
+    };
+    c.Method("Add" + kind, [list](U& u, engine::Camera* cam) { return U::AddCamera(list(u), cam); })
+        .Method("Remove" + kind, [list](U& u, engine::Camera* cam) { return U::RemoveCamera(list(u), cam); })
+        .Method("Remove" + kind + "ByIndex", [list](U& u, int index) { return U::RemoveCameraByIndex(list(u), index); })
+        .Method("Get" + kind + "Index", [list](U& u, engine::Camera* cam) { return U::GetCameraIndex(list(u), cam); })
+        .Method("Get" + kind, [list](U& u, int index) { return U::GetCamera(list(u), index); });
+  }
 }
 }  // namespace
 

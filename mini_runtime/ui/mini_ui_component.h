@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -26,6 +27,14 @@ class MiniUIComponent : public MiniKestrinComponent {
   MiniUIComponent();
   ~MiniUIComponent() override;
 
+  // Camera lists: Add gives the camera's index (appended when new; -1 for null), Remove
+  // and RemoveByIndex whether something went, GetIndex -1 when absent, Get null outside.
+  static int AddCamera(std::vector<engine::Ref<engine::Camera>>& list, engine::Camera* camera);
+  static bool RemoveCamera(std::vector<engine::Ref<engine::Camera>>& list, engine::Camera* camera);
+  static bool RemoveCameraByIndex(std::vector<engine::Ref<engine::Camera>>& list, int index);
+  static int GetCameraIndex(const std::vector<engine::Ref<engine::Camera>>& list, engine::Camera* camera);
+  static engine::Camera* GetCamera(const std::vector<engine::Ref<engine::Camera>>& list, int index);
+
   // Index -1: every listed camera on or off, in list order; a valid index: that camera;
   // any other index, or an entry that is no longer a live camera: nothing.
   void SetScreenUICameraEnable(bool enabled, int index = -1);
@@ -41,10 +50,13 @@ class MiniUIComponent : public MiniKestrinComponent {
   std::vector<engine::Ref<engine::Camera>> m_SceneUICameras;
   engine::Ref<engine::Canvas> m_ScreenUICanvas;
   engine::Ref<engine::Canvas> m_SceneUICanvas;
-  engine::Vec2 m_ScreenDesignedResolution{1080, 1920};
-  float m_ScreenWidthHeightMatchValue = 0;
+  engine::Vec2 m_ScreenDesignedResolution{1366, 768};
+  float m_ScreenWidthHeightMatchValue = 1;
   int m_DestroyMaxNumPerFrame = 1;
-  float m_FloatWordsDuration = 4;
+  std::string m_WaitingUIABPath, m_WaitingUIAssetName;
+  std::string m_FloatWordsUIABPath, m_FloatWordsUIAssetName;
+  float m_FloatWordsDuration = 0;
+  bool m_CheckOrientationState = false;
 
  protected:
   void Start() override;

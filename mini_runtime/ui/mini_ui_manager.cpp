@@ -38,22 +38,22 @@ void Erase(List& list, const void* item) {
 
 }  // namespace
 
-MiniUIManager::MiniUIManager(MiniAssetComponent* assetComponent, MiniUIComponent* uiComponent, const Canvases& canvases,
+MiniUIManager::MiniUIManager(MiniAssetComponent* assetComponent, MiniUIComponent* uiComponent, const Settings& settings,
                              int destroyMaxNumPerFrame, float floatWordsDuration)
     : DestroyMaxNumPerFrame(destroyMaxNumPerFrame),
       FloatWordsDuration(floatWordsDuration),
       asset_(assetComponent),
       ui_(uiComponent),
-      canvases_(canvases) {
+      settings_(settings) {
   if (!asset_) return;
-  for (engine::Canvas* canvas : {canvases_.screen.Get(), canvases_.scene.Get()}) {
+  for (engine::Canvas* canvas : {settings_.screen.Get(), settings_.scene.Get()}) {
     if (!canvas) return;
     GameObject* object = canvas->gameObject();
     auto* scaler = object->GetComponent<engine::CanvasScaler>();
     if (!scaler) return;
-    if (canvas == canvases_.screen.Get()) {
-      scaler->referenceResolution = canvases_.screenDesignedResolution;
-      scaler->matchWidthOrHeight = canvases_.screenWidthHeightMatchValue;
+    if (canvas == settings_.screen.Get()) {
+      scaler->referenceResolution = settings_.screenDesignedResolution;
+      scaler->matchWidthOrHeight = settings_.screenWidthHeightMatchValue;
     }
     if (!object->GetComponent<engine::GraphicRaycaster>() || !object->GetComponent<engine::CanvasGroup>()) return;
   }
@@ -70,7 +70,7 @@ lua::Table MiniUIManager::LuaClassOf(GameObject* ui) {
 }
 
 engine::Transform* MiniUIManager::CanvasFor(const MiniUIInfo& info) const {
-  engine::Canvas* canvas = info.UIType == MiniUIType::Screen ? canvases_.screen.Get() : canvases_.scene.Get();
+  engine::Canvas* canvas = info.UIType == MiniUIType::Screen ? settings_.screen.Get() : settings_.scene.Get();
   return canvas ? canvas->gameObject()->transform() : nullptr;
 }
 
@@ -439,8 +439,64 @@ void MiniUIManager::Update() {
   HandleEscapeKeyUp();
 }
 
+// ---- overlays --------------------------------------------------------------------------
+
+namespace {
+std::shared_ptr<MiniUIInfo> OverlayInfo(const std::string& abPath, const std::string& name, int zOrder) {
+  auto info = std::make_shared<MiniUIInfo>();
+  info->UIType = MiniUIType::Screen;
+  info->ABPath = abPath;
+  info->AssetName = name;
+  info->ZOrder = zOrder;
+  return info;
+}
+}  // namespace
+
+void MiniUIManager::AddWaitingRef() {
+  if (++WaitingUIRefCount < 1) return;
+  if (!waitingUI_) {
+    GameObject* go = OpenUISyncByInfo(
+        OverlayInfo(settings_.waitingUIABPath, settings_.waitingUIAssetName, MiniConstants::WaitingUIZOrder));
+    auto* waiting = go ? go->GetComponent<MiniUIWaitingBehaviour>() : nullptr;
+    if (!waiting) return;
+    waitingUI_ = waiting;
+    NeverCloseUIList.emplace_back(go);
+  }
+  waitingUI_->SetVisible(true);
+}
+
+void MiniUIManager::SubWaitingRef() {
+  if (--WaitingUIRefCount == 0 && waitingUI_) waitingUI_->SetVisible(false);
+}
+
+bool MiniUIManager::IsWaitingVisible() const { return waitingUI_ && waitingUI_->IsVisible(); }
+
+void MiniUIManager::SetWaitingDescText(const std::string& text) {
+  if (waitingUI_) waitingUI_->SetWaitingDescText(text);
+}
+
+void MiniUIManager::ShowFloatWords(const std::string& text, float duration, bool blockUITouches,
+                                   std::function<void()> overCallback) {
+  auto info =
+      OverlayInfo(settings_.floatWordsUIABPath, settings_.floatWordsUIAssetName, MiniConstants::FloatWordsUIZOrder);
+  std::weak_ptr<const bool> alive = alive_;
+  info->OverCallback = [this, alive, text, duration, blockUITouches, overCallback](
+                           const std::string&, const std::string&, const lua::Table&, GameObject* go) {
+    if (alive.expired()) return;
+    auto* toast = go->GetComponent<MiniUIFloatWordsBehaviour>();
+    // A toast that cannot show its text goes at once.
+    if (!toast || !toast->m_WordsText || !toast->m_TopMaskLayer) return CloseUIByGO(go, true);
+    toast->m_WordsText->text = text;
+    if (toast->m_WordsTextTMP) toast->m_WordsTextTMP->text = text;
+    toast->Duration = duration == 0 ? FloatWordsDuration : duration;
+    toast->BlockUITouches = blockUITouches;
+    toast->OverCallback = overCallback;
+  };
+  OpenUIAsyncByInfo(info);
+}
+
 void MiniUIManager::RefreshScreenMatchValue(float matchValue) {
-  engine::Canvas* screen = canvases_.screen.Get();
+  engine::Canvas* screen = settings_.screen.Get();
   auto* scaler = screen ? screen->gameObject()->GetComponent<engine::CanvasScaler>() : nullptr;
   if (scaler) scaler->matchWidthOrHeight = matchValue;
 }

@@ -11,6 +11,7 @@
 // answer null, the async forms call no OverCallback, and a modal open frees its slot.
 // Lua errors pass to the caller. Main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "mini_runtime/assets/mini_prefab_instance_go_behaviour.h"
 #include "mini_runtime/ui/mini_ui_info.h"
+#include "mini_runtime/ui/mini_ui_overlays.h"
 
 namespace kestrin::mini {
 
@@ -33,15 +35,18 @@ class MiniUIManager {
   using Info = std::shared_ptr<MiniUIInfo>;
   using Markers = std::vector<engine::Ref<Marker>>;
 
-  struct Canvases {
+  // What the component sets on its scene object.
+  struct Settings {
     engine::Ref<engine::Canvas> screen, scene;
-    engine::Vec2 screenDesignedResolution{1080, 1920};
-    float screenWidthHeightMatchValue = 0;
+    engine::Vec2 screenDesignedResolution{1366, 768};
+    float screenWidthHeightMatchValue = 1;
+    std::string waitingUIABPath, waitingUIAssetName;
+    std::string floatWordsUIABPath, floatWordsUIAssetName;
   };
 
   // IsReady() is false when the asset facade is missing or a canvas lacks its scaler,
   // raycaster or canvas group; such a manager opens nothing.
-  MiniUIManager(MiniAssetComponent* assetComponent, MiniUIComponent* uiComponent, const Canvases& canvases,
+  MiniUIManager(MiniAssetComponent* assetComponent, MiniUIComponent* uiComponent, const Settings& settings,
                 int destroyMaxNumPerFrame, float floatWordsDuration);
   ~MiniUIManager();
   MiniUIManager(const MiniUIManager&) = delete;
@@ -74,6 +79,17 @@ class MiniUIManager {
   void AddPrefabInstanceGOBehaviourToUnloadUIList(Marker* marker);
   bool IsUIExistInModalUIs(const MiniUIInfo& uiInfo);
   void RefreshScreenMatchValue(float matchValue);
+  // The waiting spinner: shown while the count is at least 1, opened on first need and
+  // never closed by the close operations.
+  void AddWaitingRef();
+  void SubWaitingRef();
+  bool IsWaitingVisible() const;
+  void SetWaitingDescText(const std::string& text);
+  // A toast of its own per call; duration 0 takes FloatWordsDuration.
+  void ShowFloatWords(const std::string& text, float duration, bool blockUITouches, std::function<void()> overCallback);
+  MiniUIWaitingBehaviour* WaitingUI() const { return waitingUI_.Get(); }
+  int WaitingUIRefCount = 0;
+
   // Steps 2-3 of a UI's destruction (lists, modal slot) for a UI destroyed by any road.
   void ForgetUI(Marker* marker);
   // The UI's Lua class; invalid when it has none.
@@ -93,7 +109,7 @@ class MiniUIManager {
   const Markers& UnModalUIList() const { return unModal_; }
   const Markers& SceneUIList() const { return sceneUIs_; }
   const Markers& UnloadUIList() const { return unload_; }
-  engine::Canvas* ScreenCanvas() const { return canvases_.screen.Get(); }
+  engine::Canvas* ScreenCanvas() const { return settings_.screen.Get(); }
 
   static void BindLua(engine::lua::State& lua);
 
@@ -120,7 +136,8 @@ class MiniUIManager {
 
   engine::Ref<MiniAssetComponent> asset_;
   engine::Ref<MiniUIComponent> ui_;
-  Canvases canvases_;
+  Settings settings_;
+  engine::Ref<MiniUIWaitingBehaviour> waitingUI_;
   bool ready_ = false;
   engine::Ref<Marker> curModalUI_;
   bool modalOpen_ = false;  // curModalUI_ was set: a dead reference frees the slot

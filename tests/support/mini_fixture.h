@@ -55,6 +55,9 @@ class MiniTest : public RuntimeTest {
            {"m_ScreenUICanvas", {{"ref", "screenCanvas"}}},
            {"m_SceneUICanvas", {{"ref", "sceneCanvas"}}}}}},
         {{"type", "Kestrin.MiniRuntime.MiniSceneComponent"}, {"fields", {{"m_SceneCameras", {{{"ref", "scene"}}}}}}}};
+    for (auto& component : components)
+      if (component["type"] == "Kestrin.MiniRuntime.MiniUIComponent")
+        for (const auto& [key, value] : uiFields.items()) component["fields"][key] = value;
     nlohmann::json cameras = nlohmann::json::array();
     for (const char* id : {"screen", "sceneUI", "scene"})
       cameras.push_back({{"name", id}, {"components", {{{"type", "Engine.Camera"}, {"id", id}, {"enabled", false}}}}});
@@ -111,6 +114,8 @@ class MiniTest : public RuntimeTest {
   }
 
   BundleFolder bundles;
+  // Extra fields of the mini UI component, set before BootMini.
+  nlohmann::json uiFields = nlohmann::json::object();
   mini::MiniLauncherComponent* launcher = nullptr;
   mini::MiniAssetComponent* asset = nullptr;
   mini::MiniLuaComponent* lua = nullptr;
