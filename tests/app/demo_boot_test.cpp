@@ -74,7 +74,7 @@ TEST_P(DemoBootTest, TheSecondStageLoadsTheManifestTheConfigurationAndATemplate)
   bool editor = GetParam();
   std::vector<std::string> lines = Run(editor);
   EXPECT_THAT(lines, Contains(editor ? "editor resource mode: assets come from the game's source files"
-                                     : "bundle manifest: 9 bundles"));
+                                     : "bundle manifest: 10 bundles"));
   EXPECT_THAT(lines, Contains(HasSubstr("Configs: DemoTitle = \"Kestrin demo\"")));
   EXPECT_THAT(lines, Contains("template Assets/Game/Prefabs/UIWelcome instanced from " +
                               std::string(editor ? "its source file" : "bundle assets@game@prefabs.bundle") +
@@ -89,7 +89,7 @@ TEST_P(DemoBootTest, TheSecondStageLoadsTheManifestTheConfigurationAndATemplate)
   EXPECT_THAT(lines, Contains(editor ? "open bundles: " + scripts
                                      : "open bundles: " + scripts +
                                            ", assets@framework@prefabs.bundle, assets@gamegroups@gem@luacscripts.bundle, "
-                                           "assets@gamegroups@gem@texts.bundle, assets@game@prefabs.bundle"));
+                                           "assets@gamegroups@gem@texts.bundle, assets@gamegroups@gem@prefabs.bundle, assets@game@prefabs.bundle"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DemoBootTest, ::testing::Values(false, true),
