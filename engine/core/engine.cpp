@@ -10,6 +10,7 @@
 #include "engine/core/isolated.h"
 #include "engine/core/log.h"
 #include "engine/core/task.h"
+#include "engine/input/key_source.h"
 #include "engine/io/folders.h"
 #include "engine/io/preference_store.h"
 #include "engine/net/http_client.h"
@@ -32,11 +33,14 @@ std::filesystem::path FreshDataFolder() {
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), mainThread_(std::this_thread::get_id()), previous_(g_current.load()) {
   RegisterEngineTypes();
+  // Keys are counted in this engine's frames: none carries over from an earlier engine.
+  KeySource::Reset();
   if (options_.dataFolder.empty()) {
     options_.dataFolder = FreshDataFolder();
     ownsDataFolder_ = true;
   }
-  if (options_.builtInFolder.empty() && !options_.gameFolder.empty()) options_.builtInFolder = options_.gameFolder / "build";
+  if (options_.builtInFolder.empty() && !options_.gameFolder.empty())
+    options_.builtInFolder = options_.gameFolder / "build";
   if (options_.clock) time_.SetClock(options_.clock);
   routines_ = std::make_unique<RoutineScheduler>(time_);
   world_ = std::make_unique<World>(*routines_);
@@ -44,8 +48,8 @@ Engine::Engine(EngineOptions options)
   application_->SetEditor(options_.isEditor);
   folders_ = std::make_unique<Folders>(options_.gameFolder, options_.dataFolder, options_.builtInFolder);
   preferences_ = std::make_unique<PreferenceStore>(options_.dataFolder / "preferences.json");
-  resources_ = std::make_unique<Resources>(*world_, options_.gameFolder.empty() ? std::filesystem::path()
-                                                                                 : options_.gameFolder / "resources");
+  resources_ = std::make_unique<Resources>(
+      *world_, options_.gameFolder.empty() ? std::filesystem::path() : options_.gameFolder / "resources");
   bundles_ = std::make_unique<Bundles>(*this);
   threadPool_ = std::make_unique<ThreadPool>(options_.workerThreads);
   tweens_ = std::make_unique<TweenRunner>(application_->tweens());

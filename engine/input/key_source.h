@@ -11,7 +11,7 @@ class KeySource {
   static void SendKeyUp(int code);
   // Whether the key went up for the frame being run.
   static bool GetKeyUp(int code);
-  // Forgets every key (tests, and a new engine).
+  // Forgets every key; each new engine starts without any.
   static void Reset();
 };
 
