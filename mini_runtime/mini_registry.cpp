@@ -8,6 +8,7 @@
 #include "mini_runtime/assets/mini_prefab_instance_go_behaviour.h"
 #include "mini_runtime/assets/mini_prefab_load_manager.h"
 #include "mini_runtime/core/events/mini_event_component.h"
+#include "mini_runtime/core/mini_assembly.h"
 #include "mini_runtime/core/mini_definitions.h"
 #include "mini_runtime/core/mini_kestrin_components_group.h"
 #include "mini_runtime/core/mini_kestrin_exception.h"
@@ -61,6 +62,7 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniTxt::BindLua(lua);
   MiniTimer::BindLua(lua);
   MiniDefinitions::BindLua(lua);
+  MiniAssembly::BindLua(lua);
   MiniEncryption::BindLua(lua);
   MiniPath::BindLua(lua);
   MiniKestrinComponent::BindLua(lua);

@@ -336,18 +336,23 @@ void MiniPrefabLoadManager::BindLua(engine::lua::State& lua) {
       .Method("LoadSync",
               [](M& self, const std::string& abPath, const std::string& assetName, engine::Transform* parent,
                  engine::lua::Table luaParams) { return self.LoadSync(abPath, assetName, parent, luaParams); })
+      .Params({"abPath", "assetName", "parent", "luaParams"})
       .Method("LoadAsync",
               [](M& self, const std::string& abPath, const std::string& assetName, engine::Transform* parent,
                  engine::lua::Table luaParams, F callback) {
                 self.LoadAsync(abPath, assetName, parent, luaParams, MiniPrefabLoadOverCallback::FromLua(callback));
               })
+      .Params({"abPath", "assetName", "parent", "luaParams", "overCallback"})
       .Method("Update", &M::Update)
       .Method("AddAssetRef", &M::AddAssetRef)
+      .Params({"abPath", "assetName", "go"})
       .Method("Destroy", [](M& self, engine::GameObject* go, bool rightNow) { self.Destroy(go, rightNow); })
+      .Params({"go", "rightNow"})
       .Method("RemoveCallBack",
               [](M& self, const std::string& abPath, const std::string& assetName, F callback) {
                 self.RemoveCallBack(abPath, assetName, MiniPrefabLoadOverCallback::FromLua(callback));
               })
+      .Params({"abPath", "assetName", "overCallback"})
       .Property("LoadedList",
                 [](M& self) {
                   std::map<std::string, Record> copy;

@@ -158,11 +158,17 @@ void MiniKestrinExtension::BindLua(engine::lua::State& lua) {
   using X = MiniKestrinExtension;
   engine::lua::Class<X>(lua, "Kestrin.MiniRuntime.MiniKestrinExtension")
       .StaticMethod("_UppercaseFirst", &X::_UppercaseFirst)
+      .Params({"s"})
       .StaticMethod("_RichTextLength", &X::_RichTextLength)
+      .Params({"richText"})
       .StaticMethod("_ToTitleCase", &X::_ToTitleCase)
+      .Params({"title"})
       .StaticMethod("_RemoveExtraSpaces", &X::_RemoveExtraSpaces)
+      .Params({"s"})
       .StaticMethod("_TimeStringToFloat", &X::_TimeStringToFloat)
-      .StaticMethod("_FloatToTimeString", &X::_FloatToTimeString);
+      .Params({"timeInStringNotation"})
+      .StaticMethod("_FloatToTimeString", &X::_FloatToTimeString)
+      .Params({"t", "displayHours", "displayMinutes", "displaySeconds", "displayMilliseconds"});
 }
 
 }  // namespace kestrin::mini

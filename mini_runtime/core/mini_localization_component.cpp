@@ -80,7 +80,8 @@ void MiniLocalizationComponent::BindLua(engine::lua::State& lua) {
       .Property("SystemLanguage", &L::SystemLanguage)
       .Property("SystemLanguageName", [](L& self) { return MiniDefinitions::LanguageName(self.SystemLanguage()); })
       .Property("SystemLanguageIndex", [](L& self) { return static_cast<int>(self.SystemLanguage()); })
-      .Method("SetLanguage", &L::SetLanguage);
+      .Method("SetLanguage", &L::SetLanguage)
+      .Params({"language", "launchSet"});
 }
 
 }  // namespace kestrin::mini

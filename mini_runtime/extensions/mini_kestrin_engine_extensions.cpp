@@ -228,7 +228,8 @@ void BindVectorAxes(engine::lua::Class<MiniKestrinEngineExtensions>& c, const st
                        if constexpr (requires { v.z; }) parts[2] = &v.z;
                        *parts[i] = add ? *parts[i] + value : value;
                        set(t, v);
-                     });
+                     })
+          .Params({"transform", add ? "deltaValue" : "newValue"});
     }
   }
 }
@@ -240,41 +241,61 @@ void MiniKestrinEngineExtensions::BindLua(engine::lua::State& lua) {
   engine::lua::Class<X> c(lua, "Kestrin.MiniRuntime.MiniKestrinEngineExtensions");
   c.StaticMethod("_GetOrAddComponent",
                  [](Object* o, const std::string& type) { return _GetOrAddComponent(ObjectOf(o), TypeNamed(type)); })
+      .Params({"target", "typeName"})
       .StaticMethod(
           "_GetComponentAroundOrAdd",
           [](Object* o, const std::string& type) { return _GetComponentAroundOrAdd(ObjectOf(o), TypeNamed(type)); })
+      .Params({"gameObject", "typeName"})
       .StaticMethod(
           "_GetComponentNoAlloc",
           [](Object* o, const std::string& type) { return _GetComponentNoAlloc(ObjectOf(o), TypeNamed(type)); })
+      .Params({"gameObject", "typeName"})
       .StaticMethod("_GetLua", [](Object* o, const std::string& name) { return _GetLua(ObjectOf(o), name); })
+      .Params({"target", "luaOnComponentName"})
       .StaticMethod("_GetLuaInParent",
                     [](Object* o, const std::string& name) { return _GetLuaInParent(ObjectOf(o), name); })
+      .Params({"target", "luaOnComponentName"})
       .StaticMethod("_GetLuaInChildren",
                     [](Object* o, const std::string& name) { return _GetLuaInChildren(ObjectOf(o), name); })
+      .Params({"target", "luaOnComponentName"})
       .StaticMethod("_GetLuasInChildren",
                     [](Object* o, engine::lua::Value which) {
                       if (which.IsBoolean()) return _GetLuasInChildren(ObjectOf(o), *which.AsBool());
                       return _GetLuasInChildren(ObjectOf(o), which.AsString().value_or(""));
                     })
+      .Params({"target", "luaOnComponentNameOrIncludeInactive"})
       .StaticMethod("_rectTransform", [](Object* o) { return _rectTransform(ObjectOf(o)); })
+      .Params({"target"})
       .StaticMethod("_InScene", [](Object* o) { return _InScene(ObjectOf(o)); })
+      .Params({"gameObject"})
       .StaticMethod("_SetLayerRecursively", [](Object* o, int layer) { _SetLayerRecursively(ObjectOf(o), layer); })
+      .Params({"gameObject", "layer"})
       .StaticMethod("_SetParticleSortOrder",
                     [](Object* o, int sortOrder, bool isSortParticle) {
                       _SetParticleSortOrder(o ? &ObjectOf(o) : nullptr, sortOrder, isSortParticle);
                     })
+      .Params({"gameObject", "sortOrder", "isSortParticle"})
       .StaticMethod("_ChangePixelColorByCircle",
                     [](engine::Texture2D* t, int x, int y, int radius, engine::Color col) {
                       _ChangePixelColorByCircle(*t, x, y, radius, col);
                     })
+      .Params({"texture", "x", "y", "radius", "col"})
       .StaticMethod("_SetLeft", [](RectTransform* r, float v) { _SetLeft(*r, v); })
+      .Params({"rectTransform", "left"})
       .StaticMethod("_SetRight", [](RectTransform* r, float v) { _SetRight(*r, v); })
+      .Params({"rectTransform", "right"})
       .StaticMethod("_SetTop", [](RectTransform* r, float v) { _SetTop(*r, v); })
+      .Params({"rectTransform", "top"})
       .StaticMethod("_SetBottom", [](RectTransform* r, float v) { _SetBottom(*r, v); })
+      .Params({"rectTransform", "bottom"})
       .StaticMethod("_LookAt2D", [](Transform* t, Vec2 point) { _LookAt2D(*t, point); })
+      .Params({"transform", "lookAtPoint2D"})
       .StaticMethod("_GetRoute", [](Transform* t, const std::string& splitter) { return _GetRoute(*t, splitter); })
+      .Params({"transform", "splitter"})
       .StaticMethod("_GetRouteNum", [](Transform* t) { return _GetRouteNum(*t); })
-      .StaticMethod("_ToVector3", [](Vec2 v, std::optional<float> y) { return _ToVector3(v, y.value_or(0)); });
+      .Params({"transform"})
+      .StaticMethod("_ToVector3", [](Vec2 v, std::optional<float> y) { return _ToVector3(v, y.value_or(0)); })
+      .Params({"vector2", "y"});
   BindVectorAxes<RectTransform>(
       c, "AnchoredPosition", "", [](RectTransform& r) { return r.anchoredPosition; },
       [](RectTransform& r, Vec2 v) { r.anchoredPosition = v; }, 2);

@@ -183,50 +183,60 @@ void BindUIOperations(engine::lua::Class<MiniUIComponent>& c) {
              M* m = manager(u);
              return m && info ? m->OpenUISyncByInfo(info) : nullptr;
            })
+      .Params({"luaTable", "luaParams"})
       .Method("OpenUIAsyncByLuaTable",
               [manager](U& u, Table t, Table params, Function callback) {
                 auto info = InfoFrom(t, params, callback);
                 if (M* m = manager(u); m && info) m->OpenUIAsyncByInfo(info);
               })
+      .Params({"luaTable", "luaParams", "overCallback"})
       .Method("AddUISyncByLuaTable",
               [manager](U& u, Table t, engine::Transform* parent, Table params) -> GameObject* {
                 auto info = InfoFrom(t, params, {});
                 M* m = manager(u);
                 return m && info && parent ? m->AddUISyncByInfo(info, parent) : nullptr;
               })
+      .Params({"luaTable", "parent", "luaParams"})
       .Method("AddUIAsyncByLuaTable",
               [manager](U& u, Table t, engine::Transform* parent, Table params, Function callback) {
                 auto info = InfoFrom(t, params, callback);
                 if (M* m = manager(u); m && info && parent) m->AddUIAsyncByInfo(info, parent);
               })
+      .Params({"luaTable", "parent", "luaParams", "overCallback"})
       .Method("CloseUIByGO",
               [manager](U& u, GameObject* go, std::optional<bool> rightNow) {
                 if (M* m = manager(u)) m->CloseUIByGO(go, rightNow.value_or(false));
               })
+      .Params({"uiGO", "rightNow"})
       .Method("RemoveUIByGO",
               [manager](U& u, GameObject* go, std::optional<bool> rightNow) {
                 if (M* m = manager(u)) m->RemoveUIByGO(go, rightNow.value_or(false));
               })
+      .Params({"uiGO", "rightNow"})
       .Method("CloseUIByLuaTable",
               [manager](U& u, Table t, std::optional<bool> rightNow) {
                 auto info = InfoFrom(t, {}, {});
                 if (M* m = manager(u); m && info) m->CloseUIByInfo(*info, rightNow.value_or(false));
               })
+      .Params({"luaTable", "rightNow"})
       .Method("GetUIByLuaTable",
               [manager](U& u, Table t) -> GameObject* {
                 auto info = InfoFrom(t, {}, {});
                 M* m = manager(u);
                 return m && info ? m->GetUIByInfo(*info) : nullptr;
               })
+      .Params({"luaTable"})
       .Method("AddToUnloadUIList",
               [manager](U& u, GameObject* go) {
                 if (M* m = manager(u); m && go)
                   m->AddPrefabInstanceGOBehaviourToUnloadUIList(go->GetComponent<M::Marker>());
               })
+      .Params({"go"})
       .Method("CloseAllUIs",
               [manager](U& u, MiniUIType type, std::optional<bool> rightNow) {
                 if (M* m = manager(u)) m->CloseAllUIs(type, rightNow.value_or(false));
               })
+      .Params({"uiType", "rightNow"})
       .Method("AddWaitingRef",
               [manager](U& u) {
                 if (M* m = manager(u)) m->AddWaitingRef();
@@ -244,6 +254,7 @@ void BindUIOperations(engine::lua::Class<MiniUIComponent>& c) {
               [manager](U& u, const std::string& text) {
                 if (M* m = manager(u)) m->SetWaitingDescText(text);
               })
+      .Params({"text"})
       .Method("ShowFloatWords",
               [manager](U& u, const std::string& text, std::optional<float> duration, std::optional<bool> block,
                         Function callback) {
@@ -253,6 +264,7 @@ void BindUIOperations(engine::lua::Class<MiniUIComponent>& c) {
                 if (callback.IsValid()) done = [callback] { callback.Call(); };
                 m->ShowFloatWords(text, duration.value_or(3.0f), block.value_or(false), std::move(done));
               })
+      .Params({"text", "duration", "blockUITouches", "overCallback"})
       .Property(
           "BlockModalUIsSwitch", [manager](U& u) { return manager(u) && manager(u)->BlockModalUIsSwitch; },
           [manager](U& u, bool v) {
@@ -271,10 +283,15 @@ void BindUIOperations(engine::lua::Class<MiniUIComponent>& c) {
       return screen ? u.m_ScreenUICameras : u.m_SceneUICameras;
     };
     c.Method("Add" + kind, [list](U& u, engine::Camera* cam) { return U::AddCamera(list(u), cam); })
+        .Params({"camera"})
         .Method("Remove" + kind, [list](U& u, engine::Camera* cam) { return U::RemoveCamera(list(u), cam); })
+        .Params({"camera"})
         .Method("Remove" + kind + "ByIndex", [list](U& u, int index) { return U::RemoveCameraByIndex(list(u), index); })
+        .Params({"index"})
         .Method("Get" + kind + "Index", [list](U& u, engine::Camera* cam) { return U::GetCameraIndex(list(u), cam); })
-        .Method("Get" + kind, [list](U& u, int index) { return U::GetCamera(list(u), index); });
+        .Params({"camera"})
+        .Method("Get" + kind, [list](U& u, int index) { return U::GetCamera(list(u), index); })
+        .Params({"index"});
   }
 }
 }  // namespace
@@ -290,10 +307,12 @@ void MiniUIComponent::BindLua(engine::lua::State& lua) {
               [](U& self, bool enabled, std::optional<int> index) {
                 self.SetScreenUICameraEnable(enabled, index.value_or(-1));
               })
+      .Params({"enabled", "index"})
       .Method("SetSceneUICameraEnable",
               [](U& self, bool enabled, std::optional<int> index) {
                 self.SetSceneUICameraEnable(enabled, index.value_or(-1));
               })
+      .Params({"enabled", "index"})
       .Property("UIManager", [](U& u) { return u.manager_; });
   BindUIOperations(c);
 }

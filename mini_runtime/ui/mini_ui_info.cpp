@@ -63,7 +63,8 @@ void MiniUIInfo::BindLua(engine::lua::State& lua) {
           "BlockingObjects", [](I& i) { return i.BlockingObjects; }, [](I& i, int32_t v) { i.BlockingObjects = v; })
       .Property(
           "LuaParams", [](I& i) { return i.LuaParams; }, [](I& i, engine::lua::Table v) { i.LuaParams = v; })
-      .Method("SetBlockingMask", &I::SetBlockingMask);
+      .Method("SetBlockingMask", &I::SetBlockingMask)
+      .Params({"names"});
 }
 
 const engine::TypeInfo& MiniUIInstanceGOBehaviour::StaticType() {

@@ -44,8 +44,10 @@ void MiniUIWaitingBehaviour::BindLua(engine::lua::State& lua) {
   engine::lua::Class<W>(lua, "Kestrin.MiniRuntime.MiniUIWaitingBehaviour")
       .Base<engine::Behaviour>()
       .Method("SetVisible", &W::SetVisible)
+      .Params({"visible"})
       .Method("IsVisible", &W::IsVisible)
-      .Method("SetWaitingDescText", &W::SetWaitingDescText);
+      .Method("SetWaitingDescText", &W::SetWaitingDescText)
+      .Params({"text"});
 }
 
 const engine::TypeInfo& MiniUIFloatWordsBehaviour::StaticType() {

@@ -56,6 +56,7 @@ void UIHotfixBehaviour::BindLua(engine::lua::State& lua) {
   engine::lua::Class<UIHotfixBehaviour>(lua, "Kestrin.Runtime.UIHotfixBehaviour")
       .Base<engine::Behaviour>()
       .Method("SetHotfixInfos", &UIHotfixBehaviour::SetHotfixInfos)
+      .Params({"canCancel"})
       .Method("OnCancelButtonClicked", &UIHotfixBehaviour::OnCancelButtonClicked)
       .Method("OnRetryButtonClicked", &UIHotfixBehaviour::OnRetryButtonClicked);
 }
