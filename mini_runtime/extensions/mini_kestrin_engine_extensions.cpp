@@ -220,16 +220,16 @@ void BindVectorAxes(engine::lua::Class<MiniKestrinEngineExtensions>& c, const st
   static const char* kNames[] = {"X", "Y", "Z"};
   for (int i = 0; i < axes; ++i) {
     for (bool add : {false, true}) {
-      c.StaticMethod(std::string(add ? "_Add" : "_Set") + vector + kNames[i] + suffix,
-                     [get, set, i, add](engine::Object* target, float value) {
-                       T& t = dynamic_cast<T&>(*target);
-                       auto v = get(t);
-                       float* parts[3] = {&v.x, &v.y, nullptr};
-                       if constexpr (requires { v.z; }) parts[2] = &v.z;
-                       *parts[i] = add ? *parts[i] + value : value;
-                       set(t, v);
-                     })
-          .Params({"transform", add ? "deltaValue" : "newValue"});
+      c.StaticMethod(std::string(add ? "_Add" : "_Set") + vector + kNames[i] + suffix, [get, set, i, add](
+                                                                                           engine::Object* target,
+                                                                                           float value) {
+         T& t = dynamic_cast<T&>(*target);
+         auto v = get(t);
+         float* parts[3] = {&v.x, &v.y, nullptr};
+         if constexpr (requires { v.z; }) parts[2] = &v.z;
+         *parts[i] = add ? *parts[i] + value : value;
+         set(t, v);
+       }).Params({"transform", add ? "deltaValue" : "newValue"});
     }
   }
 }
