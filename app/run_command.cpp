@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
+#include "engine/input/key_source.h"
 #include "runtime/resources/network/host_resolver.h"
 #include "runtime/root/runtime_registry.h"
 #include "runtime/root/startup_check.h"
@@ -55,7 +55,7 @@ std::filesystem::path DefaultDataFolder(const std::filesystem::path& game) {
 }
 
 constexpr long long kMaxFrames = 2147483647;
-constexpr const char* kEventForm = "--event takes FRAME:pause|resume|quit|lowmemory";
+constexpr const char* kEventForm = "--event takes FRAME:pause|resume|quit|lowmemory|back";
 
 bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -87,7 +87,7 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
       size_t colon = v->find(':');
       if (colon == std::string::npos) return error = std::string(kEventForm) + ", not '" + *v + "'", false;
       std::string kind = v->substr(colon + 1);
-      if (kind != "pause" && kind != "resume" && kind != "quit" && kind != "lowmemory")
+      if (kind != "pause" && kind != "resume" && kind != "quit" && kind != "lowmemory" && kind != "back")
         return error = std::string(kEventForm) + ", not '" + *v + "'", false;
       std::string frameText = v->substr(0, colon);
       std::optional<long long> frame = ParseWholeNumber(frameText, 1, kMaxFrames);
@@ -134,6 +134,8 @@ void Raise(engine::Application& application, const std::string& kind) {
     application.RaiseLowMemory();
   else if (kind == "quit")
     application.RaiseQuit();
+  else if (kind == "back")
+    engine::KeySource::SendKeyUp(engine::KeySource::kEscape);
 }
 
 // The stop signal that arrived, 0 while none has. The handler only records it: the frame

@@ -5,17 +5,21 @@
 #include "mini_runtime/assets/mini_asset_component.h"
 #include "mini_runtime/assets/mini_asset_load_manager.h"
 #include "mini_runtime/assets/mini_path.h"
-#include "mini_runtime/core/mini_assembly.h"
+#include "mini_runtime/assets/mini_prefab_instance_go_behaviour.h"
+#include "mini_runtime/assets/mini_prefab_load_manager.h"
 #include "mini_runtime/core/events/mini_event_component.h"
+#include "mini_runtime/core/mini_assembly.h"
 #include "mini_runtime/core/mini_definitions.h"
 #include "mini_runtime/core/mini_kestrin_components_group.h"
 #include "mini_runtime/core/mini_kestrin_exception.h"
+#include "mini_runtime/core/mini_kestrin_extension.h"
 #include "mini_runtime/core/mini_launcher_component.h"
 #include "mini_runtime/core/mini_localization_component.h"
 #include "mini_runtime/core/mini_log.h"
 #include "mini_runtime/core/mini_root.h"
 #include "mini_runtime/core/mini_timer.h"
 #include "mini_runtime/core/mini_txt.h"
+#include "mini_runtime/extensions/mini_kestrin_engine_extensions.h"
 #include "mini_runtime/lua/mini_encryption.h"
 #include "mini_runtime/lua/mini_life_cycles_behaviours.h"
 #include "mini_runtime/lua/mini_lua_behaviour.h"
@@ -36,6 +40,8 @@
 #include "mini_runtime/ui/mini_tree_data.h"
 #include "mini_runtime/ui/mini_tree_node.h"
 #include "mini_runtime/ui/mini_ui_component.h"
+#include "mini_runtime/ui/mini_ui_info.h"
+#include "mini_runtime/ui/mini_ui_overlays.h"
 #include "mini_runtime/util/mini_aes_encrypt.h"
 #include "mini_runtime/util/mini_converter.h"
 #include "mini_runtime/util/mini_kestrin_binary_extension.h"
@@ -68,6 +74,10 @@ void RegisterMiniTypes() {
            &MiniTreeNode::StaticType(),
            &MiniEventComponent::StaticType(),
            &MiniLuaBehaviour::StaticType(),
+           &MiniPrefabInstanceGOBehaviour::StaticType(),
+           &MiniUIInstanceGOBehaviour::StaticType(),
+           &MiniUIWaitingBehaviour::StaticType(),
+           &MiniUIFloatWordsBehaviour::StaticType(),
            &MiniCollider2DLifeCyclesBehaviour::StaticType(),
            &MiniCollider3DLifeCyclesBehaviour::StaticType(),
            &MiniTrigger2DLifeCyclesBehaviour::StaticType(),
@@ -94,9 +104,13 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniLauncherComponent::BindLua(lua);
   MiniABLoadManager::BindLua(lua);
   MiniAssetLoadManager::BindLua(lua);
+  MiniPrefabLoadManager::BindLua(lua);
+  MiniPrefabInstanceGOBehaviour::BindLua(lua);
   MiniAssetComponent::BindLua(lua);
   MiniLuaComponent::BindLua(lua);
   MiniLocalizationComponent::BindLua(lua);
+  MiniUIWaitingBehaviour::BindLua(lua);
+  MiniUIFloatWordsBehaviour::BindLua(lua);
   MiniUIComponent::BindLua(lua);
   MiniSceneComponent::BindLua(lua);
   MiniLineRendererCtrler::BindLua(lua);
@@ -117,6 +131,8 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniKestrinException::BindLua(lua);
   MiniLuaHandler::BindLua(lua);
   MiniLuaBehaviour::BindLua(lua);
+  MiniKestrinExtension::BindLua(lua);
+  MiniKestrinEngineExtensions::BindLua(lua);
 }
 
 }  // namespace kestrin::mini

@@ -1,5 +1,8 @@
 #include "engine/assets/bundle_assets.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/core/type_builder.h"
 
 namespace kestrin::engine {
@@ -18,6 +21,41 @@ std::unique_ptr<Texture2D> Texture2D::FromImage(std::string name, const DecodedI
   auto texture = std::make_unique<Texture2D>(std::move(name), image.width, image.height);
   texture->format_ = TextureFormat::RGBA32;
   return texture;
+}
+
+std::unique_ptr<Texture2D> Texture2D::Create(std::string name, int width, int height) {
+  if (width < 1 || width > kMaxSize || height < 1 || height > kMaxSize)
+    throw std::invalid_argument("Texture2D: a side outside 1.." + std::to_string(kMaxSize));
+  auto texture = std::make_unique<Texture2D>(std::move(name), width, height);
+  texture->format_ = TextureFormat::RGBA32;
+  texture->pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color{0, 0, 0, 0});
+  return texture;
+}
+
+void Texture2D::CheckBlock(int x, int y, int blockWidth, int blockHeight) const {
+  if (pixels_.empty()) throw std::out_of_range("Texture2D: the texture is not readable");
+  if (blockWidth <= 0 || blockHeight <= 0 || x < 0 || y < 0 || x > width_ - blockWidth || y > height_ - blockHeight)
+    throw std::out_of_range("Texture2D: the block lies outside the texture");
+}
+
+std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight) const {
+  CheckBlock(x, y, blockWidth, blockHeight);
+  std::vector<Color> block;
+  block.reserve(static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight));
+  for (int row = y; row < y + blockHeight; ++row)
+    for (int column = x; column < x + blockWidth; ++column)
+      block.push_back(pixels_[static_cast<size_t>(row) * width_ + column]);
+  return block;
+}
+
+void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors) {
+  CheckBlock(x, y, blockWidth, blockHeight);
+  if (colors.size() != static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight))
+    throw std::out_of_range("Texture2D: the pixel count does not match the block");
+  size_t at = 0;
+  for (int row = y; row < y + blockHeight; ++row)
+    for (int column = x; column < x + blockWidth; ++column)
+      pixels_[static_cast<size_t>(row) * width_ + column] = colors[at++];
 }
 
 const TypeInfo& Sprite::StaticType() {

@@ -42,14 +42,31 @@ class Texture2D final : public DataAsset {
   int width() const { return width_; }
   int height() const { return height_; }
   TextureFormat format() const { return format_; }
-  // This engine builds no mip chain and keeps no pixels once a texture is made: one
-  // level, and nothing for scripts to read back.
+  // This engine builds no mip chain and keeps no pixels of a loaded texture: one level,
+  // and nothing for scripts to read back. Textures made at run time (Create) keep theirs.
   int mipmapCount() const { return 1; }
-  bool isReadable() const { return false; }
+  bool isReadable() const { return !pixels_.empty(); }
+
+  // A run-time RGBA texture of transparent black pixels. std::invalid_argument for a side
+  // outside 1..kMaxSize.
+  static constexpr int kMaxSize = 16384;
+  static std::unique_ptr<Texture2D> Create(std::string name, int width, int height);
+  // The pixels of the block at (x, y), row after row, bottom row first. std::out_of_range
+  // for an empty block, one reaching outside the texture, or a texture without pixels;
+  // SetPixels also for a pixel count other than width * height.
+  std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
+  void SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors);
+  // Uploads the pixels; counted, so that the upload can be observed.
+  void Apply() { ++applyCount_; }
+  int applyCount() const { return applyCount_; }
 
  private:
+  void CheckBlock(int x, int y, int blockWidth, int blockHeight) const;
+
   int width_, height_;
   TextureFormat format_ = TextureFormat::Packed;
+  std::vector<Color> pixels_;
+  int applyCount_ = 0;
 };
 
 // The whole of a texture as a sprite; a bundle gives one for each texture it holds.

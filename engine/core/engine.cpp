@@ -10,6 +10,7 @@
 #include "engine/core/isolated.h"
 #include "engine/core/log.h"
 #include "engine/core/task.h"
+#include "engine/input/key_source.h"
 #include "engine/io/folders.h"
 #include "engine/io/preference_store.h"
 #include "engine/net/http_client.h"
@@ -34,6 +35,8 @@ std::filesystem::path FreshDataFolder() {
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), mainThread_(std::this_thread::get_id()), previous_(g_current.load()) {
   RegisterEngineTypes();
+  // Keys are counted in this engine's frames: none carries over from an earlier engine.
+  KeySource::Reset();
   if (options_.dataFolder.empty()) {
     options_.dataFolder = FreshDataFolder();
     ownsDataFolder_ = true;

@@ -133,6 +133,7 @@ class ParticleSystem final : public Behaviour {
   bool paused_ = false;
 };
 
+// Draws a particle system; the sorting order places it among the other renderers.
 class Light final : public Behaviour {
   KESTRIN_OBJECT(Light, Behaviour)
 

@@ -15,7 +15,9 @@ namespace kestrin::engine {
 
 namespace {
 constexpr auto kGraphicRaycasterFields = [](auto& fields) {
-  fields.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+  fields.Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics)
+      .Field("blockingMask", &GraphicRaycaster::blockingMask)
+      .Field("blockingObjects", &GraphicRaycaster::blockingObjects);
 };
 }  // namespace
 

@@ -48,6 +48,10 @@ class GraphicRaycaster : public Behaviour {
   GraphicRaycaster() = default;
 
   bool ignoreReversedGraphics = true;
+  // The collider layers, and kinds (0 none, 1 2D, 2 3D, 3 both), that stop a pointer
+  // from reaching this canvas.
+  int blockingMask = -1;
+  int blockingObjects = 0;
 
   // Appends the hits of this canvas, highest depth first.
   virtual void Raycast(const PointerEventData& pointer, std::vector<RaycastResult>& results);

@@ -1,5 +1,7 @@
 #include "mini_runtime/assets/mini_asset_component.h"
 
+#include <map>
+
 #include "engine/lua/lua.h"
 #include "mini_runtime/core/mini_kestrin_components_group.h"
 #include "mini_runtime/core/mini_launcher_component.h"
@@ -33,10 +35,25 @@ void MiniAssetComponent::Start() {
   launcher->TakeHostModes();
   cache_ = std::make_shared<MiniAssetLoadManager>(launcher->EditorResourceMode(), m_UnloadAssetDelayFrameNum,
                                                   m_LoadedMaxNumToCleanMemery);
+  prefabs_ = std::make_shared<MiniPrefabLoadManager>(cache_);
 }
 
 void MiniAssetComponent::Update() {
   if (cache_) cache_->Update();
+  if (prefabs_) prefabs_->Update();
+}
+
+engine::GameObject* MiniAssetComponent::LoadPrefabSync(const std::string& abPath, const std::string& assetName,
+                                                       engine::Transform* parent, const engine::lua::Table& luaParams) {
+  if (!prefabs_ || !IsAssetFolder(abPath) || assetName.empty() || !parent) return nullptr;
+  return prefabs_->LoadSync(abPath, assetName, parent, luaParams);
+}
+
+void MiniAssetComponent::LoadPrefabAsync(const std::string& abPath, const std::string& assetName,
+                                         engine::Transform* parent, const engine::lua::Table& luaParams,
+                                         MiniPrefabLoadManager::MiniPrefabLoadOverCallback callback) {
+  if (!prefabs_ || !IsAssetFolder(abPath) || assetName.empty() || !parent || !callback) return;
+  prefabs_->LoadAsync(abPath, assetName, parent, luaParams, std::move(callback));
 }
 
 void MiniAssetComponent::LoadManifest() {
@@ -143,6 +160,23 @@ void MiniAssetComponent::BindLua(engine::lua::State& lua) {
       .Property("AssetLoadManager", [](A& a) { return a.cache_; })
       .Property("ABLoadManager",
                 [](A& a) { return a.cache_ ? a.cache_->SharedABLoadManager() : std::shared_ptr<MiniABLoadManager>(); })
+      .Property("PrefabLoadManager", [](A& a) { return a.prefabs_; })
+      .Property("LoadedPrefabList",
+                [](A& a) {
+                  std::map<std::string, MiniPrefabLoadManager::Record> copy;
+                  if (a.prefabs_)
+                    for (const auto& [key, record] : a.prefabs_->LoadedList()) copy.emplace(key, record);
+                  return copy;
+                })
+      .Method("LoadPrefabSync", &A::LoadPrefabSync)
+      .Params({"abPath", "assetName", "parent", "luaParams"})
+      .Method("LoadPrefabAsync",
+              [](A& a, const std::string& abPath, const std::string& name, engine::Transform* parent,
+                 engine::lua::Table luaParams, engine::lua::Function fn) {
+                a.LoadPrefabAsync(abPath, name, parent, luaParams,
+                                  MiniPrefabLoadManager::MiniPrefabLoadOverCallback::FromLua(fn));
+              })
+      .Params({"abPath", "assetName", "parent", "luaParams", "overCallback"})
       .Method("LoadManifest", &A::LoadManifest)
       .Method("LoadAssetSync", &A::LoadAssetSync)
       .Params({"typeName", "abPath", "assetName"})

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "mini_runtime/assets/mini_asset_load_manager.h"
+#include "mini_runtime/assets/mini_prefab_load_manager.h"
 #include "mini_runtime/core/mini_kestrin_component.h"
 
 namespace kestrin::mini {
@@ -40,6 +41,15 @@ class MiniAssetComponent : public MiniKestrinComponent {
   void PreLoadSceneAsync(const std::string& abPath, const std::string& sceneName, LoadCallback overCallback,
                          bool isWeak);
   void UnloadScene(const std::string& sceneName, UnloadCallback overCallback);
+  // Template instances (MiniPrefabLoadManager); a refused call (no manager, a folder not
+  // beginning with "Assets", an empty name, no parent, no callback for the asynchronous
+  // form) makes nothing and calls nothing.
+  engine::GameObject* LoadPrefabSync(const std::string& abPath, const std::string& assetName, engine::Transform* parent,
+                                     const engine::lua::Table& luaParams);
+  void LoadPrefabAsync(const std::string& abPath, const std::string& assetName, engine::Transform* parent,
+                       const engine::lua::Table& luaParams, MiniPrefabLoadManager::MiniPrefabLoadOverCallback callback);
+  // Null before the component started, or without a launcher.
+  MiniPrefabLoadManager* PrefabLoadManager() const { return prefabs_.get(); }
   bool IsAssetExist(const std::string& typeName, const std::string& abPath, const std::string& assetName) const;
 
   // Stored, and passed on to the cache when it exists.
@@ -64,6 +74,7 @@ class MiniAssetComponent : public MiniKestrinComponent {
  private:
   engine::Ref<MiniLauncherComponent> launcher_;
   std::shared_ptr<MiniAssetLoadManager> cache_;  // shared with scripts that hold it
+  std::shared_ptr<MiniPrefabLoadManager> prefabs_;
 };
 
 }  // namespace kestrin::mini

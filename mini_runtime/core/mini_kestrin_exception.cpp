@@ -20,7 +20,8 @@ void MiniKestrinException::ThrowLuaException(const std::string& message) {
 
 void MiniKestrinException::BindLua(engine::lua::State& lua) {
   engine::lua::Class<MiniKestrinException>(lua, "Kestrin.MiniRuntime.MiniKestrinException")
-      .StaticMethod("ThrowLuaException", &MiniKestrinException::ThrowLuaException);
+      .StaticMethod("ThrowLuaException", &MiniKestrinException::ThrowLuaException)
+      .Params({"message"});
 }
 
 }  // namespace kestrin::mini

@@ -29,7 +29,8 @@ template <class R>
 void BindRelay(engine::lua::State& lua) {
   engine::lua::Class<R>(lua, R::StaticType().FullName())
       .template Base<engine::Behaviour>()
-      .Method("LuaBinding", [](R& relay, engine::lua::Table instance) { relay.LuaBinding(instance); });
+      .Method("LuaBinding", [](R& relay, engine::lua::Table instance) { relay.LuaBinding(instance); })
+      .Params({"luaEnv"});
 }
 }  // namespace
 

@@ -14,7 +14,8 @@ void MiniLuaHandler::Callback(const engine::lua::Table& luaHandler, const engine
 
 void MiniLuaHandler::BindLua(engine::lua::State& lua) {
   engine::lua::Class<MiniLuaHandler>(lua, "Kestrin.MiniRuntime.MiniLuaHandler")
-      .StaticMethod("Callback", &MiniLuaHandler::Callback);
+      .StaticMethod("Callback", &MiniLuaHandler::Callback)
+      .Params({"luaHandelr", "args"});
 }
 
 }  // namespace kestrin::mini

@@ -13,6 +13,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
+#include "engine/core/world.h"
+#include "engine/physics2d/contacts_2d.h"
 #include "mini_runtime/assets/mini_asset_component.h"
 #include "mini_runtime/core/mini_root.h"
 #include "mini_runtime/lua/mini_lua_component.h"
@@ -74,7 +76,18 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
     EXPECT_EQ(mini->EnteredMiniGameName(), "Gem");
     EXPECT_TRUE(mini->LuaLocalizingCSEventDelegate().IsValid());
     EXPECT_FALSE(mini::MiniRoot::Asset()->EditorResourceMode());  // taken from the host launcher
-    engine.StepFrames(80);
+    // The mini game's panel relays a collision of its object, delivered here as the
+    // physics step would.
+    engine.StepFrames(2);  // the panel opens with the first language announcement
+    frames += 2;
+    engine::GameObject* panel = engine.world().Find("GemPanel");
+    ASSERT_NE(panel, nullptr);
+    engine::GameObject* ball = engine.world().CreateObject("Ball");
+    auto collision = std::make_shared<engine::Collision2D>(
+        engine::Collision2D{panel->GetComponent<engine::BoxCollider2D>(), ball->AddComponent<engine::BoxCollider2D>()});
+    engine::SendCollision2D(*panel, engine::ContactPhase::Enter, collision);
+    engine.StepFrames(78);
+    frames += 78;
     EXPECT_EQ(mini->Env(), nullptr);
     engine.StepFrames(60);  // the panel's greeting
     auto* lua = runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>();
@@ -103,6 +116,10 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   EXPECT_THAT(plain, Contains("DemoPanel: Hello from the demo's Lua scripts!"));
   EXPECT_THAT(plain, Contains("gem: bridges bound, language English"));
   EXPECT_THAT(plain, Contains("gem: Welcome to the mini game Gem"));
+  EXPECT_THAT(plain, Contains("gem: panel Gems awake"));
+  EXPECT_THAT(plain, Contains("gem: opened GemPanel"));
+  EXPECT_THAT(plain, Contains("gem: panel hit by Ball"));
+  EXPECT_THAT(plain, Contains("gem: texts refreshed in French"));
   EXPECT_THAT(plain, Contains("demo: entered the mini game"));
   EXPECT_THAT(plain, Contains("demo: left the mini game"));
   EXPECT_THAT(testing::ErrorsBesidesTheConfigServer(log), ::testing::IsEmpty());

@@ -182,7 +182,7 @@ TEST_F(KestrinCommandTest, BadOptionsEndWithStatusTwoNamingTheOption) {
       {{"run", "G", "--frames", "-1"}, "--frames takes a whole number"},
       {{"run", "G", "--frames", "3", "--event", "5:quit"}, "--event 5:quit comes after the last frame"},
       {{"run", "G", "--event", "0:quit"}, "--event's FRAME takes a whole number"},
-      {{"run", "G", "--event", "2:jump"}, "--event takes FRAME:pause|resume|quit|lowmemory"},
+      {{"run", "G", "--event", "2:jump"}, "--event takes FRAME:pause|resume|quit|lowmemory|back"},
       {{"run", "G", "--frames"}, "--frames needs a value"},
       {{"run", "G", "--speed", "2"}, "unknown option --speed"},
       {{"pack", "G", "O", "--res-version", "1e3"}, "--res-version takes a whole number"},

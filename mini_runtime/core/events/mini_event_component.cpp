@@ -55,14 +55,20 @@ void MiniEventManager::BindLua(engine::lua::State& lua) {
   engine::lua::Class<M>(lua, "Kestrin.MiniRuntime.MiniEventManager")
       .Method("Subscribe", [](M& m, MiniEventCmd cmd, Value userData,
                               Function handler) { m.Subscribe(cmd, userData, Handler(std::move(handler))); })
+      .Params({"cmd", "userData", "handler"})
       .Method("Unsubscribe", [](M& m, MiniEventCmd cmd, Value userData,
                                 Function handler) { m.Unsubscribe(cmd, userData, Handler(std::move(handler))); })
+      .Params({"cmd", "userData", "handler"})
       .Method("Check", [](M& m, MiniEventCmd cmd, Value userData,
                           Function handler) { return m.Check(cmd, userData, Handler(std::move(handler))); })
+      .Params({"cmd", "userData", "handler"})
       .Method("Fire", [](M& m, Value sender, std::shared_ptr<MiniEventParams> e) { m.Fire(std::move(sender), e); })
+      .Params({"sender", "e"})
       .Method("FireNow", [](M& m, Value sender, std::shared_ptr<MiniEventParams> e) { m.FireNow(sender, e); })
+      .Params({"sender", "e"})
       .Property("SubscribedEventTypeCount", &M::SubscribedEventTypeCount)
       .Method("SubscribedEventCount", &M::SubscribedEventCount)
+      .Params({"cmd"})
       .Property("EventsForFireCount", &M::EventsForFireCount)
       .Method("Update", &M::Update)
       .Method("Shutdown", &M::Shutdown);
@@ -80,16 +86,22 @@ void MiniEventComponent::BindLua(engine::lua::State& lua) {
       .Property("EventManager", [](C& c) { return c.manager_; })
       .Method("Subscribe", [](C& c, MiniEventCmd cmd, Value userData,
                               Function handler) { c.Subscribe(cmd, userData, Handler(std::move(handler))); })
+      .Params({"cmd", "userData", "handler"})
       .Method("Unsubscribe", [](C& c, MiniEventCmd cmd, Value userData,
                                 Function handler) { c.Unsubscribe(cmd, userData, Handler(std::move(handler))); })
+      .Params({"cmd", "userData", "handler"})
       .Method("Check", [](C& c, MiniEventCmd cmd, Value userData,
                           Function handler) { return c.Check(cmd, userData, Handler(std::move(handler))); })
+      .Params({"cmd", "userData", "handler"})
       .Method("Fire", [](C& c, Value sender, MiniEventCmd cmd,
                          Table objects) { c.Fire(std::move(sender), cmd, MiniEventObjectsFromLua(objects)); })
+      .Params({"sender", "cmd", "objects"})
       .Method("FireNow", [](C& c, Value sender, MiniEventCmd cmd,
                             Table objects) { c.FireNow(sender, cmd, MiniEventObjectsFromLua(objects)); })
+      .Params({"sender", "cmd", "objects"})
       .Property("SubscribedEventTypeCount", &C::SubscribedEventTypeCount)
       .Method("SubscribedEventCount", &C::SubscribedEventCount)
+      .Params({"cmd"})
       .Property("EventsForFireCount", &C::EventsForFireCount);
 }
 

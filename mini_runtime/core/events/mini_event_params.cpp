@@ -77,6 +77,7 @@ void MiniEventParams::BindLua(engine::lua::State& lua) {
                     [](std::optional<MiniEventCmd> cmd, Table objects) {
                       return std::make_shared<P>(cmd.value_or(MiniEventCmd::None), MiniEventObjectsFromLua(objects));
                     })
+      .Params({"cmd", "objects"})
       .Property("Cmd", &P::Cmd, &P::SetCmd)
       // Scripts read a fresh table on every read; a table written is copied in.
       .Property(
@@ -90,10 +91,15 @@ void MiniEventParams::BindLua(engine::lua::State& lua) {
           [](P& e, Table objects) { e.SetObjects(MiniEventObjectsFromLua(objects)); })
       .Method("Clear", &P::Clear)
       .Method("GetBool", &P::GetBool)
+      .Params({"name"})
       .Method("GetInt", &P::GetInt)
+      .Params({"name"})
       .Method("GetFloat", &P::GetFloat)
+      .Params({"name"})
       .Method("GetString", &P::GetString)
-      .Method("GetObject", &P::GetObject);
+      .Params({"name"})
+      .Method("GetObject", &P::GetObject)
+      .Params({"name"});
 }
 
 }  // namespace kestrin::mini

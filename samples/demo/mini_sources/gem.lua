@@ -5,3 +5,16 @@ local MiniRoot = Kestrin.MiniRuntime.MiniRoot
 local text = MiniRoot.Asset:LoadAssetSync("TextAsset", "Assets/GameGroups/Gem/Texts", "welcome")
 MiniLog.Info("gem: {0}", text and text.text or "no welcome text")
 MiniRoot.Asset:UnloadAsset(text, nil, true)
+
+-- The texts follow the language: a change is announced one frame later. The first
+-- announcement also opens the panel: by then the bridges are bound, so its Lua class can
+-- be made.
+local Cmd = Kestrin.MiniRuntime.MiniEventCmd
+local panel = nil
+MiniRoot.Event:Subscribe(Cmd.TextLocalizingRefresh, "gem", function(sender, userData, e)
+  MiniLog.Info("gem: texts refreshed in {0}", MiniRoot.Localization.LanguageName)
+  if panel then return end
+  panel = MiniRoot.UI:OpenUISyncByLuaTable({ABPath = "Assets/GameGroups/Gem/Prefabs", AssetName = "GemPanel", UIType = 1})
+  MiniLog.Info("gem: opened {0}", panel and panel.name or "nothing")
+end)
+MiniRoot.Localization:SetLanguage(Kestrin.MiniRuntime.MiniDefinitions.Language.French, false)

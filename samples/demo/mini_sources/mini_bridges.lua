@@ -2,8 +2,9 @@
 local MiniLog = Kestrin.MiniRuntime.MiniLog
 local MiniRoot = Kestrin.MiniRuntime.MiniRoot
 
+-- A script's module is a function that makes the class of an instance table.
 function __MINI_CREATE_LUA_CLASS_FROM_CS(instance, scriptName)
-  return instance
+  return require(scriptName)(instance)
 end
 
 function mini_application_pause_callback(paused)

@@ -49,13 +49,7 @@ class MiniLuaBehaviourTest : public testing::MiniTest {
     behaviour->m_LuaScriptNamesNone = {script};
     return behaviour;
   }
-  std::vector<std::string> Calls() {
-    std::vector<std::string> out;
-    lua::Table calls = env->Globals().RawGet<lua::Table>(std::string("calls"));
-    for (size_t i = 1; i <= calls.Length(); ++i) out.push_back(*calls.RawGet(static_cast<lua_Integer>(i)).AsString());
-    env->DoString("calls = {}");
-    return out;
-  }
+  std::vector<std::string> Calls() { return TakeLuaStrings(*env, "calls"); }
   static MiniLuaInjection Injection(Kind kind, std::string name, engine::Object* obj, std::string variant = "",
                                     std::string infoEx = "") {
     MiniLuaInjection injection;
