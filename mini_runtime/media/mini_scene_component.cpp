@@ -152,8 +152,6 @@ void MiniSceneComponent::BindLua(engine::lua::State& lua) {
                                                       std::move(callback));
               })
       .Params({"index", "duration:s", "position", "rotation", "size", "interrupt", "callback"})
-      .Params({"index", "position", "rotation", "size", "targetPosition", "targetRotation", "targetSize",
-               "duration:s", "interrupt", "callback"})
       .Method("DestroyAllSceneGOs", [](S& self, engine::GameObject* root) { self.DestroyAllSceneGOs(root); })
       .Params({"root"});
 }
