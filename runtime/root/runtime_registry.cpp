@@ -36,6 +36,7 @@
 #include "runtime/lua/ui_types.h"
 #include "runtime/presentation/localization/localization_component.h"
 #include "runtime/presentation/localization/localization_manager.h"
+#include "runtime/presentation/scene/overlay_ui_scene_camera_actor_2d.h"
 #include "runtime/presentation/scene/scene_component.h"
 #include "runtime/presentation/sound/sound_component.h"
 #include "runtime/presentation/spine/runtime_spine_group_component.h"
@@ -129,6 +130,9 @@ void RegisterRuntimeTypes() {
            &TouchTarget::StaticType(),
            &TouchOverlayUI::StaticType(),
            &SceneComponent::StaticType(),
+           &SceneCameraActor2D::StaticType(),
+           &OverlayUISceneCameraActor2D::StaticType(),
+           &SceneCameraEditor::StaticType(),
            &SoundComponent::StaticType(),
            &RuntimeSpineGroupComponent::StaticType(),
            // outside-SDK bridges
@@ -226,6 +230,7 @@ void BindRuntime(engine::lua::State& lua) {
   TouchTarget::BindLua(lua);
   TouchOverlayUI::BindLua(lua);
   SceneComponent::BindLua(lua);
+  OverlayUISceneCameraActor2D::BindLua(lua);
   SoundComponent::BindLua(lua);
   RuntimeSpineGroupComponent::BindLua(lua);
   // outside-SDK bridges
