@@ -34,6 +34,7 @@
 #include "runtime/lua/lua_injection.h"
 #include "runtime/lua/ui_info.h"
 #include "runtime/lua/ui_types.h"
+#include "runtime/presentation/extensions/kestrin_engine_extensions.h"
 #include "runtime/presentation/localization/localization_component.h"
 #include "runtime/presentation/localization/localization_manager.h"
 #include "runtime/presentation/scene/overlay_ui_scene_camera_actor_2d.h"
@@ -134,6 +135,8 @@ void RegisterRuntimeTypes() {
            &OverlayUISceneCameraActor2D::StaticType(),
            &SceneCameraEditor::StaticType(),
            &SoundComponent::StaticType(),
+           &SoundGroup::StaticType(),
+           &SoundSource::StaticType(),
            &RuntimeSpineGroupComponent::StaticType(),
            // outside-SDK bridges
            &SDKComponent::StaticType(),
@@ -232,6 +235,7 @@ void BindRuntime(engine::lua::State& lua) {
   SceneComponent::BindLua(lua);
   OverlayUISceneCameraActor2D::BindLua(lua);
   SoundComponent::BindLua(lua);
+  KestrinEngineExtensions::BindLua(lua);
   RuntimeSpineGroupComponent::BindLua(lua);
   // outside-SDK bridges
   TGAHelper::BindLua(lua);

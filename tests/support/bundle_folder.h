@@ -25,6 +25,9 @@ class BundleFolder {
     std::string name;
     engine::AssetKind kind = engine::AssetKind::Text;
     std::string bytes;
+    // Audio only: the clip's format, which gives its length.
+    int frequency = 0;
+    uint64_t samples = 0;
   };
 
   enum class FileNames { Encoded, Plain };
@@ -83,6 +86,9 @@ class BundleFolder {
     std::vector<std::string> contents;
     for (const Asset& asset : assets) {
       index.assets.push_back({asset.name, asset.kind, "assets/" + asset.name});
+      if (asset.kind == engine::AssetKind::Audio)
+        index.assets.back().channels = 1, index.assets.back().frequency = asset.frequency,
+        index.assets.back().samples = asset.samples;
       contents.push_back(asset.bytes);
     }
     WriteFile(folder / FileName(name), engine::WriteBundleArchive(index, contents));
