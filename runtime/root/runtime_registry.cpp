@@ -52,6 +52,9 @@
 #include "runtime/presentation/ui/panels/ui_waiting_behaviour.h"
 #include "runtime/presentation/ui/qz_graphic_raycaster.h"
 #include "runtime/presentation/ui/ui_component.h"
+#include "runtime/presentation/visibility/particle_visible_controller.h"
+#include "runtime/presentation/visibility/renderer_group.h"
+#include "runtime/presentation/visibility/visible_trigger.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/assets/prefab_instance_go_behaviour.h"
 #include "runtime/resources/bundles/asset_bundle_config.h"
@@ -135,6 +138,9 @@ void RegisterRuntimeTypes() {
            &OverlayUISceneCameraActor2D::StaticType(),
            &SceneCameraEditor::StaticType(),
            &SoundComponent::StaticType(),
+           &VisibleTrigger::StaticType(),
+           &RendererGroup::StaticType(),
+           &ParticleVisibleController::StaticType(),
            &SoundGroup::StaticType(),
            &SoundSource::StaticType(),
            &RuntimeSpineGroupComponent::StaticType(),
@@ -236,6 +242,9 @@ void BindRuntime(engine::lua::State& lua) {
   OverlayUISceneCameraActor2D::BindLua(lua);
   SoundComponent::BindLua(lua);
   KestrinEngineExtensions::BindLua(lua);
+  VisibleTrigger::BindLua(lua);
+  RendererGroup::BindLua(lua);
+  ParticleVisibleController::BindLua(lua);
   RuntimeSpineGroupComponent::BindLua(lua);
   // outside-SDK bridges
   TGAHelper::BindLua(lua);
