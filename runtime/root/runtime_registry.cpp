@@ -41,6 +41,7 @@
 #include "runtime/presentation/scene/scene_component.h"
 #include "runtime/presentation/sound/sound_component.h"
 #include "runtime/presentation/spine/runtime_spine_group_component.h"
+#include "runtime/presentation/spine/spine_shell.h"
 #include "runtime/presentation/touch/touch_component.h"
 #include "runtime/presentation/touch/touch_target.h"
 #include "runtime/presentation/ui/panels/ui_app_download_behaviour.h"
@@ -144,6 +145,7 @@ void RegisterRuntimeTypes() {
            &SoundGroup::StaticType(),
            &SoundSource::StaticType(),
            &RuntimeSpineGroupComponent::StaticType(),
+           &SpineShell::StaticType(),
            // outside-SDK bridges
            &SDKComponent::StaticType(),
            &TGAHelper::StaticType(),
@@ -246,6 +248,7 @@ void BindRuntime(engine::lua::State& lua) {
   RendererGroup::BindLua(lua);
   ParticleVisibleController::BindLua(lua);
   RuntimeSpineGroupComponent::BindLua(lua);
+  SpineShell::BindLua(lua);
   // outside-SDK bridges
   TGAHelper::BindLua(lua);
   AFHelper::BindLua(lua);
