@@ -40,6 +40,8 @@
 #include "runtime/presentation/scene/overlay_ui_scene_camera_actor_2d.h"
 #include "runtime/presentation/scene/scene_component.h"
 #include "runtime/presentation/sound/sound_component.h"
+#include "runtime/presentation/spine/anim_event_listener.h"
+#include "runtime/presentation/spine/animtion_sprite_sync_component.h"
 #include "runtime/presentation/spine/runtime_spine_group_component.h"
 #include "runtime/presentation/spine/spine_shell.h"
 #include "runtime/presentation/touch/touch_component.h"
@@ -146,6 +148,8 @@ void RegisterRuntimeTypes() {
            &SoundSource::StaticType(),
            &RuntimeSpineGroupComponent::StaticType(),
            &SpineShell::StaticType(),
+           &AnimEventListener::StaticType(),
+           &AnimtionSpriteSyncComponent::StaticType(),
            // outside-SDK bridges
            &SDKComponent::StaticType(),
            &TGAHelper::StaticType(),
@@ -249,6 +253,8 @@ void BindRuntime(engine::lua::State& lua) {
   ParticleVisibleController::BindLua(lua);
   RuntimeSpineGroupComponent::BindLua(lua);
   SpineShell::BindLua(lua);
+  AnimEventListener::BindLua(lua);
+  AnimtionSpriteSyncComponent::BindLua(lua);
   // outside-SDK bridges
   TGAHelper::BindLua(lua);
   AFHelper::BindLua(lua);
