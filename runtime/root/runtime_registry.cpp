@@ -34,6 +34,8 @@
 #include "runtime/lua/lua_injection.h"
 #include "runtime/lua/ui_info.h"
 #include "runtime/lua/ui_types.h"
+#include "runtime/presentation/debug/fps.h"
+#include "runtime/presentation/extensions/engine_object_extensions.h"
 #include "runtime/presentation/extensions/kestrin_engine_extensions.h"
 #include "runtime/presentation/localization/localization_component.h"
 #include "runtime/presentation/localization/localization_manager.h"
@@ -148,6 +150,8 @@ void RegisterRuntimeTypes() {
            &SoundSource::StaticType(),
            &RuntimeSpineGroupComponent::StaticType(),
            &SpineShell::StaticType(),
+           &FPS::StaticType(),
+           &TestAllAPIs::StaticType(),
            &AnimEventListener::StaticType(),
            &AnimtionSpriteSyncComponent::StaticType(),
            // outside-SDK bridges
@@ -248,6 +252,8 @@ void BindRuntime(engine::lua::State& lua) {
   OverlayUISceneCameraActor2D::BindLua(lua);
   SoundComponent::BindLua(lua);
   KestrinEngineExtensions::BindLua(lua);
+  EngineObjectExtensions::BindLua(lua);
+  FPS::BindLua(lua);
   VisibleTrigger::BindLua(lua);
   RendererGroup::BindLua(lua);
   ParticleVisibleController::BindLua(lua);
