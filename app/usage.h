@@ -7,11 +7,13 @@ namespace kestrin::app {
 
 inline constexpr const char* kRunUsage =
     "  kestrin run GAME_DIR [--frames N] [--fast] [--editor] [--data DIR]\n"
-    "                       [--event FRAME:pause|resume|quit|lowmemory]...\n"
+    "                       [--event FRAME:pause|resume|quit|lowmemory]... [--touch-script FILE]\n"
     "      Boots GAME_DIR/boot.json and runs the frame loop, paced to the target frame\n"
     "      rate or, with --fast, as fast as possible on a virtual clock; for N frames or\n"
     "      until the game quits, Ctrl-C or SIGTERM (status 130, 143). --event raises an\n"
-    "      application notification before the given frame (1 to N). Stored settings and\n"
+    "      application notification before the given frame (1 to N); --touch-script feeds\n"
+    "      the touches of FILE (\"FRAME press|move FINGER X Y\", \"FRAME release FINGER\")\n"
+    "      to the scene's gesture library before their frames. Stored settings and\n"
     "      downloads go to --data, by default $XDG_DATA_HOME/kestrin/<game>.\n"
     "      Packs the game first (into GAME_DIR/build) when that output is missing or stale.\n";
 
