@@ -1,6 +1,9 @@
 #include "app/run_command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/download_progress.h"
 #include "app/pack_command.h"
 #include "app/pack_staleness.h"
 #include "app/procedure_report.h"
@@ -248,6 +252,7 @@ int RunCommand(const std::vector<std::string>& args) {
   StopSignals signals;
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
+  DownloadProgress progress(stdout, ::isatty(STDOUT_FILENO) != 0);
   for (long long frame = 1; (options.frames < 0 || frame <= options.frames) && !signals.Received(); ++frame) {
     auto [begin, end] = options.events.equal_range(frame);
     bool quit = false;
@@ -274,6 +279,7 @@ int RunCommand(const std::vector<std::string>& args) {
       exitCode = 1;
       break;
     }
+    progress.Update(engine.world(), std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
   }
   if (!engine.application().isQuitting()) engine.application().RaiseQuit();
   // The resolver's workers end with the engine they report to, not at process exit.

@@ -128,6 +128,92 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, 
   return true;
 }
 
+namespace {
+
+// Copies the bytes of `from` into the new file `temp`, flushed. Returns the reason of a failure, or "".
+std::string CopyInto(const std::filesystem::path& from, const std::filesystem::path& temp) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return "cannot open " + from.string() + ": " + std::strerror(errno);
+  int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) {
+    std::string why = std::strerror(errno);
+    ::close(in);
+    return "cannot create " + temp.string() + ": " + why;
+  }
+  std::string failure;
+  char buffer[1 << 16];
+  while (failure.empty()) {
+    ssize_t got = ::read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failure = "cannot read " + from.string() + ": " + std::strerror(errno);
+    if (got <= 0) break;
+    for (ssize_t done = 0; done < got && failure.empty();) {
+      ssize_t written = ::write(out, buffer + done, static_cast<size_t>(got - done));
+      if (written < 0 && errno != EINTR) failure = "cannot write " + temp.string() + ": " + std::strerror(errno);
+      if (written > 0) done += written;
+    }
+  }
+  ::close(in);
+  if (int flushFailure = SyncAndClose(out); flushFailure != 0 && failure.empty())
+    failure = "cannot flush " + temp.string() + ": " + std::strerror(flushFailure);
+  return failure;
+}
+
+}  // namespace
+
+std::string FlushFile(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "cannot open " + file.string() + ": " + std::strerror(errno);
+  int failure = SyncAndClose(fd);
+  return failure == 0 ? "" : "cannot flush " + file.string() + ": " + std::strerror(failure);
+}
+
+namespace {
+
+// Waits until the file's data is written to the device, without the cache flush of an
+// fsync: one such barrier per bundle would cost more than the download. The journal
+// commit of the rename (or the next fsync, that of the saved configuration) makes it
+// durable; the file system writes data before the metadata that names it.
+std::string WaitWritten(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "cannot open " + file.string() + ": " + std::strerror(errno);
+  constexpr unsigned kWait = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+  std::string failure = ::sync_file_range(fd, 0, 0, kWait) == 0
+                            ? ""
+                            : "cannot write " + file.string() + " to the disk: " + std::strerror(errno);
+  ::close(fd);
+  return failure;
+}
+
+}  // namespace
+
+void StartFlush(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::close(fd);
+}
+
+bool CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+  std::error_code ec;
+  if (to.has_parent_path()) std::filesystem::create_directories(to.parent_path(), ec);
+  std::filesystem::path temp = to.parent_path() / TempName(to);
+  // A link costs no copy of a large file; the download it names is never written again.
+  std::string failure = ::link(from.c_str(), temp.c_str()) == 0 ? WaitWritten(temp) : CopyInto(from, temp);
+  if (failure.empty() && Faulted(to, WriteFault::kFailBeforeRename))
+    failure = "injected write failure for " + to.string();
+  if (failure.empty() && Faulted(to, WriteFault::kKilledBeforeRename)) {
+    if (error) *error = "injected kill before replacing " + to.string();
+    return false;
+  }
+  if (failure.empty() && ::rename(temp.c_str(), to.c_str()) != 0)
+    failure = "cannot replace " + to.string() + ": " + std::strerror(errno);
+  if (failure.empty()) return true;
+  std::filesystem::remove(temp, ec);
+  if (error) *error = failure;
+  return false;
+}
+
 void RemoveStaleTempFiles(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& owned) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

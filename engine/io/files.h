@@ -21,6 +21,22 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file);
 // RemoveStaleTempFiles.
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
 
+// Puts the content of `from` at `to` so that `to` is at every moment either its old file
+// or the whole new one, even across a kill: a hard link (or, across file systems, a copy)
+// under a temporary name in `to`'s folder is written to the disk and renamed over `to`.
+// `from` stays. Neither the link's data nor the folder is flushed with a barrier of its
+// own (one per file would cost more than a download): the next WriteFileAtomic into the
+// same folder makes both durable. On failure `to` and `from` are as they were, `error`
+// says why, the result is false; a kill leaves the temporary file, as WriteFileAtomic's
+// (RemoveStaleTempFiles). Creates missing folders. SetWriteFaultForTests applies to `to`.
+bool CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);
+
+// Flushes the file's data to the disk; "" or why it failed.
+std::string FlushFile(const std::filesystem::path& file);
+// Starts writing the file's data to the disk and returns at once, so that a later flush
+// (CopyFileAtomic's) finds little left to wait for. Failures are ignored.
+void StartFlush(const std::filesystem::path& file);
+
 // Removes from `folder` the temporary files that WriteFileAtomic left there when its
 // process was killed, for each file name `owned` accepts (the name of the file the write
 // was to replace). Files of any other name, and those of a process still running (other

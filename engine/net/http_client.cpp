@@ -1,12 +1,20 @@
 #include "engine/net/http_client.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <deque>
 #include <limits>
+#include <optional>
+#include <unordered_set>
 
 #include "engine/core/engine.h"
 #include "engine/net/handler_table.h"
@@ -31,6 +39,15 @@ namespace {
 struct HandlerEntry {
   HttpClient::DoneHandler onDone;
   HttpClient::DataHandler onData;
+  HttpClient::ProgressHandler onProgress;
+};
+
+// The growing length of a body file, read by the main thread. `queued` keeps at most one
+// report waiting in the main thread's queue, however fast the worker writes.
+struct FileProgress {
+  std::atomic<uint64_t> length{0};
+  std::atomic<bool> queued{false};
+  uint64_t posted = 0;  // worker only
 };
 
 }  // namespace
@@ -52,8 +69,17 @@ struct HttpClient::Transfer {
   std::string pending;  // body bytes not yet handed to onData
   HttpClient* client = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  // StartToFile only.
+  std::optional<HttpBodyFile> bodyFile;
+  int fd = -1;
+  bool fileDecided = false;  // the answer's status has decided where its body goes
+  bool toFile = false;       // this answer's body goes to the file
+  uint64_t fileLength = 0;
+  std::string fileError;
+  std::shared_ptr<FileProgress> progress;
 
   ~Transfer() {
+    if (fd >= 0) ::close(fd);
     if (easy) curl_easy_cleanup(easy);
     curl_slist_free_all(headers);
     curl_slist_free_all(resolve);
@@ -66,9 +92,67 @@ struct CurlGlobal {
   CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
 
+// The first 64 KiB of an error answer are enough to say what went wrong.
+constexpr size_t kErrorBodyBytes = 64 * 1024;
+
+bool IsSuccess(long status) { return status >= 200 && status < 300; }
+
+// Opens the body file once the answer's status is known: a 206 continues the file at the
+// offset asked for, any other success starts it over (a server that ignores Range sends
+// the whole body). False, with fileError set, when the file cannot be prepared.
+bool DecideBodyFile(HttpClient::Transfer& t) {
+  t.fileDecided = true;
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (!IsSuccess(status)) return true;
+  const HttpBodyFile& file = *t.bodyFile;
+  auto fail = [&](const std::string& what) {
+    t.fileError = what + " " + file.path.string() + ": " + std::strerror(errno);
+    return false;
+  };
+  t.fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (t.fd < 0) return fail("cannot open");
+  uint64_t offset = status == 206 ? file.resumeFrom : 0;
+  struct stat info {};
+  if (::fstat(t.fd, &info) != 0) return fail("cannot read the length of");
+  if (static_cast<uint64_t>(info.st_size) < offset) {
+    // The bytes before the range are gone: continuing would leave a hole in the file.
+    t.fileError = "the body file " + file.path.string() + " is shorter than the range asked for";
+    return false;
+  }
+  if (::ftruncate(t.fd, static_cast<off_t>(offset)) != 0) return fail("cannot cut");
+  if (::lseek(t.fd, static_cast<off_t>(offset), SEEK_SET) < 0) return fail("cannot seek in");
+  t.fileLength = offset;
+  t.progress->length = offset;
+  t.toFile = true;
+  return true;
+}
+
+size_t WriteToBodyFile(HttpClient::Transfer& t, const char* data, size_t bytes) {
+  if (!t.fileDecided && !DecideBodyFile(t)) return 0;
+  if (!t.toFile) {
+    size_t room = kErrorBodyBytes - std::min(kErrorBodyBytes, t.response.body.size());
+    t.response.body.append(data, std::min(room, bytes));
+    return bytes;
+  }
+  for (size_t done = 0; done < bytes;) {
+    ssize_t written = ::write(t.fd, data + done, bytes - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) {
+      t.fileError = "cannot write " + t.bodyFile->path.string() + ": " + std::strerror(errno);
+      return 0;
+    }
+    done += static_cast<size_t>(written);
+  }
+  t.fileLength += bytes;
+  t.progress->length = t.fileLength;
+  return bytes;
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<HttpClient::Transfer*>(user);
   size_t bytes = size * count;
+  if (transfer->bodyFile) return WriteToBodyFile(*transfer, data, bytes);
   if (!transfer->streamed) {
     // The body never exceeds the cap, so the subtraction cannot wrap.
     if (bytes > transfer->request.maxBodyBytes - transfer->response.body.size()) {
@@ -161,10 +245,25 @@ HttpClient::RequestId HttpClient::Start(HttpRequest request, DoneHandler onDone,
   auto transfer = std::make_unique<Transfer>();
   transfer->request = std::move(request);
   transfer->streamed = static_cast<bool>(onData);
+  return Enqueue(std::move(transfer), std::move(onDone), std::move(onData), {});
+}
+
+HttpClient::RequestId HttpClient::StartToFile(HttpRequest request, HttpBodyFile file, DoneHandler onDone,
+                                              ProgressHandler onProgress) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->request = std::move(request);
+  transfer->bodyFile = std::move(file);
+  transfer->progress = std::make_shared<FileProgress>();
+  return Enqueue(std::move(transfer), std::move(onDone), {}, std::move(onProgress));
+}
+
+HttpClient::RequestId HttpClient::Enqueue(std::unique_ptr<Transfer> transfer, DoneHandler onDone, DataHandler onData,
+                                          ProgressHandler onProgress) {
   transfer->client = this;
-  if (!transfer->streamed && transfer->request.bodyBudget)
+  if (!transfer->streamed && !transfer->bodyFile && transfer->request.bodyBudget)
     transfer->response.bodyLease = transfer->request.bodyBudget->NewLease();
-  auto entry = std::make_shared<HandlerEntry>(HandlerEntry{std::move(onDone), std::move(onData)});
+  auto entry =
+      std::make_shared<HandlerEntry>(HandlerEntry{std::move(onDone), std::move(onData), std::move(onProgress)});
   std::lock_guard lock(mutex_);
   RequestId id = nextId_++;
   transfer->id = id;
@@ -193,6 +292,17 @@ void HttpClient::PostData(RequestId id, std::string piece) {
   });
 }
 
+void HttpClient::PostProgress(Transfer& t) {
+  uint64_t length = t.progress->length;
+  if (length == t.progress->posted || t.progress->queued.exchange(true)) return;
+  t.progress->posted = length;
+  engine_.Post([handlers = handlers_, id = t.id, progress = t.progress] {
+    progress->queued = false;
+    std::shared_ptr<HandlerEntry> entry = handlers->Find(id);
+    if (entry && entry->onProgress) entry->onProgress(progress->length);
+  });
+}
+
 void HttpClient::PostDone(RequestId id, HttpResponse response) {
   // The request leaves the table here, on the main thread, not when the worker posts
   // this: an Abort until then still keeps its handler from running.
@@ -202,13 +312,85 @@ void HttpClient::PostDone(RequestId id, HttpResponse response) {
   });
 }
 
+namespace {
+
+// Makes the libcurl handle of a transfer from its request.
+void Prepare(HttpClient::Transfer& t, const std::string& caBundle) {
+  const HttpRequest& r = t.request;
+  t.easy = curl_easy_init();
+  curl_easy_setopt(t.easy, CURLOPT_URL, r.url.c_str());
+  curl_easy_setopt(t.easy, CURLOPT_PRIVATE, &t);
+  curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(t.easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(t.easy, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(t.easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  if (!caBundle.empty()) curl_easy_setopt(t.easy, CURLOPT_CAINFO, caBundle.c_str());
+  curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, Milliseconds(r.timeoutSeconds, 60'000));
+  curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(r.connectTimeoutSeconds, 20'000));
+  // libcurl stops at once when the announced length is over the cap; OnBody catches the rest.
+  if (!t.streamed && !t.bodyFile && r.maxBodyBytes > 0)
+    curl_easy_setopt(t.easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<uint64_t>(r.maxBodyBytes, INT64_MAX)));
+  curl_easy_setopt(t.easy, CURLOPT_FORBID_REUSE, r.keepAlive ? 0L : 1L);
+  curl_easy_setopt(t.easy, CURLOPT_TCP_KEEPALIVE, r.keepAlive ? 1L : 0L);
+  if (r.method == "GET") {
+    curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+  } else if (r.method == "POST") {
+    curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+    curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, r.body.data());
+  } else {
+    curl_easy_setopt(t.easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    if (!r.body.empty()) {
+      curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+      curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, r.body.data());
+    }
+  }
+  // libcurl would add "Expect: 100-continue" to larger bodies; servers of the game need none.
+  t.headers = curl_slist_append(t.headers, "Expect:");
+  for (const auto& [name, value] : r.headers.Fields())
+    t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+  curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
+  for (const std::string& entry : r.resolve) t.resolve = curl_slist_append(t.resolve, entry.c_str());
+  if (t.resolve) curl_easy_setopt(t.easy, CURLOPT_RESOLVE, t.resolve);
+}
+
+}  // namespace
+
 void HttpClient::WorkerLoop() {
   auto* multi = static_cast<CURLM*>(multi_);
   std::unordered_map<RequestId, std::unique_ptr<Transfer>> active;
+  // Transfers waiting for the one before them on their lane, and the lanes in use.
+  std::unordered_map<std::string, std::deque<std::unique_ptr<Transfer>>> waiting;
+  std::unordered_set<std::string> busyLanes;
+  std::string caBundle;
+  auto launch = [&](std::unique_ptr<Transfer> transfer) {
+    Prepare(*transfer, caBundle);
+    curl_multi_add_handle(multi, transfer->easy);
+    RequestId id = transfer->id;
+    active.emplace(id, std::move(transfer));
+  };
+  // A transfer has left its lane: the next one on it starts.
+  auto release = [&](const std::string& lane) {
+    if (lane.empty()) return;
+    auto it = waiting.find(lane);
+    if (it == waiting.end() || it->second.empty()) {
+      busyLanes.erase(lane);
+      if (it != waiting.end()) waiting.erase(it);
+      return;
+    }
+    std::unique_ptr<Transfer> next = std::move(it->second.front());
+    it->second.pop_front();
+    launch(std::move(next));
+  };
   while (!stopping_) {
     std::vector<std::unique_ptr<Transfer>> incoming;
     std::vector<RequestId> aborts;
-    std::string caBundle;
     {
       std::lock_guard lock(mutex_);
       incoming.swap(incoming_);
@@ -216,60 +398,25 @@ void HttpClient::WorkerLoop() {
       caBundle = options_.caBundle;
     }
     for (RequestId id : aborts) {
+      std::erase_if(incoming, [id](const auto& t) { return t->id == id; });
+      for (auto& [lane, queue] : waiting) std::erase_if(queue, [id](const auto& t) { return t->id == id; });
       auto it = active.find(id);
       if (it != active.end()) {
+        std::string lane = it->second->request.lane;
         curl_multi_remove_handle(multi, it->second->easy);
         active.erase(it);
+        release(lane);
       }
-      std::erase_if(incoming, [id](const auto& t) { return t->id == id; });
     }
     for (auto& transfer : incoming) {
-      Transfer& t = *transfer;
-      const HttpRequest& r = t.request;
-      t.easy = curl_easy_init();
-      curl_easy_setopt(t.easy, CURLOPT_URL, r.url.c_str());
-      curl_easy_setopt(t.easy, CURLOPT_PRIVATE, &t);
-      curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
-      curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
-      curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, OnBody);
-      curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
-      curl_easy_setopt(t.easy, CURLOPT_HEADERFUNCTION, OnHeader);
-      curl_easy_setopt(t.easy, CURLOPT_HEADERDATA, &t);
-      curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYPEER, 1L);
-      curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYHOST, 2L);
-      curl_easy_setopt(t.easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-      if (!caBundle.empty()) curl_easy_setopt(t.easy, CURLOPT_CAINFO, caBundle.c_str());
-      curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, Milliseconds(r.timeoutSeconds, 60'000));
-      curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(r.connectTimeoutSeconds, 20'000));
-      // libcurl stops at once when the announced length is over the cap; OnBody catches the rest.
-      if (!t.streamed && r.maxBodyBytes > 0)
-        curl_easy_setopt(t.easy, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(std::min<uint64_t>(r.maxBodyBytes, INT64_MAX)));
-      curl_easy_setopt(t.easy, CURLOPT_FORBID_REUSE, r.keepAlive ? 0L : 1L);
-      curl_easy_setopt(t.easy, CURLOPT_TCP_KEEPALIVE, r.keepAlive ? 1L : 0L);
-      if (r.method == "GET") {
-        curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
-      } else if (r.method == "POST") {
-        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, r.body.data());
+      const std::string& lane = transfer->request.lane;
+      if (lane.empty()) {
+        launch(std::move(transfer));
+      } else if (busyLanes.insert(lane).second) {
+        launch(std::move(transfer));
       } else {
-        curl_easy_setopt(t.easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-        if (!r.body.empty()) {
-          curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-          curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, r.body.data());
-        }
+        waiting[lane].push_back(std::move(transfer));
       }
-      // libcurl would add "Expect: 100-continue" to larger bodies; servers of the game need none.
-      t.headers = curl_slist_append(t.headers, "Expect:");
-      for (const auto& [name, value] : r.headers.Fields())
-        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
-      curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
-      for (const std::string& entry : r.resolve) t.resolve = curl_slist_append(t.resolve, entry.c_str());
-      if (t.resolve) curl_easy_setopt(t.easy, CURLOPT_RESOLVE, t.resolve);
-      curl_multi_add_handle(multi, t.easy);
-      RequestId id = t.id;
-      active.emplace(id, std::move(transfer));
     }
 
     int running = 0;
@@ -277,6 +424,7 @@ void HttpClient::WorkerLoop() {
     // Hand over full pieces as they arrive, so a large download never sits in memory whole.
     for (auto& [id, transfer] : active) {
       Transfer& t = *transfer;
+      if (t.progress) PostProgress(t);
       while (t.streamed && t.pending.size() >= t.request.fragmentSize && t.request.fragmentSize > 0) {
         std::string piece = t.pending.substr(0, t.request.fragmentSize);
         t.pending.erase(0, t.request.fragmentSize);
@@ -291,8 +439,11 @@ void HttpClient::WorkerLoop() {
       int code = message->data.result;
       curl_multi_remove_handle(multi, message->easy_handle);
       Finish(*t, code);
+      std::string lane = t->request.lane;
       active.erase(t->id);
+      release(lane);
     }
+    // A handle added above (a lane's next) sets libcurl's timer, which ends the poll early.
     curl_multi_poll(multi, nullptr, 0, 100, nullptr);
   }
   for (auto& [id, transfer] : active) curl_multi_remove_handle(multi, transfer->easy);
@@ -300,7 +451,20 @@ void HttpClient::WorkerLoop() {
 
 void HttpClient::Finish(Transfer& t, int curlCode) {
   HttpResponse& response = t.response;
-  if (t.headersTooLarge) {
+  if (t.bodyFile) {
+    // A success with an empty body still starts the file over.
+    if (curlCode == CURLE_OK && !t.fileDecided) DecideBodyFile(t);
+    if (t.fd >= 0 && ::close(t.fd) != 0 && t.fileError.empty())
+      t.fileError = "cannot close " + t.bodyFile->path.string() + ": " + std::strerror(errno);
+    t.fd = -1;
+    response.bodyFileLength = t.fileLength;
+    t.progress->length = t.fileLength;
+  }
+  if (!t.fileError.empty()) {
+    response.outcome = HttpOutcome::Error;
+    response.error = t.fileError;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
+  } else if (t.headersTooLarge) {
     response = {};
     response.error = "the response headers are larger than " + std::to_string(t.request.maxHeaderBytes) + " bytes";
   } else if (t.overBudget) {

@@ -28,6 +28,7 @@ class HttpClient {
   using RequestId = uint64_t;
   using DoneHandler = std::function<void(HttpResponse)>;
   using DataHandler = std::function<void(std::string_view piece)>;
+  using ProgressHandler = std::function<void(uint64_t bodyFileLength)>;
 
   struct Options {
     std::string caBundle;  // a PEM file of trusted roots; empty: the system's
@@ -43,6 +44,14 @@ class HttpClient {
   // Starts a transfer. `onData`, when set, receives the body in pieces of at most
   // request.fragmentSize bytes; `onDone` then receives the response.
   RequestId Start(HttpRequest request, DoneHandler onDone, DataHandler onData = {});
+  // Starts a transfer whose successful (2xx) body the worker writes to `file`: a 206 from
+  // file.resumeFrom on, any other 2xx over the whole file; nothing of the body passes
+  // through the main thread. The body of an error answer is kept in response.body (its
+  // first 64 KiB) and the file is not touched. `onProgress` receives the file's length as
+  // it grows, at most once per pass of the main thread's queue; `onDone` then receives the
+  // response with the final length. A file that cannot be written ends the exchange as
+  // an Error, saying why. The file is closed before `onDone` runs, not flushed to disk.
+  RequestId StartToFile(HttpRequest request, HttpBodyFile file, DoneHandler onDone, ProgressHandler onProgress = {});
   // Stops a transfer; after Abort returns, none of its callbacks runs. Main thread only.
   void Abort(RequestId id);
 
@@ -59,6 +68,9 @@ class HttpClient {
   void Finish(Transfer& transfer, int curlCode);
   void PostData(RequestId id, std::string piece);
   void PostDone(RequestId id, HttpResponse response);
+  void PostProgress(Transfer& transfer);
+  RequestId Enqueue(std::unique_ptr<Transfer> transfer, DoneHandler onDone, DataHandler onData,
+                    ProgressHandler onProgress);
 
   Engine& engine_;
   Options options_;

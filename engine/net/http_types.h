@@ -2,6 +2,8 @@
 // Requests and responses of the engine's HTTP client.
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +54,17 @@ struct HttpRequest {
   // When set, a body kept whole in memory also counts against this budget, shared with
   // other requests, and fails the exchange as an Error where it would pass it.
   std::shared_ptr<BodyBudget> bodyBudget;
+  // Requests that name the same lane run one after another, in the order they were
+  // started, each as soon as the one before it has ended; empty: at once.
+  std::string lane;
+};
+
+// Where HttpClient::StartToFile writes a successful body.
+struct HttpBodyFile {
+  std::filesystem::path path;
+  // A 206 answer is written from here on (the bytes asked for with "Range: bytes=N-");
+  // the file is cut to this length first.
+  uint64_t resumeFrom = 0;
 };
 
 enum class HttpOutcome {
@@ -66,8 +79,9 @@ struct HttpResponse {
   long status = 0;
   std::string statusMessage;
   HttpHeaders headers;
-  std::string body;   // empty when a data handler took the body
-  std::string error;  // why the exchange failed
+  std::string body;             // empty when a data handler or a body file took the body
+  uint64_t bodyFileLength = 0;  // StartToFile: the body file's length at the end
+  std::string error;            // why the exchange failed
   // The body's share of the request's budget, held as long as this response or a copy
   // of it; none without a budget.
   std::shared_ptr<BodyBudget::Lease> bodyLease;

@@ -66,6 +66,7 @@
 #include "runtime/resources/bundles/asset_bundle_name_util.h"
 #include "runtime/resources/config/config_component.h"
 #include "runtime/resources/hotfix/hotfix_component.h"
+#include "runtime/resources/hotfix/hotfix_downloader.h"
 #include "runtime/resources/network/http_data.h"
 #include "runtime/resources/network/http_request.h"
 #include "runtime/resources/network/network_component.h"
@@ -121,6 +122,7 @@ void RegisterRuntimeTypes() {
            &AssetComponent::StaticType(),
            &PrefabInstanceGOBehaviour::StaticType(),
            &HotfixComponent::StaticType(),
+           &HotfixDownloader::StaticType(),
            &NetworkComponent::StaticType(),
            // presentation
            &UIComponent::StaticType(),

@@ -74,6 +74,11 @@ class BundleFolder {
   std::string FileName(const std::string& name) const {
     return naming_ == FileNames::Plain ? name : runtime::AssetBundleNameUtil::BundleNameEncode(name);
   }
+  // The built-in "version.txt" of an empty bundle set, as `kestrin pack` writes it.
+  void WriteVersionFile(const std::string& appVersion = "1.0.0", int resVersion = 0) {
+    WriteFile(BuiltIn() / "version.txt", R"({"appVersion": ")" + appVersion + R"(", "resVersion": )" +
+                                             std::to_string(resVersion) + R"(, "bundles": {}})");
+  }
 
   static std::string Template(const std::string& name) { return R"({"template": {"name": ")" + name + R"("}})"; }
 

@@ -211,10 +211,21 @@ HttpPeer::~HttpPeer() {
 }
 
 void HttpPeer::Serve(const std::string& path, PeerReply reply) {
-  auto handler = [reply](const httplib::Request&, httplib::Response& res) {
+  auto handler = [reply](const httplib::Request& req, httplib::Response& res) {
     if (reply.stall.count() > 0) std::this_thread::sleep_for(reply.stall);
-    res.status = reply.status;
+    // The library cuts a ranged body itself, but sends 206 only when no status was set.
+    if (reply.status != 200 || req.ranges.empty() || reply.ignoreRange) res.status = reply.status;
     for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+    if (reply.ignoreRange && !req.ranges.empty()) {
+      // A body of unannounced length is never cut to a range.
+      res.set_chunked_content_provider("application/octet-stream",
+                                       [body = reply.body](size_t, httplib::DataSink& sink) {
+                                         sink.write(body.data(), body.size());
+                                         sink.done();
+                                         return true;
+                                       });
+      return;
+    }
     if (reply.resetAfter) {
       std::string body = reply.body;
       size_t cut = std::min(*reply.resetAfter, body.size());
@@ -243,8 +254,7 @@ void HttpPeer::SetKeepAlive(int seconds, size_t maxRequests) {
 std::vector<ReceivedRequest> HttpPeer::Received(size_t atLeast) const {
   std::unique_lock lock(mutex_);
   // Bounded: a request whose answer broke off may never reach the logger.
-  logged_.wait_for(lock, std::chrono::seconds(2),
-                   [&] { return received_.size() >= std::max(begun_, atLeast); });
+  logged_.wait_for(lock, std::chrono::seconds(2), [&] { return received_.size() >= std::max(begun_, atLeast); });
   return received_;
 }
 

@@ -52,6 +52,9 @@ struct PeerReply {
   std::chrono::milliseconds stall{0};
   // Announces the whole body, sends this many bytes of it and drops the connection.
   std::optional<size_t> resetAfter;
+  // Answers a ranged request with the whole body and this status, as a server that does
+  // not know Range does. Otherwise a ranged request for a 200 gets its 206 or 416.
+  bool ignoreRange = false;
 };
 
 // A hostile answer, written as raw bytes whatever the request: what no well-behaved

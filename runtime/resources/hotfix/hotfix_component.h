@@ -1,42 +1,26 @@
 #pragma once
-// The hot-update component: the local bundle configurations, the resource update and the
-// on-demand bundle groups.
+// The hot-update component (Root.Hotfix): the local bundle configurations, the resource
+// update and the on-demand bundle groups.
 
 #include <memory>
 #include <string>
 
 #include "engine/core/task.h"
 #include "runtime/core/components/kestrin_component.h"
+#include "runtime/resources/hotfix/bundle_group_manager.h"
+#include "runtime/resources/hotfix/hotfix_manager.h"
 
 namespace kestrin::runtime {
-
-class AssetBundleConfig;
-
-// The resource hot update.
-class HotfixManager {
- public:
-  virtual ~HotfixManager() = default;
-  // Merges the saved and the built-in bundle configurations; completes on the main thread.
-  virtual engine::Task<> ReadyLoadAbConfigs();
-  // The local bundle configuration in force; null until ReadyLoadAbConfigs made it.
-  virtual const AssetBundleConfig* GetLocalBundleConfig() const { return nullptr; }
-};
-
-// The on-demand bundle groups.
-class BundleGroupManager {
- public:
-  virtual ~BundleGroupManager() = default;
-  virtual void Init() {}
-  // Whether the group of the bundle (a bundle name) is on the device.
-  virtual bool IsLoadedBundle(const std::string& /*bundleName*/) const { return true; }
-  // Whether every bundle of the group named `groupKey` is on the device.
-  virtual bool Check(const std::string& /*groupKey*/) const { return true; }
-};
 
 class HotfixComponent : public KestrinComponent {
   KESTRIN_OBJECT(HotfixComponent, KestrinComponent)
 
  public:
+  static constexpr const char* UIHotfixABPath = "Assets/Framework/Prefabs";
+  static constexpr const char* UIHotfixAssetName = "UIHotfix";
+  static constexpr const char* UIAppDownloadABPath = "Assets/Framework/Prefabs";
+  static constexpr const char* UIAppDownloadAssetName = "UIAppDownload";
+
   HotfixComponent();
   ~HotfixComponent() override;
 
@@ -45,19 +29,37 @@ class HotfixComponent : public KestrinComponent {
   // The local bundle configuration; null before it is ready.
   const AssetBundleConfig* BundleConfig() const { return hotfixManager_->GetLocalBundleConfig(); }
   // Replaced by tests to drive the second boot stage.
-  void SetHotfixManager(std::unique_ptr<HotfixManager> manager) { hotfixManager_ = std::move(manager); }
-  void SetGroupManager(std::unique_ptr<BundleGroupManager> manager) { groupManager_ = std::move(manager); }
+  void SetHotfixManager(std::unique_ptr<HotfixManager> manager);
+  void SetGroupManager(std::unique_ptr<BundleGroupManager> manager);
 
-  // "<app version>.<resource version>" of the local bundle configuration.
-  std::string Version() const { return AppVersion() + "." + std::to_string(ResVersion()); }
-  std::string AppVersion() const { return appVersion_; }
-  int ResVersion() const { return resVersion_; }
+  // "<app version>.<resource version>" of the local bundle configuration ("0.0.0.0"
+  // before it is merged).
+  std::string Version() const { return hotfixManager_->Version(); }
+  std::string AppVersion() const { return hotfixManager_->AppVersion(); }
+  int ResVersion() const { return hotfixManager_->ResVersion(); }
+  int RemoteResVersion() const { return hotfixManager_->RemoteResVersion(); }
+  void SetRemoteResVersion(int version) { hotfixManager_->SetRemoteResVersion(version); }
+
+  // Seconds the server's version file may take.
+  int CheckServerVersionListFileTimeout() const { return m_CheckServerVersionListFileTimeout; }
+  int DownloadFileFromServerTimeout() const { return m_DownloadFileFromServerTimeout; }
+
+  // Opens the store page of the application with the system's address opener.
+  void GoToAppDownload();
+  void RequestRemoteAbConfig() { hotfixManager_->RequestRemoteAbConfig(); }
+  void CheckHotfix(HotfixManager::CheckCallback callback) { hotfixManager_->CheckHotfix(std::move(callback)); }
+  std::string GetBundleGroupName(const std::string& name) const { return hotfixManager_->GetBundleGroupName(name); }
+  std::string GetBundleGroupNameByAbPath(const std::string& path) const {
+    return hotfixManager_->GetBundleGroupNameByAbPath(path);
+  }
 
   static void BindLua(engine::lua::State& lua);
 
+  int m_CheckServerVersionListFileTimeout = 5;
+  int m_DownloadFileFromServerTimeout = 5;
+
  protected:
-  std::string appVersion_ = "1.0.0";
-  int resVersion_ = 0;
+  void OnCreate() override;
 
  private:
   std::unique_ptr<HotfixManager> hotfixManager_;

@@ -138,5 +138,42 @@ TEST_F(WriteFileAtomicTest, ReadFileOfSomethingThatCannotBeReadIsNothing) {
   EXPECT_EQ(files::ReadFile(folder_.path() / "folder"), std::nullopt);
 }
 
+using CopyFileAtomicTest = WriteFileAtomicTest;
+
+TEST_F(CopyFileAtomicTest, ReplacesTheTargetWholeAndKeepsTheSource) {
+  std::filesystem::path from = folder_.path() / "download.bin";
+  std::filesystem::path to = folder_.path() / "live" / "bundle.bin";
+  const std::string bytes(300'000, '\x5a');
+  ASSERT_TRUE(files::WriteFileAtomic(from, bytes));
+  ASSERT_TRUE(files::WriteFileAtomic(to, "old"));
+  std::string error = "untouched";
+  ASSERT_TRUE(files::CopyFileAtomic(from, to, &error));
+  EXPECT_EQ(error, "untouched");
+  EXPECT_EQ(files::ReadFile(to), bytes);
+  EXPECT_EQ(files::ReadFile(from), bytes);
+  EXPECT_EQ(Names(to.parent_path()), std::vector<std::string>{"bundle.bin"});
+  // Removing the source afterwards (the download area goes) leaves the target whole.
+  std::filesystem::remove(from);
+  EXPECT_EQ(files::ReadFile(to), bytes);
+}
+
+TEST_F(CopyFileAtomicTest, AFailureLeavesTheOldTargetAndNoTemporaryFile) {
+  std::filesystem::path from = folder_.path() / "src" / "new.bin";
+  std::filesystem::path to = folder_.path() / "dst" / "live.bin";
+  ASSERT_TRUE(files::WriteFileAtomic(from, "new"));
+  ASSERT_TRUE(files::WriteFileAtomic(to, "old"));
+  files::SetWriteFaultForTests([&](const std::filesystem::path& target) { return target == to; });
+  std::string error;
+  EXPECT_FALSE(files::CopyFileAtomic(from, to, &error));
+  EXPECT_EQ(error, "injected write failure for " + to.string());
+  EXPECT_EQ(files::ReadFile(to), "old");
+  EXPECT_EQ(Names(to.parent_path()), std::vector<std::string>{"live.bin"});
+  files::SetWriteFaultForTests(nullptr);
+  // A missing source is a failure too, and names the source.
+  EXPECT_FALSE(files::CopyFileAtomic(folder_.path() / "gone", to, &error));
+  EXPECT_NE(error.find("gone"), std::string::npos) << error;
+  EXPECT_EQ(files::ReadFile(to), "old");
+}
+
 }  // namespace
 }  // namespace kestrin::engine

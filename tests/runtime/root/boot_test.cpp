@@ -50,6 +50,7 @@ class BootTest : public testing::RuntimeTest {
     testing::BundleFolder bundles(engine());
     bundles.Add("Assets/Game/Jsons", {{"Configs", engine::AssetKind::Text, R"({"Greeting": ["dev", "hello"]})"}});
     bundles.WriteManifest();
+    bundles.WriteVersionFile();
   }
 };
 
