@@ -1,7 +1,8 @@
 // The demo game packed and booted as `kestrin run` boots it: its entry script runs and
 // binds the framework's callbacks, its login procedure's script sets the language and
 // moves on once the loading screen has opened, the playing one opens the panel, whose Lua
-// class logs its life, fires an event and greets after its timer.
+// class logs its life, fires an event and greets after its timer with a sound; the scene's
+// hero waves once and a touch script pans and pinches the scene camera.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
+#include "engine/input/gesture_driver.h"
+#include "engine/input/touch_script.h"
+#include "engine/io/files.h"
 #include "mini_runtime/assets/mini_asset_component.h"
 #include "mini_runtime/core/mini_root.h"
 #include "mini_runtime/lua/mini_lua_component.h"
@@ -75,7 +79,18 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
     engine.StepFrames(80);
     frames += 80;
     EXPECT_EQ(mini->Env(), nullptr);
-    if (frames < 300) engine.StepFrames(300 - frames);
+    // The demo's touch script pans and pinches the scene camera, fed as `kestrin run
+    // --touch-script` feeds it: before the frame it names.
+    std::string scriptError;
+    auto touches = engine::TouchScript::Parse(
+        *engine::files::ReadFile(std::filesystem::path(KESTRIN_DEMO_FOLDER) / "touches.txt"), scriptError);
+    ASSERT_TRUE(touches) << scriptError;
+    auto drivers = engine.world().FindObjectsOfType(engine::GestureDriver::StaticType());
+    ASSERT_EQ(drivers.size(), 1u);
+    for (; frames < 500; ++frames) {
+      touches->Feed(frames + 1, static_cast<engine::GestureDriver*>(drivers.front()));
+      engine.StepFrames(1);
+    }
     auto* lua = runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>();
     ASSERT_TRUE(lua && lua->Env());
     EXPECT_TRUE(lua->GetLocalizationCSEventDelegate.IsValid());  // the whole chain is bound
@@ -96,6 +111,10 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   EXPECT_THAT(plain, Contains("gem: Welcome to the mini game Gem"));
   EXPECT_THAT(plain, Contains("demo: entered the mini game"));
   EXPECT_THAT(plain, Contains("demo: left the mini game"));
+  EXPECT_THAT(plain, Contains("demo: sound greeting (playing)"));
+  EXPECT_THAT(plain, Contains("demo: the hero waved"));
+  EXPECT_THAT(plain, Contains("demo: camera panned to x 1.5"));
+  EXPECT_THAT(plain, Contains("demo: camera pinched to size 4.3"));
   EXPECT_THAT(testing::ErrorsBesidesTheConfigServer(log), ::testing::IsEmpty());
   ResetFramework();
   runtime::CipherHelper::ResetForTests();
