@@ -274,8 +274,16 @@ int RunCommand(const std::vector<std::string>& args) {
       engine.Step(std::chrono::duration<double>(now - last).count());
       last = now;
     }
-    if (runtime::EntryScriptFailed()) {
-      std::fprintf(stderr, "kestrin: the entry script failed; the game cannot go on\n");
+    bool entryFailed = runtime::EntryScriptFailed();
+    if (entryFailed) std::fprintf(stderr, "kestrin: the entry script failed; the game cannot go on\n");
+    if (std::vector<std::string> missing = runtime::MissingScriptFolders(); !missing.empty()) {
+      std::string names;
+      for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+      std::fprintf(stderr, "kestrin: missing script folder(s) %s: each of the four needs one .lua file at least "
+                   "(docs/writing-a-game.md)\n", names.c_str());
+      entryFailed = true;
+    }
+    if (entryFailed) {
       exitCode = 1;
       break;
     }

@@ -5,6 +5,7 @@
 #include "mini_runtime/assets/mini_asset_component.h"
 #include "mini_runtime/assets/mini_asset_load_manager.h"
 #include "mini_runtime/assets/mini_path.h"
+#include "mini_runtime/core/mini_assembly.h"
 #include "mini_runtime/core/mini_definitions.h"
 #include "mini_runtime/core/mini_kestrin_components_group.h"
 #include "mini_runtime/core/mini_launcher_component.h"
@@ -40,6 +41,7 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniTxt::BindLua(lua);
   MiniTimer::BindLua(lua);
   MiniDefinitions::BindLua(lua);
+  MiniAssembly::BindLua(lua);
   MiniEncryption::BindLua(lua);
   MiniPath::BindLua(lua);
   MiniKestrinComponent::BindLua(lua);

@@ -14,6 +14,13 @@ bash scripts/check_layers.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRIN_BUILD_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --output-on-failure --timeout 300
+# The references in docs/ are written from the bindings: they must be what the build writes
+# now (`cmake --build build --target lua_api_doc` rewrites them).
+references=$(mktemp -d)
+build/lua_reference "$references/lua-api.md" "$references/fields.md"
+diff -u docs/lua-api.md "$references/lua-api.md"
+diff -u docs/fields.md "$references/fields.md"
+rm -rf "$references"
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DKESTRIN_SANITIZE=ON -DKESTRIN_BUILD_TESTS=ON \
   -DKESTRIN_BUILD_BENCH=OFF >/dev/null

@@ -137,6 +137,11 @@ void Engine::Post(std::function<void()> work) {
   posted_.push_back(std::move(work));
 }
 
+size_t Engine::PostedCount() const {
+  std::lock_guard lock(postedMutex_);
+  return posted_.size();
+}
+
 void Engine::RunPosted() {
   std::vector<std::function<void()>> ready;
   {

@@ -99,6 +99,8 @@ class Engine {
 
   // Queues work for the next continuation phase. Safe on any thread.
   void Post(std::function<void()> work);
+  // Work queued by Post and not yet run. Safe on any thread.
+  size_t PostedCount() const;
   bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
   // Activates a built scene at the start of the next frame (asynchronous scene loads).
   // Unloading the scene first cancels it.
@@ -136,7 +138,7 @@ class Engine {
   std::unique_ptr<ThreadPool> threadPool_;
   std::unique_ptr<net::HttpClient> http_;
   std::unique_ptr<net::SystemHttpClient> systemHttp_;
-  std::mutex postedMutex_;
+  mutable std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
   struct FrameHook {
     int id;

@@ -76,22 +76,30 @@ void BindEngine(State& state) {
                       lua_pop(L, 1);
                       return dead;
                     })
+      .Params({"object"})
       .StaticMethod("Destroy", [](Object* object) { CurrentWorld().Destroy(object); })
+      .Params({"object"})
       .StaticMethod("DestroyImmediate", [](Object* object) { CurrentWorld().DestroyImmediate(object); })
+      .Params({"object"})
       .StaticMethod("Instantiate",
                     [](GameObject* original, std::optional<GameObject*> parent) {
                       if (!original) throw std::invalid_argument("the object to instantiate is nil");
                       return CurrentWorld().Instantiate(*original, parent.value_or(nullptr));
                     })
-      .StaticMethod("DontDestroyOnLoad", [](GameObject* object) {
-        if (object) CurrentWorld().DontDestroyOnLoad(*object);
-      });
+      .Params({"original", "parent"})
+      .StaticMethod("DontDestroyOnLoad",
+                    [](GameObject* object) {
+                      if (object) CurrentWorld().DontDestroyOnLoad(*object);
+                    })
+      .Params({"object"});
 
   Class<GameObject>(state, "Engine.GameObject")
       .Base<Object>()
       .StaticMethod("New",
                     [](std::optional<std::string> name) { return GameObject::Create(name.value_or("GameObject")); })
+      .Params({"name"})
       .StaticMethod("Find", [](const std::string& name) { return CurrentWorld().Find(name); })
+      .Params({"name"})
       .Property("name", &GameObject::name, [](GameObject& o, std::string name) { o.SetName(std::move(name)); })
       .Property("activeSelf", &GameObject::activeSelf)
       .Property("activeInHierarchy", &GameObject::activeInHierarchy)
@@ -103,8 +111,11 @@ void BindEngine(State& state) {
                   return o.scene() ? std::make_shared<SceneHandle>(SceneHandle{o.scene()->name()}) : nullptr;
                 })
       .Method("SetActive", &GameObject::SetActive)
+      .Params({"active"})
       .Method("GetComponent", [](GameObject& o, const std::string& type) { return o.GetComponent(TypeByName(type)); })
-      .Method("AddComponent", [](GameObject& o, const std::string& type) { return o.AddComponent(TypeByName(type)); });
+      .Params({"typeName"})
+      .Method("AddComponent", [](GameObject& o, const std::string& type) { return o.AddComponent(TypeByName(type)); })
+      .Params({"typeName"});
 
   Class<Component>(state, "Engine.Component")
       .Base<Object>()
@@ -112,7 +123,8 @@ void BindEngine(State& state) {
       .Property("transform", &Component::transform)
       .Property("name", &Component::name)
       .Method("GetComponent",
-              [](Component& c, const std::string& type) { return c.gameObject()->GetComponent(TypeByName(type)); });
+              [](Component& c, const std::string& type) { return c.gameObject()->GetComponent(TypeByName(type)); })
+      .Params({"typeName"});
 
   Class<Behaviour>(state, "Engine.Behaviour")
       .Base<Component>()
@@ -134,14 +146,18 @@ void BindEngine(State& state) {
                   throw std::out_of_range("child index out of range");
                 return t.gameObject()->GetChild(static_cast<size_t>(index))->transform();
               })
+      .Params({"index"})
       .Method("Find",
               [](Transform& t, const std::string& path) -> Transform* {
                 GameObject* child = t.gameObject()->FindChild(path);
                 return child ? child->transform() : nullptr;
               })
-      .Method("SetParent", [](Transform& t, Transform* parent, std::optional<bool> worldPositionStays) {
-        t.gameObject()->SetParent(parent ? parent->gameObject() : nullptr, worldPositionStays.value_or(true));
-      });
+      .Params({"name"})
+      .Method("SetParent",
+              [](Transform& t, Transform* parent, std::optional<bool> worldPositionStays) {
+                t.gameObject()->SetParent(parent ? parent->gameObject() : nullptr, worldPositionStays.value_or(true));
+              })
+      .Params({"parent", "worldPositionStays"});
 
   Class<RectTransform>(state, "Engine.RectTransform").Base<Transform>().Fields([](auto& fields) {
     RectTransform::DescribeFields(fields);

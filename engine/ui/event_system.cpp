@@ -48,9 +48,12 @@ void BindEventSystem(lua::State& lua) {
                     [](float x, float y) {
                       return EventSystem::Click(Engine::Current().world(), {x, y}) != nullptr;
                     })
-      .StaticMethod("PointerTarget", [](float x, float y) {
-        return EventSystem::PointerTarget(Engine::Current().world(), {x, y});
-      });
+      .Params({"x:px", "y:px"})
+      .StaticMethod("PointerTarget",
+                    [](float x, float y) {
+                      return EventSystem::PointerTarget(Engine::Current().world(), {x, y});
+                    })
+      .Params({"x:px", "y:px"});
 }
 
 }  // namespace kestrin::engine

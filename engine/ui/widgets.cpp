@@ -8,9 +8,7 @@
 namespace kestrin::engine {
 
 namespace {
-constexpr auto kTextFields = [](auto& fields) {
-  fields.Field("text", &Text::text).Field("fontSize", &Text::fontSize);
-};
+constexpr auto kTextFields = [](auto& fields) { fields.Field("text", &Text::text).Field("fontSize", &Text::fontSize); };
 constexpr auto kImageFields = [](auto& fields) {
   fields.Field("sprite", &Image::sprite)
       .Field("fillAmount", &Image::fillAmount)
@@ -134,8 +132,10 @@ void BindWidgets(lua::State& lua) {
       .Base<Behaviour>()
       .Fields(kButtonFields)
       .Method("AddClickListener", [](Button& self, lua::Function listener) { self.onClick.AddLuaListener(listener); })
+      .Params({"listener"})
       .Method("RemoveClickListener",
               [](Button& self, lua::Function listener) { self.onClick.RemoveLuaListener(listener); })
+      .Params({"listener"})
       .Method("RemoveAllClickListeners", [](Button& self) { self.onClick.RemoveAllListeners(); })
       .Method("Click", &Button::Click);
   lua::Class<Scrollbar>(lua, "Engine.UI.Scrollbar").Base<Behaviour>().Fields(kScrollbarFields);

@@ -353,9 +353,12 @@ void MiniABLoadManager::BindLua(engine::lua::State& lua) {
   engine::lua::Class<M>(lua, "Kestrin.MiniRuntime.MiniABLoadManager")
       .Constant("MaxLoadingABNum", MaxLoadingABNum)
       .StaticMethod("GetABFormatPath", &M::GetABFormatPath)
+      .Params({"abPath"})
       .Method("LoadManifest", &M::LoadManifest)
       .Method("IsABExist", &M::IsABExist)
+      .Params({"abPath"})
       .Method("LoadSync", &M::LoadSync)
+      .Params({"abPath"})
       .Method("LoadAsync",
               [](M& m, const std::string& abPath, std::optional<Function> fn) {
                 MiniAssetBundleLoadOverCallBack callback;
@@ -365,7 +368,9 @@ void MiniABLoadManager::BindLua(engine::lua::State& lua) {
                   };
                 m.LoadAsync(abPath, std::move(callback));
               })
+      .Params({"abPath", "onLoaded"})
       .Method("Unload", &M::Unload)
+      .Params({"abPath"})
       .Method("Update", &M::Update)
       .Property("DependsDataList", [](M& m) { return Names(m.depends_); })
       .Property("ReadyABList", [](M& m) { return Names(m.ready_); })

@@ -121,9 +121,10 @@ void MiniAssetComponent::BindLua(engine::lua::State& lua) {
   // Lua callbacks keep the mini game's Lua state alive until they have run.
   auto load = [](const Opt& fn) -> LoadCallback {
     if (!fn || !fn->IsValid()) return nullptr;
-    return [call = HeldFunction(*fn)](const MiniAssetLoadManager::Record& record, engine::Object* asset) {
-      call.function.Call(record, asset);
-    };
+    return LoadCallback::FromLua(
+        *fn, [call = HeldFunction(*fn)](const MiniAssetLoadManager::Record& record, engine::Object* asset) {
+          call.function.Call(record, asset);
+        });
   };
   auto unload = [](const Opt& fn) -> UnloadCallback {
     if (!fn || !fn->IsValid()) return nullptr;
@@ -144,34 +145,44 @@ void MiniAssetComponent::BindLua(engine::lua::State& lua) {
                 [](A& a) { return a.cache_ ? a.cache_->SharedABLoadManager() : std::shared_ptr<MiniABLoadManager>(); })
       .Method("LoadManifest", &A::LoadManifest)
       .Method("LoadAssetSync", &A::LoadAssetSync)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("LoadAssetAsync",
               [load](A& a, const std::string& type, const std::string& abPath, const std::string& name, Opt fn) {
                 a.LoadAssetAsync(type, abPath, name, load(fn));
               })
+      .Params({"typeName", "abPath", "assetName", "onLoaded"})
       .Method("PreLoadAssetAsync",
               [load](A& a, const std::string& type, const std::string& abPath, const std::string& name, Opt fn,
                      std::optional<bool> isWeak) {
                 a.PreLoadAssetAsync(type, abPath, name, load(fn), isWeak.value_or(true));
               })
+      .Params({"typeName", "abPath", "assetName", "onLoaded", "isWeak"})
       .Method("UnloadAsset",
               [unload](A& a, engine::Object* asset, Opt fn, std::optional<bool> rightNow) {
                 a.UnloadAsset(asset, unload(fn), rightNow.value_or(false));
               })
+      .Params({"asset", "onUnloaded", "rightNow"})
       .Method("ForceUnloadUnusedAssets",
               [](A& a, Opt fn) {
                 std::function<void()> done;
                 if (fn && fn->IsValid()) done = [call = HeldFunction(*fn)] { call.function.Call(); };
                 a.ForceUnloadUnusedAssets(std::move(done));
               })
+      .Params({"onDone"})
       .Method("LoadSceneSync", &A::LoadSceneSync)
+      .Params({"abPath", "sceneName"})
       .Method("LoadSceneAsync", [load](A& a, const std::string& abPath, const std::string& name,
                                        Opt fn) { a.LoadSceneAsync(abPath, name, load(fn)); })
+      .Params({"abPath", "sceneName", "onLoaded"})
       .Method("PreLoadSceneAsync",
               [load](A& a, const std::string& abPath, const std::string& name, Opt fn, std::optional<bool> isWeak) {
                 a.PreLoadSceneAsync(abPath, name, load(fn), isWeak.value_or(true));
               })
+      .Params({"abPath", "sceneName", "onLoaded", "isWeak"})
       .Method("UnloadScene", [unload](A& a, const std::string& name, Opt fn) { a.UnloadScene(name, unload(fn)); })
-      .Method("IsAssetExist", &A::IsAssetExist);
+      .Params({"sceneName", "onUnloaded"})
+      .Method("IsAssetExist", &A::IsAssetExist)
+      .Params({"typeName", "abPath", "assetName"});
 }
 
 }  // namespace kestrin::mini

@@ -1,6 +1,8 @@
 #include "mini_runtime/assets/mini_asset_load_manager.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundles.h"
@@ -10,9 +12,9 @@
 #include "engine/io/folders.h"
 #include "engine/lua/lua.h"
 #include "mini_runtime/assets/callback_errors.h"
+#include "mini_runtime/core/mini_assembly.h"
 #include "mini_runtime/core/mini_kestrin_exception.h"
 #include "mini_runtime/core/mini_txt.h"
-#include "runtime/core/types/assembly.h"
 
 namespace kestrin::mini {
 namespace {
@@ -21,7 +23,7 @@ engine::Engine& CurrentEngine() { return engine::Engine::Current(); }
 
 const engine::TypeInfo& LoadType(const std::string& typeName) {
   // The framework's own type names ("Sound", "LuaAsset"...) name no engine class: untyped.
-  const engine::TypeInfo* type = runtime::Assembly::GetType("Engine." + typeName);
+  const engine::TypeInfo* type = MiniAssembly::GetType("Engine." + typeName);
   return type ? *type : engine::Object::StaticType();
 }
 
@@ -262,6 +264,29 @@ void MiniAssetLoadManager::AddAssetRef(const std::string& typeName, const std::s
   if (const Record* found = loaded_.Find(GetAssetPath(typeName, abPath, assetName))) ++(*found)->RefCount;
 }
 
+void MiniAssetLoadManager::RemoveCallBack(const std::string& typeName, const std::string& abPath,
+                                          const std::string& assetName, const MiniAssetLoadOverCallback& callback) {
+  if (!callback) return;
+  std::string key = GetAssetPath(typeName, abPath, assetName);
+  const Record* found = loaded_.Find(key);
+  if (!found) found = loading_.Find(key);
+  if (found) {
+    auto& list = (*found)->AssetLoadOverCallbackList;
+    if (auto it = std::find(list.begin(), list.end(), callback); it != list.end()) {
+      if (it - list.begin() < (*found)->LockCallbackCount) --(*found)->LockCallbackCount;
+      list.erase(it);
+      return;
+    }
+  }
+  for (FailedLoad& failed : failed_) {
+    if (failed.record->AssetPath != key) continue;
+    if (auto it = std::find(failed.callbacks.begin(), failed.callbacks.end(), callback); it != failed.callbacks.end()) {
+      failed.callbacks.erase(it);
+      return;
+    }
+  }
+}
+
 MiniAssetLoadManager::Record MiniAssetLoadManager::GetLoadingAssetObjectFromList(const std::string& typeName,
                                                                                  const std::string& abPath,
                                                                                  const std::string& assetName) const {
@@ -496,12 +521,26 @@ void MiniAssetLoadManager::BindLua(engine::lua::State& lua) {
   };
   engine::lua::Class<M>(lua, "Kestrin.MiniRuntime.MiniAssetLoadManager")
       .Method("GetAssetPath", &M::GetAssetPath)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("GetAssetSuffix", &M::GetAssetSuffix)
+      .Params({"typeName"})
       .Method("IsFileExist", &M::IsFileExist)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("AddAssetRef", &M::AddAssetRef)
+      .Params({"typeName", "abPath", "assetName"})
+      .Method("RemoveCallBack",
+              [](M& m, const std::string& typeName, const std::string& abPath, const std::string& assetName,
+                 std::optional<engine::lua::Function> callback) {
+                if (callback)
+                  m.RemoveCallBack(typeName, abPath, assetName, MiniAssetLoadOverCallback::FromLua(*callback));
+              })
+      .Params({"typeName", "abPath", "assetName", "onLoaded"})
       .Method("GetLoadingAssetObjectFromList", &M::GetLoadingAssetObjectFromList)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("GetLoadedAssetObjectFromList", &M::GetLoadedAssetObjectFromList)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("GetUnLoadAssetObjectFromList", &M::GetUnLoadAssetObjectFromList)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("Update", &M::Update)
       .Property("LoadingList", [keys](M& m) { return keys(m.loading_); })
       .Property("LoadedList", [keys](M& m) { return keys(m.loaded_); })

@@ -25,6 +25,7 @@
 #include "engine/lua/fwd.h"
 #include "mini_runtime/assets/mini_ab_load_manager.h"
 #include "mini_runtime/core/mini_definitions.h"
+#include "runtime/resources/common/load_callback.h"
 #include "runtime/resources/common/ordered_map.h"
 
 namespace kestrin::mini {
@@ -33,7 +34,9 @@ class MiniAssetLoadManager {
  public:
   struct AssetObject;
   using Record = std::shared_ptr<AssetObject>;
-  using MiniAssetLoadOverCallback = std::function<void(const Record& assetObject, engine::Object* asset)>;
+  // Copies of a callback are equal, and so are callbacks made from one Lua function, so
+  // that a caller can take back a request (RemoveCallBack).
+  using MiniAssetLoadOverCallback = runtime::LoadCallback<const Record&, engine::Object*>;
   using MiniAssetUnloadOverCallback = std::function<void(const Record& assetObject)>;
 
   struct AssetObject {
@@ -105,6 +108,11 @@ class MiniAssetLoadManager {
                 engine::Object* asset);
   // One more reference of a loaded record; nothing otherwise.
   void AddAssetRef(const std::string& typeName, const std::string& abPath, const std::string& assetName);
+  // Takes back the first waiting copy of `callback` from the loaded, else loading, record
+  // of that key (or from a failed load whose callbacks are still due): it is never called.
+  // The count is not touched; none, or a key not cached, does nothing.
+  void RemoveCallBack(const std::string& typeName, const std::string& abPath, const std::string& assetName,
+                      const MiniAssetLoadOverCallback& callback);
 
   // Preloads, callback pass, finished loads, unload countdowns, then the bundle manager.
   void Update();

@@ -135,65 +135,86 @@ void MiniPath::BindLua(engine::lua::State& lua) {
   lua_::Class<AB>(lua, "Kestrin.MiniRuntime.MiniPath.AB")
       .StaticProperty("DirectoryPrefix", &AB::DirectoryPrefix)
       .Constant("VersionFileName", std::string(AB::VersionFileName))
-      .Constant("GrayVersionFileName", std::string(AB::GrayVersionFileName));
+      .Constant("GrayVersionFileName", std::string(AB::GrayVersionFileName))
+      .StaticMethod("GetExcelRootDirectoryFullPath", &AB::GetExcelRootDirectoryFullPath)
+      .StaticMethod("GetExcelFileFullPath", &AB::GetExcelFileFullPath);
   auto platform = [](std::optional<std::string> name) { return name.value_or(""); };
   lua_::Class<AB::Persistent>(lua, "Kestrin.MiniRuntime.MiniPath.AB.Persistent")
       .StaticMethod("GetRootDirectoryFullPath",
                     [platform](std::optional<std::string> name) {
                       return AB::Persistent::GetRootDirectoryFullPath(platform(name));
                     })
+      .Params({"platformName"})
       .StaticMethod("GetVersionFileFullPath", &AB::Persistent::GetVersionFileFullPath)
-      .StaticMethod("GetFileFullPath", [](const std::string& name) { return AB::Persistent::GetFileFullPath(name); });
+      .StaticMethod("GetFileFullPath", [](const std::string& name) { return AB::Persistent::GetFileFullPath(name); })
+      .Params({"formatPath"});
   lua_::Class<AB::Streaming>(lua, "Kestrin.MiniRuntime.MiniPath.AB.Streaming")
       .StaticMethod("GetRootDirectoryFullPath",
                     [platform](std::optional<std::string> name) {
                       return AB::Streaming::GetRootDirectoryFullPath(platform(name));
                     })
+      .Params({"platformName"})
       .StaticMethod("GetVersionFileFullPath", &AB::Streaming::GetVersionFileFullPath)
-      .StaticMethod("GetFileFullPath", [](const std::string& name) { return AB::Streaming::GetFileFullPath(name); });
+      .StaticMethod("GetFileFullPath", [](const std::string& name) { return AB::Streaming::GetFileFullPath(name); })
+      .Params({"formatPath"});
   lua_::Class<AB::PersistentTmp>(lua, "Kestrin.MiniRuntime.MiniPath.AB.PersistentTmp")
       .StaticMethod("GetRootDirectoryFullPath", &AB::PersistentTmp::GetRootDirectoryFullPath)
       .StaticMethod("GetVersionFileFullPath", &AB::PersistentTmp::GetVersionFileFullPath)
-      .StaticMethod("GetFileFullPath",
-                    [](const std::string& name) { return AB::PersistentTmp::GetFileFullPath(name); });
+      .StaticMethod("GetFileFullPath", [](const std::string& name) { return AB::PersistentTmp::GetFileFullPath(name); })
+      .Params({"formatPath"});
   lua_::Class<AB::Caching>(lua, "Kestrin.MiniRuntime.MiniPath.AB.Caching")
       .StaticMethod("GetRootDirectoryFullPath", &AB::Caching::GetRootDirectoryFullPath)
-      .StaticMethod("GetFileFullPath", [](const std::string& name) { return AB::Caching::GetFileFullPath(name); });
+      .StaticMethod("GetFileFullPath", [](const std::string& name) { return AB::Caching::GetFileFullPath(name); })
+      .Params({"formatPath"});
   lua_::Class<AB::ForServer>(lua, "Kestrin.MiniRuntime.MiniPath.AB.ForServer")
       .StaticMethod("GetRootDirectoryFullPath",
                     [](const std::string& p, const std::string& v, int minor) {
                       return AB::ForServer::GetRootDirectoryFullPath(p, v, minor);
                     })
+      .Params({"platformName", "appVersion", "resMinor"})
       .StaticMethod("GetVersionFileFullPath",
                     [](const std::string& p, const std::string& v, int minor) {
                       return AB::ForServer::GetVersionFileFullPath(p, v, minor);
                     })
+      .Params({"platformName", "appVersion", "resMinor"})
       .StaticMethod("GetFileFullPath",
                     [](const std::string& p, const std::string& v, int minor, const std::string& name) {
                       return AB::ForServer::GetFileFullPath(p, v, minor, name);
-                    });
+                    })
+      .Params({"platformName", "appVersion", "resMinor", "formatPath"});
   lua_::Class<LuaScript::Common>(lua, "Kestrin.MiniRuntime.MiniPath.LuaScript.Common")
       .StaticMethod("GetRootDirectoryRelativePath", &LuaScript::Common::GetRootDirectoryRelativePath)
-      .StaticMethod("GetRootDirectoryFullPath", &LuaScript::Common::GetRootDirectoryFullPath);
+      .Params({"isEditorTool"})
+      .StaticMethod("GetRootDirectoryFullPath", &LuaScript::Common::GetRootDirectoryFullPath)
+      .Params({"isEditorTool"});
   lua_::Class<LuaScript::Framework>(lua, "Kestrin.MiniRuntime.MiniPath.LuaScript.Framework")
       .StaticMethod("GetRootDirectoryRelativePath", &LuaScript::Framework::GetRootDirectoryRelativePath)
-      .StaticMethod("GetRootDirectoryFullPath", &LuaScript::Framework::GetRootDirectoryFullPath);
+      .Params({"isEditorTool"})
+      .StaticMethod("GetRootDirectoryFullPath", &LuaScript::Framework::GetRootDirectoryFullPath)
+      .Params({"isEditorTool"});
   lua_::Class<LuaScript::Game>(lua, "Kestrin.MiniRuntime.MiniPath.LuaScript.Game")
       .StaticMethod("GetRootDirectoryRelativePath",
                     [](bool tool, std::optional<std::string> game) {
                       return LuaScript::Game::GetRootDirectoryRelativePath(tool, game.value_or(""));
                     })
-      .StaticMethod("GetRootDirectoryFullPath", [](bool tool, std::optional<std::string> game) {
-        return LuaScript::Game::GetRootDirectoryFullPath(tool, game.value_or(""));
-      });
+      .Params({"isEditorTool", "gameName"})
+      .StaticMethod("GetRootDirectoryFullPath",
+                    [](bool tool, std::optional<std::string> game) {
+                      return LuaScript::Game::GetRootDirectoryFullPath(tool, game.value_or(""));
+                    })
+      .Params({"isEditorTool", "gameName"});
   lua_::Class<LuaScript::Mini>(lua, "Kestrin.MiniRuntime.MiniPath.LuaScript.Mini")
       .StaticMethod("GetRootDirectoryRelativePath",
                     [](std::optional<std::string> path, bool tool) {
                       return LuaScript::Mini::GetRootDirectoryRelativePath(path.value_or(""), tool);
                     })
-      .StaticMethod("GetRootDirectoryFullPath", [](std::optional<std::string> path, bool tool) {
-        return LuaScript::Mini::GetRootDirectoryFullPath(path.value_or(""), tool);
-      });
+      .Params({"path", "isEditorTool"})
+      .StaticMethod("GetRootDirectoryFullPath",
+                    [](std::optional<std::string> path, bool tool) {
+                      return LuaScript::Mini::GetRootDirectoryFullPath(path.value_or(""), tool);
+                    })
+      .Params({"path", "isEditorTool"});
+  BindToolsLua(lua);
 }
 
 }  // namespace kestrin::mini

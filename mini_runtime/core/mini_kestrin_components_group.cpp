@@ -47,7 +47,9 @@ void MiniKestrinComponentsGroup::BindLua(engine::lua::State& lua) {
   using G = MiniKestrinComponentsGroup;
   engine::lua::Class<G>(lua, "Kestrin.MiniRuntime.MiniKestrinComponentsGroup")
       .StaticMethod("RegisterComponent", &G::RegisterComponent)
+      .Params({"component"})
       .StaticMethod("GetComponent", [](const std::string& typeName) { return GetComponent(typeName); })
+      .Params({"typeName"})
       .StaticMethod("Clear", &G::Clear);
 }
 

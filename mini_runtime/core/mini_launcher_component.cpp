@@ -24,8 +24,8 @@ const engine::TypeInfo& MiniLauncherComponent::StaticType() {
   return type;
 }
 
-engine::Signal<const std::string&>& MiniLauncherComponent::ExportMiniGameEvent() {
-  static engine::Signal<const std::string&> event;
+MiniCustomEvent<std::string>& MiniLauncherComponent::ExportMiniGameEvent() {
+  static MiniCustomEvent<std::string> event;
   return event;
 }
 
@@ -99,7 +99,8 @@ void MiniLauncherComponent::BindLua(engine::lua::State& lua) {
       .Method("PauseGame", &L::PauseGame)
       .Method("ResumeGame", &L::ResumeGame)
       .Method("ResetNormalGameSpeed", &L::ResetNormalGameSpeed)
-      .Method("ExportMiniGame", &L::ExportMiniGame);
+      .Method("ExportMiniGame", &L::ExportMiniGame)
+      .Params({"miniGameName"});
 }
 
 }  // namespace kestrin::mini

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/signal.h"
+#include "mini_runtime/core/mini_custom_event.h"
 #include "mini_runtime/core/mini_kestrin_component.h"
 
 namespace kestrin::mini {
@@ -38,7 +38,7 @@ class MiniLauncherComponent : public MiniKestrinComponent {
   void ResetNormalGameSpeed();
   // Raises ExportMiniGameEvent with the name; the embedder listens.
   void ExportMiniGame(const std::string& miniGameName);
-  static engine::Signal<const std::string&>& ExportMiniGameEvent();
+  static MiniCustomEvent<std::string>& ExportMiniGameEvent();
 
   // Copies the host launcher's editor resource and compiled-script modes, once: the first
   // of the launcher's start and the asset component's start calls it, so that neither

@@ -37,7 +37,8 @@ void MiniLocalizationComponent::BindLua(engine::lua::State& lua) {
       .Property("RuntimeLastLanguageName",
                 [](L& self) { return MiniDefinitions::LanguageName(self.RuntimeLastLanguage()); })
       .Property("RuntimeLastLanguageIndex", [](L& self) { return static_cast<int>(self.RuntimeLastLanguage()); })
-      .Method("SetLanguage", &L::SetLanguage);
+      .Method("SetLanguage", &L::SetLanguage)
+      .Params({"language", "launchSet"});
 }
 
 }  // namespace kestrin::mini

@@ -39,8 +39,10 @@ void MiniTimer::BindLua(engine::lua::State& lua) {
   engine::lua::Class<MiniTimer>(lua, "Kestrin.MiniRuntime.MiniTimer")
       .StaticMethod("GetUTC0TimeStamp", &MiniTimer::GetUTC0TimeStamp)
       .StaticMethod("GetLocalTimeStamp", &MiniTimer::GetLocalTimeStamp)
+      .Params({"utc0Seconds:s"})
       .StaticMethod("GetDateTime",
-                    [](int64_t seconds) { return std::make_shared<runtime::DateTime>(GetDateTime(seconds)); });
+                    [](int64_t seconds) { return std::make_shared<runtime::DateTime>(GetDateTime(seconds)); })
+      .Params({"seconds:s"});
 }
 
 }  // namespace kestrin::mini

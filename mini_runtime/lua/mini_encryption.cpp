@@ -25,8 +25,10 @@ void MiniEncryption::BindLua(engine::lua::State& lua) {
                     [](const std::string& bytes, const std::string& code, std::optional<int> length) {
                       return GetXorBytes(bytes, code, length.value_or(-1));
                     })
+      .Params({"bytes", "code", "length:bytes"})
       .StaticMethod("GetQuickXorBytes",
-                    [](const std::string& bytes, const std::string& code) { return GetQuickXorBytes(bytes, code); });
+                    [](const std::string& bytes, const std::string& code) { return GetQuickXorBytes(bytes, code); })
+      .Params({"bytes", "code"});
 }
 
 }  // namespace kestrin::mini

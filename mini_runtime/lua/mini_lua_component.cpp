@@ -242,11 +242,14 @@ void MiniLuaComponent::BindLua(engine::lua::State& lua) {
           })
       .Method("GetGlobalValue",
               [](C& self, const std::string& name) { return self.GetGlobalValue<engine::lua::Value>(name); })
+      .Params({"name"})
       .Method("UnloadAllLuaScripts", &C::UnloadAllLuaScripts)
+      .Params({"rightNow"})
       .Method("LockMiniGame",
               [](C& self, const std::string& game, const std::string& language, std::optional<engine::lua::Value> env) {
                 self.LockMiniGame(game, language, EnvFromLua(env.value_or(engine::lua::Value())));
               })
+      .Params({"miniGameName", "languageName", "env"})
       .Method("UnlockMiniGame", &C::UnlockMiniGame);
 }
 

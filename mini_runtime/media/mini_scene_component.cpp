@@ -20,7 +20,8 @@ void MiniSceneComponent::SetSceneCameraEnable(bool enabled, int index) {
 void MiniSceneComponent::BindLua(engine::lua::State& lua) {
   engine::lua::Class<MiniSceneComponent>(lua, "Kestrin.MiniRuntime.MiniSceneComponent")
       .Base<MiniKestrinComponent>()
-      .Method("SetSceneCameraEnable", &MiniSceneComponent::SetSceneCameraEnable);
+      .Method("SetSceneCameraEnable", &MiniSceneComponent::SetSceneCameraEnable)
+      .Params({"enabled", "index"});
 }
 
 }  // namespace kestrin::mini

@@ -39,9 +39,12 @@ void MiniUIComponent::BindLua(engine::lua::State& lua) {
               [](U& self, bool enabled, std::optional<int> index) {
                 self.SetScreenUICameraEnable(enabled, index.value_or(-1));
               })
-      .Method("SetSceneUICameraEnable", [](U& self, bool enabled, std::optional<int> index) {
-        self.SetSceneUICameraEnable(enabled, index.value_or(-1));
-      });
+      .Params({"enabled", "index"})
+      .Method("SetSceneUICameraEnable",
+              [](U& self, bool enabled, std::optional<int> index) {
+                self.SetSceneUICameraEnable(enabled, index.value_or(-1));
+              })
+      .Params({"enabled", "index"});
 }
 
 }  // namespace kestrin::mini

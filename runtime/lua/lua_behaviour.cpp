@@ -221,6 +221,7 @@ void LuaBehaviour::BindLua(lua::State& state) {
   lua::Class<B>(state, "Kestrin.Runtime.LuaBehaviour")
       .Base<engine::Behaviour>()
       .Method("AwakeAppended", &B::AwakeAppended)
+      .Params({"isSubLua"})
       .Property("LuaScriptName", &B::LuaScriptName, &B::SetLuaScriptName)
       .Property("LuaSuperScriptName", &B::LuaSuperScriptName, &B::SetLuaSuperScriptName)
       .Property("PrefabType", &B::PrefabType)

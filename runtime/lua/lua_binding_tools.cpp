@@ -67,8 +67,10 @@ void LuaBindingTools::BindLua(engine::lua::State& lua) {
   engine::lua::Class<LuaBindingTools>(lua, "Kestrin.Runtime.LuaBindingTools")
       .StaticProperty("LuaReflectionTypeList", [] { return LuaReflectionTypeList(); })
       .StaticMethod("GetTypeName", [](const std::string& typeName) { return GetTypeName(typeName); })
+      .Params({"typeName"})
       .StaticMethod("IsIgnoreNotGenWarning",
-                    [](const std::string& typeName) { return IsIgnoreNotGenWarning(typeName); });
+                    [](const std::string& typeName) { return IsIgnoreNotGenWarning(typeName); })
+      .Params({"typeName"});
 }
 
 }  // namespace kestrin::runtime

@@ -68,6 +68,9 @@ const ChainLink kChain[] = {
      "m_GetLocalizationCSEventDelegate 无效。", std::nullopt},
 };
 
+// The packed script bundles come from the source folders of the same name.
+constexpr std::string_view kCompiledScriptRoot = "Assets/LuacScripts/";
+constexpr std::string_view kSourceScriptRoot = "Assets/LuaScripts/";
 constexpr const char* kScriptBundles[] = {"Assets/LuacScripts/Logics", "Assets/LuacScripts/Frameworks",
                                           "Assets/LuacScripts/Tables", "Assets/LuacScripts/Localizations"};
 
@@ -225,6 +228,14 @@ void LuaComponent::IndexScriptBundles() {
   ABLoadManager* loader = ScriptBundleLoader();
   if (!loader) return;
   for (const auto& [path, encrypted] : scriptBundles_) {
+    // Named as the user wrote it, not by its encoded file, which says nothing to them.
+    if (!ABLoadManager::HasBundleFile(path)) {
+      std::string folder = path;
+      if (folder.starts_with(kCompiledScriptRoot)) folder.replace(0, kCompiledScriptRoot.size(), kSourceScriptRoot);
+      missingScriptFolders_.push_back(folder);
+      Log::Error("Lua脚本包不存在! 脚本目录 {0} (bundle {1})", folder, ABLoadManager::ToBundleName(path));
+      continue;
+    }
     engine::AssetBundle* bundle = loader->LoadSync(path);
     loadedScriptBundles_.push_back(path);
     if (!IndexScriptBundle(bundle, encrypted, scriptIndex_)) return;
@@ -327,7 +338,9 @@ void LuaComponent::BindLua(lua::State& state) {
       .Constant("LuaTickInterval", LuaTickInterval)
       .Method("InitLuaLaunchings", &C::InitLuaLaunchings)
       .Method("CustomLuaLoader", &C::CustomLuaLoader)
+      .Params({"fileName"})
       .Method("HasPatchFile", &C::HasPatchFile)
+      .Params({"fileName"})
       .Method("UnloadPatchLuaBundle", &C::UnloadPatchLuaBundle)
       .Property("SoundPlayLuaFunction", [](C& self) { return self.SoundPlayLuaFunction; })
       .Property("LoadedLuaScriptNameList", [](C& self) { return self.LoadedLuaScriptNameList(); })

@@ -70,6 +70,10 @@ class LuaComponent : public KestrinComponent {
   // The base loader: the bytes of the module `fileName` from the base script bundles,
   // unscrambled; nullopt when they do not hold it. The first call loads and indexes them.
   std::optional<std::string> CustomLuaLoader(const std::string& fileName);
+  // The script folders, as the game's sources name them ("Assets/LuaScripts/Logics"),
+  // whose bundle was not there when the first module was looked up; each was reported
+  // then with an error line naming it and its bundle.
+  const std::vector<std::string>& MissingScriptFolders() const { return missingScriptFolders_; }
   // Whether the patch bundle holds the module (in the editor resource mode: whether the
   // editor's script list does). Asks nothing before the patch loader first ran.
   bool HasPatchFile(const std::string& fileName) const;
@@ -159,6 +163,7 @@ class LuaComponent : public KestrinComponent {
   bool scriptBundlesIndexed_ = false;
   OrderedMap<std::string, bool> scriptBundles_;
   std::vector<std::string> loadedScriptBundles_;  // loads to balance at destruction
+  std::vector<std::string> missingScriptFolders_;
   LuaScriptIndex scriptIndex_;
   OrderedMap<std::string, std::string> editorScriptFiles_;
   bool patchOpened_ = false;

@@ -57,6 +57,7 @@ void Root::BindLua(engine::lua::State& lua) {
                       })
       .Method("SetCultureInfo",
               [](Root& root, const std::string& culture) { root.SetCultureInfo(engine::CultureInfo{culture}); })
+      .Params({"cultureName"})
       .StaticProperty("LaunchStartTime", &Root::LaunchStartTime)
       .StaticProperty("LaunchStartTracked", &Root::LaunchStartTracked)
       .StaticProperty("LaunchFinishTracked", &Root::LaunchFinishTracked)
@@ -68,11 +69,14 @@ void Root::BindLua(engine::lua::State& lua) {
           [](engine::lua::Function routine) {
             return std::make_shared<engine::RoutineHandle>(StartRoutine(engine::lua::RunAsRoutine(std::move(routine))));
           })
+      .Params({"routine"})
       .StaticMethod("StopRoutine",
                     [](std::shared_ptr<engine::RoutineHandle> handle) {
                       if (handle) StopRoutine(*handle);
                     })
+      .Params({"routine"})
       .StaticMethod("TrackGameLaunchEvent", &Root::TrackGameLaunchEvent)
+      .Params({"isStart"})
       .StaticMethod("Shutdown", &Root::Shutdown);
 }
 

@@ -20,10 +20,12 @@ void RoutineHelper::Wait(engine::Wait waitObject, std::function<void()> callback
 
 void RoutineHelper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<RoutineHelper>(lua, "Kestrin.Runtime.RoutineHelper")
-      .StaticMethod("Wait", [](engine::lua::Value waitObject, engine::lua::Function callback) {
-        engine::Wait wait = engine::lua::ToWait(waitObject);
-        Wait(wait, callback.IsValid() ? std::function<void()>([callback] { callback.Call(); }) : nullptr);
-      });
+      .StaticMethod("Wait",
+                    [](engine::lua::Value waitObject, engine::lua::Function callback) {
+                      engine::Wait wait = engine::lua::ToWait(waitObject);
+                      Wait(wait, callback.IsValid() ? std::function<void()>([callback] { callback.Call(); }) : nullptr);
+                    })
+      .Params({"waitObject", "onDone"});
 }
 
 }  // namespace kestrin::runtime

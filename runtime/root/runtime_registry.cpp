@@ -74,9 +74,14 @@
 #include "runtime/resources/paths/path.h"
 #include "runtime/resources/server_config/server_config.h"
 #include "runtime/resources/server_config/server_config_manager.h"
+#include "runtime/root/procedures/procedure_bundle_download.h"
 #include "runtime/root/procedures/procedure_component.h"
+#include "runtime/root/procedures/procedure_hotfix.h"
+#include "runtime/root/procedures/procedure_launch.h"
 #include "runtime/root/procedures/procedure_login.h"
 #include "runtime/root/procedures/procedure_playing.h"
+#include "runtime/root/procedures/procedure_preload.h"
+#include "runtime/root/procedures/procedure_splash.h"
 #include "runtime/root/procedures/procedure_state.h"
 #include "runtime/root/procedures/procedure_state_machine.h"
 #include "runtime/root/root.h"
@@ -116,7 +121,12 @@ void RegisterRuntimeTypes() {
            &PersistComponent::StaticType(),
            &ProcedureComponent::StaticType(),
            &ProcedureState::StaticType(),
+           &ProcedureLaunch::StaticType(),
+           &ProcedureSplash::StaticType(),
+           &ProcedureHotfix::StaticType(),
            &ProcedureLogin::StaticType(),
+           &ProcedurePreload::StaticType(),
+           &ProcedureBundleDownload::StaticType(),
            &ProcedurePlaying::StaticType(),
            // resources
            &AssetComponent::StaticType(),
@@ -176,6 +186,7 @@ void RegisterRuntimeTypes() {
   LuaComponent::AddEnvironmentBinder(&BindRuntime);
   LuaComponent::SetAttributionReplay(&ReplayAttributionOnLuaBinding);
   UILoadingFeedBackTips::SetFeedBackMailer(&MailHelper::SendFeedBackMail);
+  HotfixManager::SetErrorDialogOpener(&UIHotfixBehaviour::OpenErrorDialog);
 }
 
 void BindRuntime(engine::lua::State& lua) {
@@ -214,6 +225,8 @@ void BindRuntime(engine::lua::State& lua) {
   PersistComponent::BindLua(lua);
   ProcedureStateMachine::BindLua(lua);
   ProcedureState::BindLua(lua);
+  ProcedurePreload::BindLua(lua);
+  ProcedureBundleDownload::BindLua(lua);
   ProcedureComponent::BindLua(lua);
   Timer::BindLua(lua);
   TimeHelper::BindLua(lua);

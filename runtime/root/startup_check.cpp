@@ -23,6 +23,11 @@ std::vector<std::string> MissingStartupComponents() {
   return missing;
 }
 
+std::vector<std::string> MissingScriptFolders() {
+  auto* lua = KestrinComponentsGroup::Find<LuaComponent>();
+  return lua ? lua->MissingScriptFolders() : std::vector<std::string>();
+}
+
 bool EntryScriptFailed() {
   auto* procedure = KestrinComponentsGroup::Find<ProcedureComponent>();
   return procedure && procedure->EntryScriptFailed();

@@ -13,6 +13,10 @@ namespace kestrin::runtime {
 // scene is loaded (its components have had their creation hooks).
 std::vector<std::string> MissingStartupComponents();
 
+// The game's script folders ("Assets/LuaScripts/Logics") whose bundle was missing when the
+// Lua host first looked a module up; empty before that or when each was there.
+std::vector<std::string> MissingScriptFolders();
+
 // True once the entry script failed to load or raised; its errors are in the engine's log.
 bool EntryScriptFailed();
 

@@ -80,16 +80,9 @@ TEST_P(DemoBootTest, TheSecondStageLoadsTheManifestTheConfigurationAndATemplate)
                               std::string(editor ? "its source file" : "bundle assets@game@prefabs.bundle") +
                               " under ScreenUICanvas3:"));
   EXPECT_THAT(lines, Contains("    Title [RectTransform, Text \"Welcome to the Kestrin demo\"]"));
-  // The configuration's bundle went back after its load; the template's and the loading
-  // screen's stay open, and so do the script bundles, which the Lua host reads from bundles
-  // in either mode.
-  std::string scripts =
-      "assets@luacscripts@logics.bundle, assets@luacscripts@frameworks.bundle, assets@luacscripts@tables.bundle, "
-      "assets@luacscripts@localizations.bundle";
-  EXPECT_THAT(lines, Contains(editor ? "open bundles: " + scripts
-                                     : "open bundles: " + scripts +
-                                           ", assets@framework@prefabs.bundle, assets@gamegroups@gem@luacscripts.bundle, "
-                                           "assets@gamegroups@gem@texts.bundle, assets@game@prefabs.bundle"));
+  // The configuration's bundle went back after its load; the template's stays open. The
+  // entry script runs at the login, after the splash, so no script bundle is open yet.
+  EXPECT_THAT(lines, Contains(editor ? "open bundles: none" : "open bundles: assets@game@prefabs.bundle"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DemoBootTest, ::testing::Values(false, true),

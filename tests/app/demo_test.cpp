@@ -1,8 +1,9 @@
-// The demo game packed and booted as `kestrin run` boots it: its entry script runs and
-// binds the framework's callbacks, its login procedure's script sets the language and
-// moves on once the loading screen has opened, the playing one opens the panel, whose Lua
-// class logs its life, fires an event and greets after its timer with a sound; the scene's
-// hero waves once and a touch script pans and pinches the scene camera.
+// The demo game packed and booted as `kestrin run` boots it: the start-up road from the
+// launch through the splash (no configuration server: straight to the login) to play; the
+// entry script runs and binds the framework's callbacks, the login procedure's script
+// reads the language the launch set, the preload runs its step, the playing one opens the
+// panel, whose Lua class logs its life, fires an event and greets after its timer with a
+// sound; the scene's hero waves once and a touch script pans and pinches the scene camera.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -63,10 +64,11 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
     engine::Engine engine(options);
     engine::LoadSceneFile(engine, std::filesystem::path(KESTRIN_DEMO_FOLDER) / "boot.json", "boot.json");
     // The mini game runs in the host's environment, from its own bundles, once the entry
-    // script has asked for it; a second later the demo leaves it.
+    // script has asked for it; a second later the demo leaves it. The entry script runs
+    // after the splash, which waits for the refused configuration request in real time.
     int frames = 0;
     mini::MiniLuaComponent* mini = nullptr;
-    while (frames < 300) {
+    while (frames < 100000) {
       engine.StepFrames(1);
       ++frames;
       mini = mini::MiniRoot::Lua();
@@ -77,8 +79,8 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
     EXPECT_TRUE(mini->LuaLocalizingCSEventDelegate().IsValid());
     EXPECT_FALSE(mini::MiniRoot::Asset()->EditorResourceMode());  // taken from the host launcher
     engine.StepFrames(80);
-    frames += 80;
     EXPECT_EQ(mini->Env(), nullptr);
+    engine.StepFrames(60);  // the panel's greeting
     // The demo's touch script pans and pinches the scene camera, fed as `kestrin run
     // --touch-script` feeds it: before the frame it names.
     std::string scriptError;
@@ -87,8 +89,8 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
     ASSERT_TRUE(touches) << scriptError;
     auto drivers = engine.world().FindObjectsOfType(engine::GestureDriver::StaticType());
     ASSERT_EQ(drivers.size(), 1u);
-    for (; frames < 500; ++frames) {
-      touches->Feed(frames + 1, static_cast<engine::GestureDriver*>(drivers.front()));
+    while (engine.time().frameCount() < touches->lastFrame() + 60) {
+      touches->Feed(engine.time().frameCount() + 1, static_cast<engine::GestureDriver*>(drivers.front()));
       engine.StepFrames(1);
     }
     auto* lua = runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>();
@@ -99,9 +101,17 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   std::vector<std::string> plain = log.Texts(LogChannel::Plain);
   EXPECT_THAT(plain, Contains("demo: entry script running"));
   EXPECT_THAT(plain, Contains("demo: launch number 1"));
-  EXPECT_THAT(plain, Contains("[procedure] -> ProcedureLogin"));
+  EXPECT_THAT(plain, Contains("[procedure] -> ProcedureLaunch"));
+  EXPECT_THAT(plain, Contains("[procedure] ProcedureLaunch (0.02 s) -> ProcedureSplash"));
+  // Three seconds at least, and as long as the refused request takes to come back.
+  EXPECT_THAT(
+      plain, Contains(::testing::AllOf(HasSubstr("[procedure] ProcedureSplash ("), HasSubstr("s) -> ProcedureLogin"))));
   EXPECT_THAT(plain, Contains("demo: language English (device English): Signing in to the demo"));
-  EXPECT_THAT(plain, Contains("[procedure] ProcedureLogin (2.00 s) -> ProcedurePlaying"));
+  EXPECT_THAT(plain, Contains("demo: resources 1.0.0.0, title \"Kestrin demo\""));
+  EXPECT_THAT(plain, Contains("[procedure] ProcedureLogin (0.02 s) -> ProcedurePreload"));
+  EXPECT_THAT(plain, Contains("demo: preloaded, step 2 of 3"));
+  EXPECT_THAT(plain, Contains(HasSubstr("-> ProcedureBundleDownload")));
+  EXPECT_THAT(plain, Contains("[procedure] ProcedureBundleDownload (0.02 s) -> ProcedurePlaying"));
   EXPECT_THAT(plain, Contains("[ui] opened Assets/Game/Prefabs/DemoPanel (Screen)"));
   EXPECT_THAT(plain, Contains("DemoPanel.Awake: Welcome on Title, launch 1"));
   EXPECT_THAT(plain, Contains("DemoPanel.Start: greeting in 500 ms"));

@@ -151,6 +151,16 @@ TEST_F(KestrinCommandTest, AnEntryScriptThatCannotRunEndsTheRunWithItsError) {
   }
 }
 
+TEST_F(KestrinCommandTest, AMissingScriptFolderEndsTheRunNamingTheFolder) {
+  fs::remove_all(game_ / "Assets/LuaScripts/Tables");
+  testing::ProcessResult run = Run({"--frames", "60"});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("kestrin: missing script folder(s) Assets/LuaScripts/Tables: each of the four needs"));
+  EXPECT_THAT(run.output, HasSubstr("Assets/LuaScripts/Tables (bundle assets@luacscripts@tables.bundle)"));
+  EXPECT_THAT(run.output, Not(HasSubstr("no such file")));
+  EXPECT_THAT(run.output, Not(HasSubstr("Bundle不存在")));
+}
+
 TEST_F(KestrinCommandTest, UsageIsPrintedOnRequestWithStatusZero) {
   for (std::vector<std::string> args : {std::vector<std::string>{}, {"--help"}, {"run", "--help"}, {"pack", "-h"}}) {
     testing::ProcessResult help = Kestrin(args);

@@ -46,7 +46,7 @@ bool Accepts(int port) {
 
 }  // namespace
 
-NginxServer::NginxServer(std::filesystem::path root) : root_(std::move(root)) {
+NginxServer::NginxServer(std::filesystem::path root, size_t limitRate) : root_(std::move(root)) {
   installed_ = !NginxBinary().empty();
   // The free port may be taken before nginx binds it: another one is tried then.
   for (int attempt = 0; installed_ && !running_ && attempt < 3; ++attempt) {
@@ -58,7 +58,8 @@ NginxServer::NginxServer(std::filesystem::path root) : root_(std::move(root)) {
                   "http { access_log off; sendfile on; keepalive_requests 10000;\n" + "  client_body_temp_path " +
                   work + "; proxy_temp_path " + work + "; fastcgi_temp_path " + work + "; uwsgi_temp_path " + work +
                   "; scgi_temp_path " + work + ";\n" + "  server { listen 127.0.0.1:" + std::to_string(port_) +
-                  "; root " + root_.string() + "; } }\n");
+                  "; root " + root_.string() + ";" +
+                  (limitRate ? " limit_rate " + std::to_string(limitRate) + ";" : std::string()) + " } }\n");
     if (std::system((Command() + " 2>/dev/null").c_str()) != 0) continue;
     for (int i = 0; i < 500 && !running_; ++i) {
       running_ = Accepts(port_);

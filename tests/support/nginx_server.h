@@ -12,8 +12,9 @@ namespace kestrin::testing {
 
 class NginxServer {
  public:
-  // Starts serving `root`; running() says whether it came up.
-  explicit NginxServer(std::filesystem::path root);
+  // Starts serving `root`; running() says whether it came up. A `limitRate` (bytes per
+  // second and connection, 0: none) keeps a transfer going long enough to be cut.
+  explicit NginxServer(std::filesystem::path root, size_t limitRate = 0);
   ~NginxServer();
   NginxServer(const NginxServer&) = delete;
   NginxServer& operator=(const NginxServer&) = delete;

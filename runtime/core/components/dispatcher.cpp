@@ -72,9 +72,11 @@ void Dispatcher::BindLua(engine::lua::State& lua) {
       .Base<engine::Behaviour>()
       .StaticProperty("Instance", &Dispatcher::Instance)
       .StaticMethod("Initialize", &Dispatcher::Initialize)
-      .StaticMethod("RunOnMainThread", [](engine::lua::Function action) {
-        RunOnMainThread(action.IsValid() ? Action([action] { action.Call(); }) : Action());
-      });
+      .StaticMethod("RunOnMainThread",
+                    [](engine::lua::Function action) {
+                      RunOnMainThread(action.IsValid() ? Action([action] { action.Call(); }) : Action());
+                    })
+      .Params({"action"});
 }
 
 }  // namespace kestrin::runtime

@@ -62,7 +62,9 @@ size_t KestrinComponentsGroup::Count() { return Components().Count(); }
 void KestrinComponentsGroup::BindLua(engine::lua::State& lua) {
   engine::lua::Class<KestrinComponentsGroup>(lua, "Kestrin.Runtime.KestrinComponentsGroup")
       .StaticMethod("RegisterComponent", &KestrinComponentsGroup::RegisterComponent)
+      .Params({"component"})
       .StaticMethod("GetComponent", [](const std::string& typeName) { return GetComponent(typeName); })
+      .Params({"typeName"})
       .StaticMethod("Clear", &KestrinComponentsGroup::Clear);
 }
 

@@ -70,12 +70,15 @@ std::string ByteHelper::ToHex(std::span<const uint8_t> bytes, int offset, int co
 void ByteHelper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<ByteHelper>(lua, "Kestrin.Runtime.ByteHelper")
       .StaticMethod("ToHex", [](uint8_t b) { return ToHex(b); })
+      .Params({"b"})
       .StaticMethod("ToHex", [](const std::string& bytes) { return ToHex(AsBytes(bytes)); })
+      .Params({"bytes"})
       .StaticMethod("ToHex",
                     [](const std::string& bytes, const std::string& format) { return ToHex(AsBytes(bytes), format); })
-      .StaticMethod("ToHex", [](const std::string& bytes, int offset, int count) {
-        return ToHex(AsBytes(bytes), offset, count);
-      });
+      .Params({"bytes", "format"})
+      .StaticMethod(
+          "ToHex", [](const std::string& bytes, int offset, int count) { return ToHex(AsBytes(bytes), offset, count); })
+      .Params({"bytes", "offset:bytes", "count:bytes"});
 }
 
 }  // namespace kestrin::runtime

@@ -271,51 +271,67 @@ void CipherHelper::BindLua(engine::lua::State& lua) {
                       if (!aespwd) throw KestrinException("CipherHelper.Init aespwd 无效。");
                       Init(*aespwd);
                     })
+      .Params({"aespwd"})
       .StaticProperty("HttpKey", [] { return ToByteString(HttpKey()); })
       .StaticMethod("Encrypt",
                     [](Bytes bytes, Bytes key, Bytes iv, bool concatIv) {
                       return ToByteString(Encrypt(AsBytes(bytes), AsBytes(key), AsBytes(iv), concatIv));
                     })
+      .Params({"bytes", "key", "iv", "concatIv"})
       .StaticMethod("Decrypt",
                     [](Bytes bytes, Bytes key, Bytes iv, bool skipIv) {
                       return ToByteString(Decrypt(AsBytes(bytes), AsBytes(key), AsBytes(iv), skipIv));
                     })
+      .Params({"bytes", "key", "iv", "skipIv"})
       .StaticMethod("EncryptString", [](Bytes value) { return EncryptString(value); })
+      .Params({"value"})
       .StaticMethod("DecryptString", [](Bytes value) { return DecryptString(value); })
+      .Params({"value"})
       .StaticMethod("EncryptArchive", [](Bytes value) { return EncryptArchive(value); })
+      .Params({"value"})
       .StaticMethod("DecryptArchive", [](Bytes value) { return DecryptArchive(value); })
+      .Params({"value"})
       .StaticMethod("GetRandomIv", [] { return ToByteString(GetRandomIv()); })
       .StaticMethod("EncryptHttpContent",
                     [](Bytes bytes, Bytes iv) { return ToByteString(EncryptHttpContent(AsBytes(bytes), AsBytes(iv))); })
+      .Params({"bytes", "iv"})
       .StaticMethod("DecryptHttpContent",
                     [](Bytes bytes, Bytes iv) { return ToByteString(DecryptHttpContent(AsBytes(bytes), AsBytes(iv))); })
+      .Params({"bytes", "iv"})
       .StaticMethod("EncryptLuaCodes",
                     [](std::string bytes) {
                       EncryptLuaCodes(AsWritableBytes(bytes));
                       return bytes;
                     })
+      .Params({"bytes"})
       .StaticMethod("DecryptLuaCodes",
                     [](std::string bytes) {
                       DecryptLuaCodes(AsWritableBytes(bytes));
                       return bytes;
                     })
+      .Params({"bytes"})
       .StaticMethod("XorBytes",
                     [](std::string bytes, Bytes xorBytes, int offset, int length) {
                       XorBytes(AsWritableBytes(bytes), AsBytes(xorBytes), offset, length);
                       return bytes;
                     })
+      .Params({"bytes", "xorBytes", "offset:bytes", "length:bytes"})
       .StaticMethod("InvBytes",
                     [](std::string bytes, int offset, int length) {
                       InvBytes(AsWritableBytes(bytes), offset, length);
                       return bytes;
                     })
+      .Params({"bytes", "offset:bytes", "length:bytes"})
       .StaticMethod("EncriptExt",
                     [](Bytes bytes, Bytes key, Bytes iv, bool withKey, bool withIv) {
                       return ToByteString(EncriptExt(AsBytes(bytes), AsBytes(key), AsBytes(iv), withKey, withIv));
                     })
-      .StaticMethod("DecriptExt", [](Bytes bytes, Bytes key, Bytes iv, bool withKey, bool withIv) {
-        return ToByteString(DecriptExt(AsBytes(bytes), AsBytes(key), AsBytes(iv), withKey, withIv));
-      });
+      .Params({"bytes", "key", "iv", "withKey", "withIv"})
+      .StaticMethod("DecriptExt",
+                    [](Bytes bytes, Bytes key, Bytes iv, bool withKey, bool withIv) {
+                      return ToByteString(DecriptExt(AsBytes(bytes), AsBytes(key), AsBytes(iv), withKey, withIv));
+                    })
+      .Params({"bytes", "key", "iv", "withKey", "withIv"});
 }
 
 }  // namespace kestrin::runtime

@@ -217,15 +217,22 @@ namespace {
 template <class T, class V = T>
 void BindType(engine::lua::Class<Converter>& binding, const std::string& writer, const std::string& reader,
               T (*read)(std::span<const uint8_t>, int)) {
-  binding.StaticMethod(writer, [](V value) { return ToByteString(Converter::GetBytes(std::bit_cast<T>(value))); });
-  binding.StaticMethod(writer, [](V value, std::optional<std::string> buffer, std::optional<int> startIndex) {
-    if (!buffer) throw KestrinException("Buffer 无效。");
-    Converter::GetBytes(std::bit_cast<T>(value), AsWritableBytes(*buffer), startIndex.value_or(0));
-    return std::move(*buffer);
-  });
-  binding.StaticMethod(reader, [read](const std::string& bytes, std::optional<int> startIndex) {
-    return std::bit_cast<V>(read(AsBytes(bytes), startIndex.value_or(0)));
-  });
+  binding.StaticMethod(writer, [](V value) { return ToByteString(Converter::GetBytes(std::bit_cast<T>(value))); })
+      .Params({"value"});
+  binding
+      .StaticMethod(writer,
+                    [](V value, std::optional<std::string> buffer, std::optional<int> startIndex) {
+                      if (!buffer) throw KestrinException("Buffer 无效。");
+                      Converter::GetBytes(std::bit_cast<T>(value), AsWritableBytes(*buffer), startIndex.value_or(0));
+                      return std::move(*buffer);
+                    })
+      .Params({"value", "buffer", "startIndex:bytes"});
+  binding
+      .StaticMethod(reader,
+                    [read](const std::string& bytes, std::optional<int> startIndex) {
+                      return std::bit_cast<V>(read(AsBytes(bytes), startIndex.value_or(0)));
+                    })
+      .Params({"bytes", "startIndex:bytes"});
 }
 
 }  // namespace
@@ -250,20 +257,27 @@ void Converter::BindLua(engine::lua::State& lua) {
   BindType<float>(binding, "GetBytesSingle", "GetSingle", &GetSingle);
   BindType<double>(binding, "GetBytesDouble", "GetDouble", &GetDouble);
   binding.StaticMethod("GetBytes", [](const std::string& value) { return value; })
+      .Params({"value"})
       .StaticMethod("GetString",
                     [](std::optional<std::string> bytes) {
                       if (!bytes) throw KestrinException("Value 无效。");
                       return GetString(AsBytes(*bytes));
                     })
+      .Params({"bytes"})
       .StaticMethod("GetString",
                     [](std::optional<std::string> bytes, int startIndex, int length) {
                       if (!bytes) throw KestrinException("Value 无效。");
                       return GetString(AsBytes(*bytes), startIndex, length);
                     })
+      .Params({"bytes", "startIndex:bytes", "length:bytes"})
       .StaticMethod("GetCentimetersFromPixels", &GetCentimetersFromPixels)
+      .Params({"pixels:px"})
       .StaticMethod("GetPixelsFromCentimeters", &GetPixelsFromCentimeters)
+      .Params({"centimeters:cm"})
       .StaticMethod("GetInchesFromPixels", &GetInchesFromPixels)
-      .StaticMethod("GetPixelsFromInches", &GetPixelsFromInches);
+      .Params({"pixels:px"})
+      .StaticMethod("GetPixelsFromInches", &GetPixelsFromInches)
+      .Params({"inches:in"});
 }
 
 }  // namespace kestrin::runtime

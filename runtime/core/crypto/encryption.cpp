@@ -58,17 +58,21 @@ void Encryption::BindLua(engine::lua::State& lua) {
                     [](OptionalBytes bytes, OptionalBytes code, std::optional<int> length) {
                       return SelfXor(std::move(bytes), code, length.value_or(-1));
                     })
+      .Params({"bytes", "code", "length:bytes"})
       .StaticMethod(
           "GetQuickSelfXorBytes",
           [](OptionalBytes bytes, OptionalBytes code) { return SelfXor(std::move(bytes), code, QuickXorLength); })
+      .Params({"bytes", "code"})
       // A Lua string is never changed in place, so the copying forms are the same calls.
       .StaticMethod("GetXorBytes",
                     [](OptionalBytes bytes, OptionalBytes code, std::optional<int> length) {
                       return SelfXor(std::move(bytes), code, length.value_or(-1));
                     })
-      .StaticMethod("GetQuickXorBytes", [](OptionalBytes bytes, OptionalBytes code) {
-        return SelfXor(std::move(bytes), code, QuickXorLength);
-      });
+      .Params({"bytes", "code", "length:bytes"})
+      .StaticMethod(
+          "GetQuickXorBytes",
+          [](OptionalBytes bytes, OptionalBytes code) { return SelfXor(std::move(bytes), code, QuickXorLength); })
+      .Params({"bytes", "code"});
 }
 
 }  // namespace kestrin::runtime

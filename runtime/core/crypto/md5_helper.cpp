@@ -128,14 +128,18 @@ std::string MD5Helper::GetMD5HashFromBytes(std::span<const uint8_t> bytes) {
 void MD5Helper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<MD5Helper>(lua, "Kestrin.Runtime.MD5Helper")
       .StaticMethod("FileMD5", [](std::optional<std::string> filePath) { return filePath ? FileMD5(*filePath) : ""; })
+      .Params({"path"})
       .StaticMethod("GetMD5HashFromString", [](const std::string& input) { return GetMD5HashFromString(input); })
-      .StaticMethod("GetMD5HashFromBytes", [](std::optional<std::string> bytes) -> std::string {
-        if (!bytes) {
-          Log::Error("GetMD5HashFromBytes: bytes 无效。");
-          return "";
-        }
-        return GetMD5HashFromBytes(AsBytes(*bytes));
-      });
+      .Params({"text"})
+      .StaticMethod("GetMD5HashFromBytes",
+                    [](std::optional<std::string> bytes) -> std::string {
+                      if (!bytes) {
+                        Log::Error("GetMD5HashFromBytes: bytes 无效。");
+                        return "";
+                      }
+                      return GetMD5HashFromBytes(AsBytes(*bytes));
+                    })
+      .Params({"bytes"});
 }
 
 }  // namespace kestrin::runtime

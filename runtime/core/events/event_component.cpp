@@ -50,15 +50,21 @@ void EventComponent::BindLua(engine::lua::State& lua) {
       .Property("EventManager", [](EventComponent& c) { return c.GetEventManager(); })
       .Method("Subscribe", [](EventComponent& c, EventCmd cmd, Value userData,
                               Function handler) { c.Subscribe(cmd, userData, Handler(std::move(handler))); })
+      .Params({"cmd", "userData", "handler"})
       .Method("Unsubscribe", [](EventComponent& c, EventCmd cmd, Value userData,
                                 Function handler) { c.Unsubscribe(cmd, userData, Handler(std::move(handler))); })
+      .Params({"cmd", "userData", "handler"})
       .Method("Check", [](EventComponent& c, EventCmd cmd, Value userData,
                           Function handler) { return c.Check(cmd, userData, Handler(std::move(handler))); })
+      .Params({"cmd", "userData", "handler"})
       .Method("Fire", [](EventComponent& c, Value sender, EventCmd cmd,
                          Table objects) { c.Fire(std::move(sender), cmd, EventObjectsFromLua(objects)); })
+      .Params({"sender", "cmd", "objects"})
       .Method("FireNow", [](EventComponent& c, Value sender, std::shared_ptr<EventParams> e) { c.FireNow(sender, e); })
+      .Params({"sender", "e"})
       .Property("SubscribedEventTypeCount", &EventComponent::SubscribedEventTypeCount)
       .Method("SubscribedEventCount", &EventComponent::SubscribedEventCount)
+      .Params({"cmd"})
       .Property("EventsForFireCount", &EventComponent::EventsForFireCount);
 }
 

@@ -40,17 +40,23 @@ void EventManager::BindLua(engine::lua::State& lua) {
   engine::lua::Class<EventManager>(lua, "Kestrin.Runtime.EventManager")
       .Method("Subscribe", [](EventManager& m, EventCmd cmd, Value userData,
                               Function handler) { m.Subscribe(cmd, userData, Handler(std::move(handler))); })
+      .Params({"cmd", "userData", "handler"})
       .Method("Unsubscribe", [](EventManager& m, EventCmd cmd, Value userData,
                                 Function handler) { m.Unsubscribe(cmd, userData, Handler(std::move(handler))); })
+      .Params({"cmd", "userData", "handler"})
       .Method("Check", [](EventManager& m, EventCmd cmd, Value userData,
                           Function handler) { return m.Check(cmd, userData, Handler(std::move(handler))); })
+      .Params({"cmd", "userData", "handler"})
       .Method("Fire", [](EventManager& m, Value sender,
                          std::shared_ptr<EventParams> e) { m.Fire(std::move(sender), std::move(e)); })
+      .Params({"sender", "e"})
       .Method("FireNow", [](EventManager& m, Value sender, std::shared_ptr<EventParams> e) { m.FireNow(sender, e); })
+      .Params({"sender", "e"})
       .Method("Update", &EventManager::Update)
       .Method("Shutdown", &EventManager::Shutdown)
       .Property("SubscribedEventTypeCount", &EventManager::SubscribedEventTypeCount)
       .Method("SubscribedEventCount", &EventManager::SubscribedEventCount)
+      .Params({"cmd"})
       .Property("EventsForFireCount", &EventManager::EventsForFireCount);
 }
 

@@ -114,6 +114,7 @@ void EventParams::BindLua(engine::lua::State& lua) {
                     [](std::optional<EventCmd> cmd, Table objects) {
                       return Make(cmd.value_or(EventCmd::None), EventObjectsFromLua(objects));
                     })
+      .Params({"cmd", "objects"})
       .Property("Cmd", &EventParams::Cmd, &EventParams::SetCmd)
       .Property(
           "JsonData",
@@ -133,9 +134,13 @@ void EventParams::BindLua(engine::lua::State& lua) {
           [](EventParams& e, Table objects) { e.SetObjects(EventObjectsFromLua(objects)); })
       .Method("Clear", &EventParams::Clear)
       .Method("GetBool", &EventParams::GetBool)
+      .Params({"key"})
       .Method("GetInt", &EventParams::GetInt)
+      .Params({"key"})
       .Method("GetFloat", &EventParams::GetFloat)
-      .Method("GetString", &EventParams::GetString);
+      .Params({"key"})
+      .Method("GetString", &EventParams::GetString)
+      .Params({"key"});
 }
 
 }  // namespace kestrin::runtime

@@ -152,10 +152,12 @@ void Log::BindLua(engine::lua::State& lua) {
       .StaticMethod("GetLogLevel", &Log::GetLogLevel)
       .StaticMethod("GetIntLogLevel", &Log::GetIntLogLevel)
       .StaticMethod("SetLogLevel", &Log::SetLogLevel)
+      .Params({"level"})
       .StaticMethod("MessageBox",
                     [](std::optional<std::string> message, std::optional<std::string> title, std::optional<int> type) {
                       MessageBox(message.value_or(""), title.value_or(""), type.value_or(0));
-                    });
+                    })
+      .Params({"message", "title", "type"});
 }
 
 }  // namespace kestrin::runtime

@@ -174,24 +174,39 @@ void FileFragmentItemGroup::BindLua(engine::lua::State& lua) {
       .Method("GetAllItemNames", [](G& g) { return g.GetAllItemNames(); })
       .Method("GetAllItemNames",
               [](G& g, engine::lua::Table results) { FillResultsTable(results, g.GetAllItemNames()); })
+      .Params({"results"})
       .Method("HasItem", &G::HasItem)
+      .Params({"itemName"})
       .Method("RemoveItem", &G::RemoveItem)
+      .Params({"itemName"})
       .Method("RemoveAllItems", &G::RemoveAllItems)
       .Method("GetBool", static_cast<bool (G::*)(const std::string&) const>(&G::GetBool))
+      .Params({"itemName"})
       .Method("GetBool", static_cast<bool (G::*)(const std::string&, bool) const>(&G::GetBool))
+      .Params({"itemName", "defaultValue"})
       .Method("GetInt", static_cast<int (G::*)(const std::string&) const>(&G::GetInt))
+      .Params({"itemName"})
       .Method("GetInt", static_cast<int (G::*)(const std::string&, int) const>(&G::GetInt))
+      .Params({"itemName", "defaultValue"})
       .Method("GetFloat", static_cast<float (G::*)(const std::string&) const>(&G::GetFloat))
+      .Params({"itemName"})
       .Method("GetFloat", static_cast<float (G::*)(const std::string&, float) const>(&G::GetFloat))
+      .Params({"itemName", "defaultValue"})
       .Method("GetString", static_cast<std::optional<std::string> (G::*)(const std::string&) const>(&G::GetString))
+      .Params({"itemName"})
       .Method(
           "GetString",
           static_cast<std::optional<std::string> (G::*)(const std::string&, const std::optional<std::string>&) const>(
               &G::GetString))
+      .Params({"itemName", "defaultValue"})
       .Method("SetBool", &G::SetBool)
+      .Params({"itemName", "value"})
       .Method("SetInt", &G::SetInt)
+      .Params({"itemName", "value"})
       .Method("SetFloat", &G::SetFloat)
-      .Method("SetString", &G::SetString);
+      .Params({"itemName", "value"})
+      .Method("SetString", &G::SetString)
+      .Params({"itemName", "value"});
 }
 
 }  // namespace kestrin::runtime

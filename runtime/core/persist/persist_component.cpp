@@ -205,11 +205,13 @@ void PersistComponent::BindLua(engine::lua::State& lua) {
       .Property("FileFragmentManager", [](C& c) { return c.fileFragmentManager(); })
       .Property("PlayerPrefsManager", [](C& c) { return c.playerPrefsManager(); })
       .Method("Count", &C::Count)
+      .Params({"wayType", "classifyName"})
       .Method("Save", static_cast<void (C::*)(W)>(&C::Save))
       .Params({"wayType"})
       .Method("Save", static_cast<void (C::*)(W, S)>(&C::Save))
       .Params({"wayType", "classifyName"})
       .Method("GetAllItemNames", static_cast<std::optional<Names> (C::*)(W, S) const>(&C::GetAllItemNames))
+      .Params({"wayType", "classifyName"})
       .Method("GetAllItemNames",
               [](C& c, W wayType, S classifyName, engine::lua::Table results) {
                 // nil results are refused by the store itself, as in C++
@@ -220,9 +222,13 @@ void PersistComponent::BindLua(engine::lua::State& lua) {
                 c.GetAllItemNames(wayType, classifyName, &names);
                 FillResultsTable(results, names);
               })
+      .Params({"wayType", "classifyName", "results"})
       .Method("HasItem", &C::HasItem)
+      .Params({"wayType", "classifyName", "itemName"})
       .Method("RemoveItem", &C::RemoveItem)
+      .Params({"wayType", "classifyName", "itemName"})
       .Method("RemoveAllItems", &C::RemoveAllItems)
+      .Params({"wayType", "classifyName"})
       .Method("GetBool", static_cast<bool (C::*)(W, S, S) const>(&C::GetBool))
       .Params({"wayType", "classifyName", "itemName"})
       .Method("GetBool", static_cast<bool (C::*)(W, S, S, bool) const>(&C::GetBool))
@@ -248,9 +254,13 @@ void PersistComponent::BindLua(engine::lua::State& lua) {
       .Method("SetString", &C::SetString)
       .Params({"wayType", "classifyName", "itemName", "value"})
       .Method("Backup", &C::Backup)
+      .Params({"wayType", "classifyName"})
       .Method("GetBackupContent", &C::GetBackupContent)
+      .Params({"wayType", "classifyName"})
       .Method("TryRestoreFromBackup", &C::TryRestoreFromBackup)
-      .Method("ClearBackup", &C::ClearBackup);
+      .Params({"wayType", "classifyName"})
+      .Method("ClearBackup", &C::ClearBackup)
+      .Params({"wayType", "classifyName"});
 }
 
 }  // namespace kestrin::runtime

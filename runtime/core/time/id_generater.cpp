@@ -38,7 +38,8 @@ void IdGenerater::BindLua(engine::lua::State& lua) {
   engine::lua::Class<IdGenerater>(lua, "Kestrin.Runtime.IdGenerater")
       .StaticProperty("AppId", &IdGenerater::AppId, &IdGenerater::SetAppId)
       .StaticMethod("GenerateId", &IdGenerater::GenerateId)
-      .StaticMethod("GetAppIdFromId", &IdGenerater::GetAppIdFromId);
+      .StaticMethod("GetAppIdFromId", &IdGenerater::GetAppIdFromId)
+      .Params({"id"});
 }
 
 }  // namespace kestrin::runtime

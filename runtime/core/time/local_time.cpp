@@ -33,7 +33,9 @@ DateTime LocalTime::GetDateTime(int seconds) {
 void LocalTime::BindLua(engine::lua::State& lua) {
   engine::lua::Class<LocalTime>(lua, "Kestrin.Runtime.LocalTime")
       .StaticMethod("GetLocalTimeSeconds", &LocalTime::GetLocalTimeSeconds)
-      .StaticMethod("GetDateTime", [](int seconds) { return std::make_shared<DateTime>(GetDateTime(seconds)); });
+      .Params({"utc0Seconds:s"})
+      .StaticMethod("GetDateTime", [](int seconds) { return std::make_shared<DateTime>(GetDateTime(seconds)); })
+      .Params({"seconds:s"});
 }
 
 }  // namespace kestrin::runtime

@@ -282,11 +282,14 @@ void TimeHelper::BindLua(engine::lua::State& lua) {
       .StaticProperty("HasServerTime", &T::HasServerTime)
       .StaticProperty("ServerTime", &T::ServerTime)
       .StaticMethod("SetupServerTime", &T::SetupServerTime)
+      .Params({"timestamp:ms"})
       .StaticMethod("ResetServerTimeOffset", &T::ResetServerTimeOffset)
       .StaticMethod("SaveServerTimeOffset", &T::SaveServerTimeOffset)
       .StaticMethod("VerifyLocalTime", &T::VerifyLocalTime)
       .StaticMethod("SetGmOffsetTime", &T::SetGmOffsetTime)
+      .Params({"offset:ms", "save"})
       .StaticMethod("ResetGmTime", &T::ResetGmTime)
+      .Params({"save"})
       .StaticMethod("IsChangeGmClientTime", &T::IsChangeGmClientTime)
       .StaticMethod("GetClientTimeZone", &T::GetClientTimeZone)
       .StaticMethod("GetTimeSinceDeviceRestart", &T::GetTimeSinceDeviceRestart)
@@ -297,7 +300,9 @@ void TimeHelper::BindLua(engine::lua::State& lua) {
                       bool ok = GMT2UTC(gmt.value_or(std::string()), timestamp);
                       return std::tuple<bool, int64_t>(ok, timestamp);
                     })
+      .Params({"gmt"})
       .StaticMethod("OnApplicationPause", &T::OnApplicationPause)
+      .Params({"isPause"})
       .StaticMethod("OnApplicationQuit", &T::OnApplicationQuit);
 }
 

@@ -79,6 +79,7 @@ void Assembly::BindLua(engine::lua::State& lua) {
                       if (!type) return std::nullopt;
                       return type->FullName();
                     })
+      .Params({"typeName"})
       .StaticMethod("GetTypes", [names] { return names(GetTypes()); })
       .StaticMethod(
           "GetTypes",
@@ -96,6 +97,7 @@ void Assembly::BindLua(engine::lua::State& lua) {
             std::vector<std::string> all = names(types);
             for (size_t i = 0; i < all.size(); ++i) results.RawSet(static_cast<lua_Integer>(i + 1), all[i]);
           })
+      .Params({"results"})
       .StaticMethod("GetAssemblies", [] { return GetAssemblies(); });
 }
 

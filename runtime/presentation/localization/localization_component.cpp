@@ -264,7 +264,9 @@ void LocalizationComponent::BindLua(lua::State& lua) {
       .Method("Init", &C::Init)
       .Method("ReInit", &C::ReInit)
       .Method("SetLanguage", &C::SetLanguageId)
+      .Params({"languageId"})
       .Method("SetLanguageId", &C::SetLanguageId)
+      .Params({"languageId"})
       .Method("CheckLocalizationAssets",
               [](C& self) {
                 std::string key;
@@ -274,17 +276,23 @@ void LocalizationComponent::BindLua(lua::State& lua) {
       .Method("OnLocalizationAssetsLoaded", &C::OnLocalizationAssetsLoaded)
       .Method("LoadDefaultDatas", &C::LoadDefaultDatas)
       .Method("HasDefaultData", &C::HasDefaultData)
+      .Params({"key"})
       .Method("AddDefaultData", &C::AddDefaultData)
+      .Params({"key", "content"})
       .Method("RemoveDefaultData", &C::RemoveDefaultData)
+      .Params({"key"})
       .Method("RemoveAllDefaultDatas", &C::RemoveAllDefaultDatas)
       .Method("GetDefaultData", &C::GetDefaultData)
+      .Params({"key"})
       .Method("LoadFontDatas", &C::LoadFontDatas)
       .Method("RemoveAllFontDatas", &C::RemoveAllFontDatas)
-      .Method("GetFontData", [](C& self, int language) {
-        std::string abPath, assetName, key;
-        self.GetFontData(Definitions::LanguageFromId(language), &abPath, &assetName, &key);
-        return std::make_tuple(abPath, assetName, key);
-      });
+      .Method("GetFontData",
+              [](C& self, int language) {
+                std::string abPath, assetName, key;
+                self.GetFontData(Definitions::LanguageFromId(language), &abPath, &assetName, &key);
+                return std::make_tuple(abPath, assetName, key);
+              })
+      .Params({"language"});
 }
 
 }  // namespace kestrin::runtime

@@ -125,26 +125,33 @@ void LocalizationManager::BindLua(lua::State& lua) {
               [](M& self, int language, const std::string& abPath, const std::string& assetName) {
                 self.LoadDefaultDatas(Definitions::LanguageFromId(language), abPath, assetName);
               })
+      .Params({"language", "abPath", "assetName"})
       .Method("HasDefaultData",
               [](M& self, int language, const std::string& key) {
                 return self.HasDefaultData(Definitions::LanguageFromId(language), key);
               })
+      .Params({"language", "key"})
       .Method("AddDefaultData",
               [](M& self, int language, const std::string& key, const std::string& content) {
                 self.AddDefaultData(Definitions::LanguageFromId(language), key, content);
               })
+      .Params({"language", "key", "content"})
       .Method("RemoveDefaultData",
               [](M& self, int language, const std::string& key) {
                 return self.RemoveDefaultData(Definitions::LanguageFromId(language), key);
               })
+      .Params({"language", "key"})
       .Method("RemoveAllDefaultDatas", [](M& self) { self.RemoveAllDefaultDatas(); })
       .Method("RemoveAllDefaultDatas",
               [](M& self, int language) { self.RemoveAllDefaultDatas(Definitions::LanguageFromId(language)); })
+      .Params({"language"})
       .Method("GetDefaultData",
               [](M& self, int language, const std::string& key) {
                 return self.GetDefaultData(Definitions::LanguageFromId(language), key);
               })
+      .Params({"language", "key"})
       .Method("LoadFontDatas", &M::LoadFontDatas)
+      .Params({"abPath", "assetName"})
       .Method("RemoveAllFontDatas", &M::RemoveAllFontDatas)
       .Method("GetFontData",
               [](M& self, int language) {
@@ -152,8 +159,10 @@ void LocalizationManager::BindLua(lua::State& lua) {
                 return std::make_tuple(self.HasFontData(Definitions::LanguageFromId(language)), data.abPath,
                                        data.assetName, data.bundleGroupKey);
               })
+      .Params({"language"})
       .Method("HasFontData",
               [](M& self, int language) { return self.HasFontData(Definitions::LanguageFromId(language)); })
+      .Params({"language"})
       .Method("LoadLocalizationDatas",
               [](M& self, int language, const lua::Table& data) {
                 // Texts only: a key or value of another kind is left out.
@@ -164,14 +173,17 @@ void LocalizationManager::BindLua(lua::State& lua) {
                   });
                 self.LoadLocalizationDatas(Definitions::LanguageFromId(language), std::move(texts));
               })
+      .Params({"language", "datas"})
       .Method("GetLocalizationDatas",
               [](M& self, int language, const std::string& key) {
                 return self.GetLocalizationDatas(Definitions::LanguageFromId(language), key);
               })
+      .Params({"language", "key"})
       .Method("HasLocalizationData",
               [](M& self, int language, const std::string& key) {
                 return self.HasLocalizationData(Definitions::LanguageFromId(language), key);
               })
+      .Params({"language", "key"})
       .Method("IsHasLocalizationData", &M::IsHasLocalizationData)
       .Method("ClearLocalizationData", &M::ClearLocalizationData);
 }

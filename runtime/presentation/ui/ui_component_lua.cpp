@@ -91,17 +91,20 @@ void UIComponent::BindLua(engine::lua::State& lua) {
           "OpenUISync",
           [](UIComponent& self, UIType type, UILayerType layer, std::string path, std::string name, bool modal,
              int priority, Table params) { return self.OpenUISync(type, layer, path, name, modal, priority, params); })
+      .Params({"uiType", "layer", "abPath", "assetName", "isModal", "priority", "luaParams"})
       .Method("OpenUISync",
               [](UIComponent& self, Table table, Table params) -> GameObject* {
                 if (TableMissing(table, "OpenUISync")) return nullptr;
                 Request r = ReadOpen(table);
                 return self.OpenUISync(r.uiType, r.layer, r.abPath, r.assetName, r.isModal, r.priority, params);
               })
+      .Params({"uiInfo", "luaParams"})
       .Method("OpenUIAsync",
               [](UIComponent& self, UIType type, UILayerType layer, std::string path, std::string name, bool modal,
                  int priority, Table params, Function callback) {
                 self.OpenUIAsync(type, layer, path, name, modal, priority, params, FromLua(callback));
               })
+      .Params({"uiType", "layer", "abPath", "assetName", "isModal", "priority", "luaParams", "onOpened"})
       .Method("OpenUIAsync",
               [](UIComponent& self, Table table, Table params, Function callback) {
                 if (TableMissing(table, "OpenUIAsync")) return;
@@ -109,41 +112,51 @@ void UIComponent::BindLua(engine::lua::State& lua) {
                 self.OpenUIAsync(r.uiType, r.layer, r.abPath, r.assetName, r.isModal, r.priority, params,
                                  FromLua(callback));
               })
+      .Params({"uiInfo", "luaParams", "onOpened"})
       .Method("AddUISync", [](UIComponent& self, UIType type, std::string path, std::string name, Transform* parent,
                               Table params) { return self.AddUISync(type, path, name, parent, params); })
+      .Params({"uiType", "abPath", "assetName", "parent", "luaParams"})
       .Method("AddUISync",
               [](UIComponent& self, Table table, Transform* parent, Table params) -> GameObject* {
                 if (TableMissing(table, "AppendUISync")) return nullptr;
                 Request r = ReadShort(table);
                 return self.AddUISync(r.uiType, r.abPath, r.assetName, parent, params);
               })
+      .Params({"uiInfo", "parent", "luaParams"})
       .Method("AddUIAsync",
               [](UIComponent& self, UIType type, std::string path, std::string name, Transform* parent, Table params,
                  Function callback) { self.AddUIAsync(type, path, name, parent, params, FromLua(callback)); })
+      .Params({"uiType", "abPath", "assetName", "parent", "luaParams", "onAdded"})
       .Method("AddUIAsync",
               [](UIComponent& self, Table table, Transform* parent, Table params, Function callback) {
                 if (TableMissing(table, "AppendUIAsync")) return;
                 Request r = ReadShort(table);
                 self.AddUIAsync(r.uiType, r.abPath, r.assetName, parent, params, FromLua(callback));
               })
+      .Params({"uiInfo", "parent", "luaParams", "onAdded"})
       .Method("CloseUIs", [](UIComponent& self, UIType type, std::string path, std::string name,
                              bool rightNow) { self.CloseUIs(type, path, name, rightNow); })
+      .Params({"uiType", "abPath", "assetName", "rightNow"})
       .Method("CloseUIs",
               [](UIComponent& self, Table table, bool rightNow) {
                 if (TableMissing(table, "CloseUI")) return;
                 Request r = ReadShort(table);
                 self.CloseUIs(r.uiType, r.abPath, r.assetName, rightNow);
               })
+      .Params({"uiInfo", "rightNow"})
       .Method("GetUI", [](UIComponent& self, UIType type, std::string path,
                           std::string name) { return self.GetUI(type, path, name); })
+      .Params({"uiType", "abPath", "assetName"})
       .Method("GetUI",
               [](UIComponent& self, Table table) -> GameObject* {
                 if (TableMissing(table, "GetUI")) return nullptr;
                 Request r = ReadShort(table);
                 return self.GetUI(r.uiType, r.abPath, r.assetName);
               })
+      .Params({"uiInfo"})
       .Method("GetUIs", [](UIComponent& self, UIType type, std::string path,
                            std::string name) { return self.GetUIs(type, path, name); })
+      .Params({"uiType", "abPath", "assetName"})
       .Method("GetUIs",
               [](UIComponent& self, UIType type, std::string path, std::string name, Table uis) {
                 if (!self.CheckNames("GetUIs", path, name)) return;
@@ -155,12 +168,14 @@ void UIComponent::BindLua(engine::lua::State& lua) {
                 self.GetUIs(type, path, name, &found);
                 Fill(uis, found);
               })
+      .Params({"uiType", "abPath", "assetName", "results"})
       .Method("GetUIs",
               [](UIComponent& self, Table table) -> std::optional<std::vector<GameObject*>> {
                 if (TableMissing(table, "GetUIs")) return std::nullopt;
                 Request r = ReadShort(table);
                 return self.GetUIs(r.uiType, r.abPath, r.assetName);
               })
+      .Params({"uiInfo"})
       .Method("GetUIs",
               [](UIComponent& self, Table table, Table uis) {
                 if (TableMissing(table, "GetUIs")) return;
@@ -174,40 +189,58 @@ void UIComponent::BindLua(engine::lua::State& lua) {
                 self.GetUIs(r.uiType, r.abPath, r.assetName, &found);
                 Fill(uis, found);
               })
+      .Params({"uiInfo", "results"})
       .Method("IsUIExistInModalUIs", [](UIComponent& self, UIType type, std::string path,
                                         std::string name) { return self.IsUIExistInModalUIs(type, path, name); })
+      .Params({"uiType", "abPath", "assetName"})
       .Method("IsUIExistInModalUIs",
               [](UIComponent& self, Table table) {
                 if (TableMissing(table, "IsUIExistInModalUIs")) return false;
                 Request r = ReadShort(table);
                 return self.IsUIExistInModalUIs(r.uiType, r.abPath, r.assetName);
               })
+      .Params({"uiInfo"})
       .Method("CloseUI", [](UIComponent& self, GameObject* ui, bool rightNow) { self.CloseUI(ui, rightNow); })
+      .Params({"ui", "rightNow"})
       .Method("CloseAllModalUIs", [](UIComponent& self, bool rightNow) { self.CloseAllModalUIs(rightNow); })
+      .Params({"rightNow"})
       .Method("CloseAllUnModalUIs", [](UIComponent& self, bool rightNow) { self.CloseAllUnModalUIs(rightNow); })
+      .Params({"rightNow"})
       .Method("CloseAllUIs", [](UIComponent& self, UIType type, bool rightNow) { self.CloseAllUIs(type, rightNow); })
+      .Params({"uiType", "rightNow"})
       .Method("CloseAllUisSync", &UIComponent::CloseAllUisSync)
       .Method("RemoveUI", &UIComponent::RemoveUI)
+      .Params({"ui"})
       .Method("HideCanvasByLayer",
               [](UIComponent& self, UILayerType layer, bool isNow) { self.HideCanvasByLayer(layer, isNow); })
+      .Params({"layer", "isNow"})
       .Method("ShowCanvasByLayer", &UIComponent::ShowCanvasByLayer)
+      .Params({"layer"})
       .Method("AddWaitingRef",
               [](UIComponent& self, std::optional<std::string> source) { self.AddWaitingRef(source.value_or("")); })
+      .Params({"source"})
       .Method("SubWaitingRef",
               [](UIComponent& self, std::optional<std::string> source) { self.SubWaitingRef(source.value_or("")); })
+      .Params({"source"})
       .Method("IsWaitingVisible", &UIComponent::IsWaitingVisible)
       .Method("SetWaitingDescText", &UIComponent::SetWaitingDescText)
+      .Params({"text"})
       .Method("ShowFloatWords",
               [](UIComponent& self, std::string text, std::optional<float> duration, Function callback) {
                 std::function<void()> done;
                 if (callback.IsValid()) done = [callback] { callback.Call(); };
                 self.ShowFloatWords(text, duration.value_or(0), done);
               })
+      .Params({"text", "duration:s", "onOver"})
       .Method("LockUIClock", &UIComponent::LockUIClock)
+      .Params({"isLock"})
       .Method("LockSceneUIClock", &UIComponent::LockSceneUIClock)
+      .Params({"isLock"})
       .Method("IsLockUIClock", [](UIComponent& self, UIType type) { return self.IsLockUIClock(type); })
+      .Params({"uiType"})
       .Method("IsLockUIClock",
               [](UIComponent& self, QZGraphicRaycaster* raycaster) { return self.IsLockUIClock(raycaster); })
+      .Params({"raycaster"})
       .Method("LoadMainFont", &UIComponent::LoadMainFont)
       .Property("ScreenMinDesignedResolution", [](UIComponent& self) { return self.m_ScreenMinDesignedResolution; })
       .Property("DestroyMaxNumPerFrame", &UIComponent::DestroyMaxNumPerFrame, &UIComponent::SetDestroyMaxNumPerFrame)

@@ -279,6 +279,7 @@ void AssetComponent::BindLua(engine::lua::State& lua) {
                 else
                   self.UnloadAsset(target.asset, Unload::FromLua(callback), rightNow);
               })
+      .Params({"asset", "onUnloaded", "rightNow"})
       .Method("ForceUnloadUnusedAssets", &A::ForceUnloadUnusedAssets)
       .Method("IsFileExist",
               [](A& self, Text typeName, Text abPath, Text assetName) {

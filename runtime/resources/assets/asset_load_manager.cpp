@@ -703,15 +703,18 @@ void AssetLoadManager::BindLua(engine::lua::State& lua) {
   using F = engine::lua::Function;
   engine::lua::Class<M>(lua, "Kestrin.Runtime.AssetLoadManager")
       .Method("LoadSync", &M::LoadSync)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("LoadAsync",
               [](M& self, const std::string& typeName, const std::string& abPath, const std::string& assetName,
                  F callback) { self.LoadAsync(typeName, abPath, assetName, AssetLoadOverCallback::FromLua(callback)); })
+      .Params({"typeName", "abPath", "assetName", "onLoaded"})
       .Method("PreLoadAsync",
               [](M& self, const std::string& typeName, const std::string& abPath, const std::string& assetName,
                  F callback, std::optional<bool> isWeak) {
                 self.PreLoadAsync(typeName, abPath, assetName, AssetLoadOverCallback::FromLua(callback),
                                   isWeak.value_or(true));
               })
+      .Params({"typeName", "abPath", "assetName", "onLoaded", "isWeak"})
       .Method("Unload",
               [](M& self, UnloadTarget target, F callback, bool rightNow) {
                 if (target.isScene)
@@ -719,6 +722,7 @@ void AssetLoadManager::BindLua(engine::lua::State& lua) {
                 else
                   self.Unload(target.asset, AssetUnloadOverCallback::FromLua(callback), rightNow);
               })
+      .Params({"asset", "onUnloaded", "rightNow"})
       // A step asked for from a load callback does nothing (see ABLoadManager's).
       .Method("Update",
               [](M& self) {
@@ -726,14 +730,19 @@ void AssetLoadManager::BindLua(engine::lua::State& lua) {
               })
       .Method("ForceUnloadUnusedAssets", &M::ForceUnloadUnusedAssets)
       .Method("IsFileExist", &M::IsFileExist)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("AddAsset", &M::AddAsset)
+      .Params({"typeName", "abPath", "assetName", "asset"})
       .Method("AddAssetRef", &M::AddAssetRef)
+      .Params({"typeName", "abPath", "assetName"})
       .Method("RemoveCallBack",
               [](M& self, const std::string& typeName, const std::string& abPath, const std::string& assetName,
                  F callback) {
                 self.RemoveCallBack(typeName, abPath, assetName, AssetLoadOverCallback::FromLua(callback));
               })
+      .Params({"typeName", "abPath", "assetName", "onLoaded"})
       .Method("GetAssetSuffix", &M::GetAssetSuffix)
+      .Params({"typeName"})
       .Property("ABLoadManager", [](M& self) { return self.SharedABLoadManager(); })
       .Property("LoadingList", [](M& self) { return LuaTable(self.LoadingList()); })
       .Property("LoadedList", [](M& self) { return LuaTable(self.LoadedList()); })

@@ -340,22 +340,27 @@ void PrefabLoadManager::BindLua(engine::lua::State& lua) {
       .Method("LoadSync",
               [](M& self, const std::string& abPath, const std::string& assetName, engine::Transform* parent,
                  engine::lua::Table luaParams) { return self.LoadSync(abPath, assetName, parent, luaParams); })
+      .Params({"abPath", "assetName", "parent", "luaParams"})
       .Method("LoadAsync",
               [](M& self, const std::string& abPath, const std::string& assetName, engine::Transform* parent,
                  engine::lua::Table luaParams, F callback) {
                 self.LoadAsync(abPath, assetName, parent, luaParams, PrefabLoadOverCallback::FromLua(callback));
               })
+      .Params({"abPath", "assetName", "parent", "luaParams", "onLoaded"})
       // A step asked for from a load callback does nothing (see ABLoadManager's).
       .Method("Update",
               [](M& self) {
                 if (!self.assets_ || !self.assets_->Pass()->Active()) self.Update();
               })
       .Method("AddAssetRef", &M::AddAssetRef)
+      .Params({"abPath", "assetName", "instance"})
       .Method("Destroy", [](M& self, engine::GameObject* go, bool rightNow) { self.Destroy(go, rightNow); })
+      .Params({"instance", "rightNow"})
       .Method("RemoveCallBack",
               [](M& self, const std::string& abPath, const std::string& assetName, F callback) {
                 self.RemoveCallBack(abPath, assetName, PrefabLoadOverCallback::FromLua(callback));
               })
+      .Params({"abPath", "assetName", "onLoaded"})
       .Property("LoadedList",
                 [](M& self) {
                   std::map<std::string, Record> copy;

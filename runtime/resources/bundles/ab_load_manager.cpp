@@ -87,6 +87,12 @@ void ABLoadManager::CheckCycles() {
 
 bool ABLoadManager::IsABExist(const std::string& abPath) const { return bundleDepends_.Contains(ToBundleName(abPath)); }
 
+bool ABLoadManager::HasBundleFile(const std::string& abPath) {
+  std::string file = ResolveBundleFile(AssetBundleNameUtil::BundleNameEncode(ToBundleName(abPath)));
+  std::error_code ec;
+  return !file.empty() && std::filesystem::is_regular_file(engine::Engine::Current().bundles().ResolveFile(file), ec);
+}
+
 bool ABLoadManager::CheckBundleGroup(const std::string& name) const {
   auto* hotfix = KestrinComponentsGroup::Find<HotfixComponent>();
   if (!hotfix || !hotfix->BundleConfig() || hotfix->GroupManager().IsLoadedBundle(name)) return true;
@@ -413,11 +419,14 @@ void ABLoadManager::BindLua(engine::lua::State& lua) {
       .Constant("MaxLoadingCount", MaxLoadingCount)
       .Method("LoadManifest", &M::LoadManifest)
       .Method("LoadSync", [](M& self, const std::string& abPath) -> engine::Object* { return self.LoadSync(abPath); })
+      .Params({"abPath"})
       .Method("LoadAsync",
               [](M& self, const std::string& abPath, engine::lua::Function callback) {
                 self.LoadAsync(abPath, AssetBundleLoadOverCallBack::FromLua(callback));
               })
+      .Params({"abPath", "onLoaded"})
       .Method("Unload", &M::Unload)
+      .Params({"abPath"})
       // From a load callback the step that runs it is still going, and a nested step would
       // work on the lists the outer one is walking: such a call does nothing.
       .Method("Update",
@@ -425,7 +434,9 @@ void ABLoadManager::BindLua(engine::lua::State& lua) {
                 if (!self.pass_->Active()) self.Update();
               })
       .Method("IsABExist", &M::IsABExist)
+      .Params({"abPath"})
       .Method("CheckBundleGroup", &M::CheckBundleGroup)
+      .Params({"name"})
       .Property("BundleDepends",
                 [](M& self) {
                   std::map<std::string, std::vector<std::string>> copy;

@@ -77,6 +77,8 @@ class ABLoadManager {
   void Unload(const std::string& abPath);
   // Whether the manifest lists the folder's bundle.
   bool IsABExist(const std::string& abPath) const;
+  // Whether the folder's bundle file is there, saved or built-in.
+  static bool HasBundleFile(const std::string& abPath);
   // True when the local bundle configuration is not ready or the bundle's group is on the
   // device; otherwise an error naming the bundle, and false.
   bool CheckBundleGroup(const std::string& name) const;

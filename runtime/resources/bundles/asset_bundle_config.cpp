@@ -189,7 +189,8 @@ void AssetBundleConfig::BindLua(engine::lua::State& lua) {
                   return table;
                 })
       .Property("version", [](AssetBundleConfig& self) { return self.version(); })
-      .Method("IsExistGroup", &AssetBundleConfig::IsExistGroup);
+      .Method("IsExistGroup", &AssetBundleConfig::IsExistGroup)
+      .Params({"groupName"});
 }
 
 }  // namespace kestrin::runtime

@@ -117,13 +117,21 @@ void AssetBundleNameUtil::BindLua(engine::lua::State& lua) {
       .StaticProperty("InPkgBundleGroups", [] { return InPkgBundleGroups(); })
       .StaticProperty("GroupPrefixes", [] { return GroupPrefixes(); })
       .StaticMethod("FormatAbPath", [](const std::string& abPath) { return FormatAbPath(abPath); })
+      .Params({"abPath"})
       .StaticMethod("NameEncode", [](const std::string& name) { return NameEncode(name); })
+      .Params({"name"})
       .StaticMethod("NameDecode", [](const std::string& code) { return NameDecode(code); })
+      .Params({"code"})
       .StaticMethod("BundleNameEncode", [](const std::string& abName) { return BundleNameEncode(abName); })
+      .Params({"abName"})
       .StaticMethod("BundleNameDecode", [](const std::string& code) { return BundleNameDecode(code); })
+      .Params({"code"})
       .StaticMethod("BundlePathEncode", [](const std::string& path) { return BundlePathEncode(path); })
+      .Params({"path"})
       .StaticMethod("BundlePathDecode", [](const std::string& path) { return BundlePathDecode(path); })
-      .StaticMethod("GetBundleGroupName", [](const std::string& abName) { return GetBundleGroupName(abName); });
+      .Params({"path"})
+      .StaticMethod("GetBundleGroupName", [](const std::string& abName) { return GetBundleGroupName(abName); })
+      .Params({"abName"});
 }
 
 }  // namespace kestrin::runtime

@@ -47,6 +47,16 @@ class LoadCallback {
     callback.lua_ = function;
     return callback;
   }
+  // A callback that runs `call` and is equal to every callback made from the same Lua
+  // function, for a caller that wraps the function (to keep its state alive, say).
+  template <class F>
+  static LoadCallback FromLua(const engine::lua::Function& function, F call) {
+    LoadCallback callback;
+    if (!function.IsValid()) return callback;
+    callback.function_ = std::make_shared<const Function>(std::move(call));
+    callback.lua_ = function;
+    return callback;
+  }
 
   explicit operator bool() const { return function_ != nullptr; }
   // REQUIRES: not none.

@@ -59,12 +59,18 @@ void ConfigComponent::BindLua(engine::lua::State& lua) {
       .Method("ReloadConfigs", &ConfigComponent::ReloadConfigs)
       // A nil name is refused like an empty one, with the component's own error.
       .Method("HasConfig", [](C& c, Name name, bool onPlatform) { return c.HasConfig(name.value_or(""), onPlatform); })
+      .Params({"configName", "onPlatform"})
       .Method("RemoveConfig",
               [](C& c, Name name, bool onPlatform) { return c.RemoveConfig(name.value_or(""), onPlatform); })
+      .Params({"configName", "onPlatform"})
       .Method("GetBool", [](C& c, Name name, bool onPlatform) { return c.GetBool(name.value_or(""), onPlatform); })
+      .Params({"configName", "onPlatform"})
       .Method("GetInt", [](C& c, Name name, bool onPlatform) { return c.GetInt(name.value_or(""), onPlatform); })
+      .Params({"configName", "onPlatform"})
       .Method("GetFloat", [](C& c, Name name, bool onPlatform) { return c.GetFloat(name.value_or(""), onPlatform); })
+      .Params({"configName", "onPlatform"})
       .Method("GetString", [](C& c, Name name, bool onPlatform) { return c.GetString(name.value_or(""), onPlatform); })
+      .Params({"configName", "onPlatform"})
       .Property("ServerConfigManager", [](C& self) { return self.GetServerConfigManager(); })
       // Both forms: Root.Config:GetCurBuildPlatformName() and the static call.
       .Method("GetCurBuildPlatformName", [](C&) { return GetCurBuildPlatformName(); })

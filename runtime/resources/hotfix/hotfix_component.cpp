@@ -60,12 +60,16 @@ void HotfixComponent::BindLua(engine::lua::State& lua) {
       .Method("RequestRemoteAbConfig", &HotfixComponent::RequestRemoteAbConfig)
       .Method("GoToAppDownload", &HotfixComponent::GoToAppDownload)
       .Method("GetBundleGroupName", &HotfixComponent::GetBundleGroupName)
+      .Params({"abName"})
       .Method("GetBundleGroupNameByAbPath", &HotfixComponent::GetBundleGroupNameByAbPath)
-      .Method("CheckHotfix", [](HotfixComponent& self, engine::lua::Function callback) {
-        self.CheckHotfix([callback](std::shared_ptr<HotfixResultData> result) {
-          if (callback.IsValid()) callback.Call(result);
-        });
-      });
+      .Params({"abPath"})
+      .Method("CheckHotfix",
+              [](HotfixComponent& self, engine::lua::Function callback) {
+                self.CheckHotfix([callback](std::shared_ptr<HotfixResultData> result) {
+                  if (callback.IsValid()) callback.Call(result);
+                });
+              })
+      .Params({"onDone"});
 }
 
 }  // namespace kestrin::runtime

@@ -233,6 +233,8 @@ void HotfixDownloader::FinishHotfix() {
     for (const auto& entry : fs::recursive_directory_iterator(area, ec)) {
       if (!entry.is_regular_file()) continue;
       std::string relative = fs::relative(entry.path(), area).generic_string();
+      // The marker names the area's version; it is no bundle.
+      if (relative == HotfixManager::DOWNLOAD_VERSION_FILE) continue;
       std::string target = Path::AB::Persistent::GetFileFullPath(relative);
       if (!target.empty()) copies.emplace_back(entry.path().string(), target);
     }

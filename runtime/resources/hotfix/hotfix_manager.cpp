@@ -350,9 +350,20 @@ std::shared_ptr<HotfixResultData> HotfixManager::GetDownloadBundles(const std::s
 
 // ---- the rest -----------------------------------------------------------------------------
 
-void HotfixManager::ShowErrorUI(std::function<void()> /*cancel*/, std::function<void()> /*retry*/) {
-  // The framework panels are not part of this build: the dialog cannot open.
-  Log::Error("UIHotfix 界面打开失败。");
+namespace {
+HotfixManager::ErrorDialogOpener& ErrorDialog() {
+  static HotfixManager::ErrorDialogOpener opener;
+  return opener;
+}
+}  // namespace
+
+void HotfixManager::SetErrorDialogOpener(ErrorDialogOpener opener) { ErrorDialog() = std::move(opener); }
+
+void HotfixManager::ShowErrorUI(std::function<void()> cancel, std::function<void()> retry) {
+  if (ErrorDialogOpener& open = ErrorDialog())
+    open(std::move(cancel), std::move(retry));
+  else
+    Log::Error("UIHotfix 界面打开失败。");
 }
 
 std::string HotfixManager::GetBundleGroupName(const std::string& bundleName) const {

@@ -55,7 +55,11 @@ class HotfixManager {
   // longer lists, and makes it the local one.
   void OnHotfixFinish(const HotfixResultData& result);
   // The download error dialog: a retry button, and a cancel button when `cancel` is set.
+  // It opens through the installed opener; without one it is logged as not opened.
   virtual void ShowErrorUI(std::function<void()> cancel, std::function<void()> retry);
+  // The dialog lives in the UI, above this layer, which installs its opener here.
+  using ErrorDialogOpener = std::function<void(std::function<void()> cancel, std::function<void()> retry)>;
+  static void SetErrorDialogOpener(ErrorDialogOpener opener);
 
   // The group of a bundle in the local configuration; "" when unknown.
   std::string GetBundleGroupName(const std::string& bundleName) const;

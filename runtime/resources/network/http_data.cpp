@@ -48,6 +48,7 @@ void HttpData::BindLua(engine::lua::State& lua) {
       .Field("ServerTime", &HttpData::ServerTime)
       .Property("Data", [](HttpData& self) { return self.Data(); })
       .Method("SetData", [](HttpData& self, std::optional<std::string> data) { self.SetData(std::move(data)); })
+      .Params({"data"})
       .Property("DataAsText", [](HttpData& self) { return self.DataAsText(); })
       .Property("DataAsTexture2D", [](HttpData& self) { return self.DataAsTexture2D(); });
 }

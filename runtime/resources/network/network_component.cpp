@@ -127,6 +127,7 @@ void NetworkComponent::BindLua(engine::lua::State& lua) {
       .Method("Init", &N::Init)
       .Method("CheckNetworkActive", &N::CheckNetworkActive)
       .Method("SetCommonTimeout", &N::SetCommonTimeout)
+      .Params({"connectTimeout:s", "requestTimeout:s"})
       .Property("ConnectTimeout", &N::ConnectTimeout)
       .Property("RequestTimeout", &N::RequestTimeout)
       .Fields(kScriptFields)
@@ -136,15 +137,20 @@ void NetworkComponent::BindLua(engine::lua::State& lua) {
             return self.Create(url, method, timeout.value_or(-1), connectTimeout.value_or(-1),
                                requestPlugin.value_or(NetworkPlugin::None));
           })
+      .Params({"url", "method", "timeout:s", "connectTimeout:s", "plugin"})
       .Method("Request",
               [](N& self, S url, S bytes, HttpCallback callback, std::optional<std::string> method, Opt timeout,
                  Opt connectTimeout) {
                 self.Request(url, bytes, std::move(callback), method.value_or("POST"), timeout.value_or(-1),
                              connectTimeout.value_or(-1));
               })
-      .Method("RequestOnPost", [](N& self, S url, S rawData, HttpCallback callback, Opt timeout, Opt connectTimeout) {
-        self.RequestOnPost(url, rawData, std::move(callback), timeout.value_or(-1), connectTimeout.value_or(-1));
-      });
+      .Params({"url", "bytes", "onDone", "method", "timeout:s", "connectTimeout:s"})
+      .Method("RequestOnPost",
+              [](N& self, S url, S rawData, HttpCallback callback, Opt timeout, Opt connectTimeout) {
+                self.RequestOnPost(url, rawData, std::move(callback), timeout.value_or(-1),
+                                   connectTimeout.value_or(-1));
+              })
+      .Params({"url", "rawData", "onDone", "timeout:s", "connectTimeout:s"});
 }
 
 }  // namespace kestrin::runtime

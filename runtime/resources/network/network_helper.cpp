@@ -279,19 +279,28 @@ void NetworkHelper::BindLua(engine::lua::State& lua) {
                     [](std::shared_ptr<IHttpRequest> request, S bytes, bool isCompress, bool isEncrypt) {
                       if (request) SetRequestData(*request, bytes, isCompress, isEncrypt);
                     })
+      .Params({"request", "bytes", "isCompress", "isEncrypt"})
       .StaticMethod("GetResponseData",
                     [](std::shared_ptr<IHttpRequest> request, std::shared_ptr<HttpData> httpData) {
                       if (request && httpData) GetResponseData(*request, *httpData);
                     })
+      .Params({"request", "httpData"})
       .StaticMethod("Compress", [](S data) { return Compress(data); })
+      .Params({"data"})
       .StaticMethod("Decompress", [](S bytes) { return Decompress(bytes); })
+      .Params({"bytes"})
       .StaticMethod("Encrypt", [](S bytes, S iv) { return Encrypt(bytes, iv); })
+      .Params({"bytes", "iv"})
       .StaticMethod("Decrypt", [](S bytes, S iv) { return Decrypt(bytes, iv); })
+      .Params({"bytes", "iv"})
       .StaticMethod("EncodeAesJson", [](S json, S key, S iv, bool withKey,
                                         bool withIv) { return EncodeAesJson(json, key, iv, withKey, withIv); })
+      .Params({"json", "key", "iv", "withKey", "withIv"})
       .StaticMethod("DecodeAesJson", [](S rawData, S key, S iv, bool withKey,
                                         bool withIv) { return DecodeAesJson(rawData, key, iv, withKey, withIv); })
-      .StaticMethod("GetHostName", [](S url) { return GetHostName(url); });
+      .Params({"rawData", "key", "iv", "withKey", "withIv"})
+      .StaticMethod("GetHostName", [](S url) { return GetHostName(url); })
+      .Params({"url"});
 }
 
 }  // namespace kestrin::runtime

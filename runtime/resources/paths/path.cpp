@@ -278,12 +278,15 @@ void Path::BindLua(engine::lua::State& lua) {
   l::Class<AB::Persistent>(lua, "Kestrin.Runtime.Path.AB.Persistent")
       .StaticMethod("GetRootDirectoryFullPath", [] { return AB::Persistent::GetRootDirectoryFullPath(); })
       .StaticMethod("GetFileFullPath", [](const S& p) { return AB::Persistent::GetFileFullPath(p); })
+      .Params({"fileName"})
       .StaticMethod("GetVersionFileFullPath", &AB::Persistent::GetVersionFileFullPath)
       .StaticMethod("GetDownloadRootPath", [] { return AB::Persistent::GetDownloadRootPath(); })
-      .StaticMethod("GetFileDownloadFullPath", [](const S& p) { return AB::Persistent::GetFileDownloadFullPath(p); });
+      .StaticMethod("GetFileDownloadFullPath", [](const S& p) { return AB::Persistent::GetFileDownloadFullPath(p); })
+      .Params({"fileName"});
   l::Class<AB::Streaming>(lua, "Kestrin.Runtime.Path.AB.Streaming")
       .StaticMethod("GetRootDirectoryFullPath", &AB::Streaming::GetRootDirectoryFullPath)
       .StaticMethod("GetFileFullPath", [](const S& p) { return AB::Streaming::GetFileFullPath(p); })
+      .Params({"fileName"})
       .StaticMethod("GetVersionFileFullPath", &AB::Streaming::GetVersionFileFullPath);
   l::Class<AB::Uri>(lua, "Kestrin.Runtime.Path.AB.Uri")
       .StaticProperty("GetHotfixBaseUri", &AB::Uri::GetHotfixBaseUri)
@@ -292,19 +295,24 @@ void Path::BindLua(engine::lua::State& lua) {
                       if (!bundle) throw KestrinException("Path.AB.Uri.GetAssetFileUri bundle 无效。");
                       return AB::Uri::GetAssetFileUri(*bundle, version);
                     })
+      .Params({"bundle", "version"})
       .StaticMethod("GetAssetFileUri",
-                    [](const S& fileName, const S& version) { return AB::Uri::GetAssetFileUri(fileName, version); });
+                    [](const S& fileName, const S& version) { return AB::Uri::GetAssetFileUri(fileName, version); })
+      .Params({"fileName", "version"});
   l::Class<AB::ForServer>(lua, "Kestrin.Runtime.Path.AB.ForServer")
       .StaticMethod("GetRootDirectoryFullPath", &AB::ForServer::GetRootDirectoryFullPath)
       .StaticMethod("GetVersionFileFullPath", &AB::ForServer::GetVersionFileFullPath)
-      .StaticMethod("GetFileFullPath", [](const S& p) { return AB::ForServer::GetFileFullPath(p); });
+      .StaticMethod("GetFileFullPath", [](const S& p) { return AB::ForServer::GetFileFullPath(p); })
+      .Params({"fileName"});
   l::Class<AppDownload::Uri>(lua, "Kestrin.Runtime.Path.AppDownload.Uri")
       .StaticMethod("GetStoreUri", &AppDownload::Uri::GetStoreUri);
   l::Class<LuaScript>(lua, "Kestrin.Runtime.Path.LuaScript")
       .Constant("LuacSpriptsPath", S(LuaScript::LuacSpriptsPath))
       .StaticProperty("LuacMode", &LuaScript::LuacMode)
       .StaticMethod("GetRootDirectoryRelativePath", &LuaScript::GetRootDirectoryRelativePath)
-      .StaticMethod("GetRootDirectoryFullPath", &LuaScript::GetRootDirectoryFullPath);
+      .Params({"isEditorTool"})
+      .StaticMethod("GetRootDirectoryFullPath", &LuaScript::GetRootDirectoryFullPath)
+      .Params({"isEditorTool"});
   l::Class<Json>(lua, "Kestrin.Runtime.Path.Json")
       .StaticMethod("GetRootDirectoryRelativePath", &Json::GetRootDirectoryRelativePath)
       .StaticMethod("GetRootDirectoryFullPath", &Json::GetRootDirectoryFullPath);
@@ -315,7 +323,8 @@ void Path::BindLua(engine::lua::State& lua) {
   });
   l::Class<SDK::FB::HeaderIcon>(lua, "Kestrin.Runtime.Path.SDK.FB.HeaderIcon")
       .StaticMethod("GetRootDirectoryFullPath", &SDK::FB::HeaderIcon::GetRootDirectoryFullPath)
-      .StaticMethod("GetFileFullPath", [](const S& fbuid) { return SDK::FB::HeaderIcon::GetFileFullPath(fbuid); });
+      .StaticMethod("GetFileFullPath", [](const S& fbuid) { return SDK::FB::HeaderIcon::GetFileFullPath(fbuid); })
+      .Params({"fbuid"});
   auto links = [&lua]<class U>(U*, const char* name) {
     l::Class<U>(lua, name)
         .StaticMethod("GetConsoleUri", &U::GetConsoleUri)

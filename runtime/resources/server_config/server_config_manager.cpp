@@ -428,16 +428,19 @@ void ServerConfigManager::BindLua(engine::lua::State& lua) {
                   if (callback) callback(config ? std::make_shared<ServerConfig>(*config) : nullptr);
                 });
               })
+      .Params({"onDone"})
       // Lua cannot await: the result reaches an optional callback instead.
-      .Method("RequestConfigAsync", [](M& m, std::function<void(bool)> callback) {
-        // A coroutine, not a continuation holding its own task: a request that never
-        // answers is then reclaimed with the engine's other suspended work.
-        [](engine::Task<bool> task, std::function<void(bool)> then) -> engine::Task<> {
-          bool answered = co_await task;
-          if (then) then(answered);
-        }(m.RequestConfigAsync(), std::move(callback))
-                                                                           .Detach();
-      });
+      .Method("RequestConfigAsync",
+              [](M& m, std::function<void(bool)> callback) {
+                // A coroutine, not a continuation holding its own task: a request that never
+                // answers is then reclaimed with the engine's other suspended work.
+                [](engine::Task<bool> task, std::function<void(bool)> then) -> engine::Task<> {
+                  bool answered = co_await task;
+                  if (then) then(answered);
+                }(m.RequestConfigAsync(), std::move(callback))
+                                                                                   .Detach();
+              })
+      .Params({"onDone"});
 }
 
 }  // namespace kestrin::runtime

@@ -170,13 +170,18 @@ void ProcedureComponent::BindLua(lua::State& lua) {
               [](P& self, bool resetProgress, const lua::Function& onAnimFinish) {
                 self.ShowUILoading(resetProgress, UILoadingBehaviour::AnimFinishCallback::FromLua(onAnimFinish));
               })
+      .Params({"resetProgress", "onAnimFinish"})
       .Method("HideUILoading", &P::HideUILoading)
       .Method("UpdateUILoadingProgress", &P::UpdateUILoadingProgress)
+      .Params({"progress", "desc", "animated"})
       .Method("IsShowLoading", &P::IsShowLoading)
       .Method("ResetLoadingProgress", &P::ResetLoadingProgress)
       .Method("StartProcedure", [type](P& self, const std::string& name) { self.StartProcedure(type(name)); })
+      .Params({"procedureName"})
       .Method("HasProcedure", [type](P& self, const std::string& name) { return self.HasProcedure(type(name)); })
-      .Method("GetProcedure", [type](P& self, const std::string& name) { return self.GetProcedure(type(name)); });
+      .Params({"procedureName"})
+      .Method("GetProcedure", [type](P& self, const std::string& name) { return self.GetProcedure(type(name)); })
+      .Params({"procedureName"});
 }
 
 }  // namespace kestrin::runtime

@@ -105,8 +105,10 @@ void ProcedureState::BindLua(lua::State& lua) {
   using P = ProcedureState;
   lua::Class<P>(lua, "Kestrin.Runtime.ProcedureState")
       .Method("PrepareToNextProcedure", [](P& self, const std::string& name) { self.PrepareToNextProcedure(name); })
+      .Params({"procedureName"})
       .Method("ChangeState", [](P& self, const std::shared_ptr<ProcedureStateMachine>& machine,
                                 const std::string& name) { self.ChangeState(machine.get(), name); })
+      .Params({"machine", "procedureName"})
       .Property("lua", [](P& self) { return self.lua(); });
 }
 

@@ -231,6 +231,7 @@ void TGAHelper::BindLua(engine::lua::State& lua) {
                 }
                 self.Track(eventName.value_or(""), &converted, bConvertStringToObject);
               })
+      .Params({"eventName", "properties", "convertStringToObject"})
       .Method("InitFromLua", &TGAHelper::InitFromLua)
       .Method("GetDeviceID", &TGAHelper::GetDeviceID);
 }

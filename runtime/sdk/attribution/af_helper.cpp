@@ -173,6 +173,7 @@ void AFHelper::BindLua(engine::lua::State& lua) {
       .Method("Init", &AFHelper::Init)
       .Method("DoOnGetConversionDatas", &AFHelper::DoOnGetConversionDatas)
       .Method("DoOnGetDeepLinkDatas", &AFHelper::DoOnGetDeepLinkDatas)
+      .Params({"isDeferred"})
       .Property("ConversionDatas", [](AFHelper& self) { return DatasForLua{&self.ConversionDatas()}; })
       .Property("DeepLinkDatas", [](AFHelper& self) { return DatasForLua{&self.DeepLinkDatas()}; })
       .Field("IsConversionDatasNeedCallbackToLuaOnLuaBinding",

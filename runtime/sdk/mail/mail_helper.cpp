@@ -76,7 +76,9 @@ void MailHelper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<MailHelper>(lua, "Kestrin.Runtime.MailHelper")
       .StaticMethod("SendFeedBackMail",
                     [](std::optional<std::string> customTitle) { SendFeedBackMail(customTitle.value_or("")); })
-      .StaticMethod("SendSystemMail", &MailHelper::SendSystemMail);
+      .Params({"customTitle"})
+      .StaticMethod("SendSystemMail", &MailHelper::SendSystemMail)
+      .Params({"mailAddress", "title", "content"});
 }
 
 }  // namespace kestrin::runtime

@@ -14,7 +14,8 @@ void FBHelper::Init(std::function<void(bool)>) {}
 void FBHelper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<FBHelper>(lua, "Kestrin.Runtime.FBHelper")
       .Base<KestrinComponent>()
-      .Method("Init", &FBHelper::Init);
+      .Method("Init", &FBHelper::Init)
+      .Params({"onDone"});
 }
 
 }  // namespace kestrin::runtime

@@ -17,6 +17,11 @@ namespace {
 
 class HttpClientTest : public testing::EngineTest {
  protected:
+  // Waits, without running frames, until `done` or about five seconds of real time.
+  template <class Pred>
+  static void WaitUntil(Pred done) {
+    for (int i = 0; i < 5000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   // Steps frames until `done` or about five seconds of real time.
   template <class Pred>
   void FramesUntil(Pred done) {
@@ -174,9 +179,11 @@ TEST_F(HttpClientTest, AbortAfterTheCompletionWasPostedStillRunsNoCallback) {
   peer.Start();
   HttpClient client(engine(), {});
   bool called = false;
+  size_t queued = engine().PostedCount();
   auto id = client.Start({.url = peer.Url("/quick")}, [&](HttpResponse) { called = true; });
-  for (int i = 0; i < 5000 && !answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // posted by now; no frame has run it
+  // Until the worker has posted the completion; no frame has run it.
+  WaitUntil([&] { return answered && engine().PostedCount() > queued; });
+  ASSERT_GT(engine().PostedCount(), queued);
   client.Abort(id);
   Frame(3);
   EXPECT_FALSE(called);
@@ -198,9 +205,11 @@ struct Witness {
 TEST_F(HttpClientTest, HandlersOfAbortedAndUnfinishedTransfersDieOnTheMainThread) {
   testing::HttpPeer peer;
   std::atomic<int> arrived{0};
+  std::atomic<bool> release{false};
+  // The reply waits until the client is gone, so the second transfer is in flight then.
   peer.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
     ++arrived;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitUntil([&] { return release.load(); });
     res.set_content("x", "text/plain");
   });
   peer.Start();
@@ -214,10 +223,12 @@ TEST_F(HttpClientTest, HandlersOfAbortedAndUnfinishedTransfersDieOnTheMainThread
     auto client = std::make_unique<HttpClient>(engine(), HttpClient::Options{});
     client->Abort(start(*client));
     start(*client);
-    for (int i = 0; i < 5000 && arrived < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the worker has taken the aborted one in hand
+    // The second one reached the peer: the worker took the abort, queued before it, too.
+    WaitUntil([&] { return arrived >= 1; });
+    ASSERT_EQ(arrived, 1);
     client.reset();  // with the second one in flight
   }
+  release = true;
   Frame();
   std::lock_guard lock(mutex);
   ASSERT_EQ(deaths.size(), 2u);

@@ -7,6 +7,8 @@
 #include "engine/assets/bundle_assets.h"
 #include "engine/assets/bundles.h"
 #include "mini_runtime/core/mini_kestrin_exception.h"
+#include "mini_runtime/mini_registry.h"
+#include "runtime/root/runtime_registry.h"
 #include "tests/support/mini_fixture.h"
 
 namespace kestrin::mini {
@@ -131,6 +133,61 @@ TEST_F(MiniAssetCacheTest, AMissingAssetGivesItsBundleReferenceBack) {
   EXPECT_TRUE(cache.LoadingList().empty());
   EXPECT_TRUE(cache.LoadedList().empty());
   EXPECT_EQ(BundleCount(kUI), 0);
+}
+
+TEST_F(MiniAssetCacheTest, ATakenBackCallbackIsNeverCalledAndTakesNoReference) {
+  MiniAssetLoadManager& cache = Cache();
+  std::vector<std::string> seen;
+  auto named = [&seen](std::string name) {
+    return MiniAssetLoadManager::MiniAssetLoadOverCallback(
+        [&seen, name](const Record&, engine::Object* loaded) { seen.push_back(name + (loaded ? "" : ":none")); });
+  };
+  // Loading, loaded (queued for the next pass), and failed (due with no asset) records.
+  auto loadingKept = named("loading"), loadingTaken = named("loading-taken");
+  asset->LoadAssetAsync("TextAsset", kUI, "coin", loadingTaken);
+  asset->LoadAssetAsync("TextAsset", kUI, "coin", loadingKept);
+  cache.RemoveCallBack("TextAsset", kUI, "coin", loadingTaken);
+  cache.RemoveCallBack("TextAsset", kUI, "coin", loadingTaken);  // only the first copy: nothing left
+  cache.RemoveCallBack("TextAsset", kUI, "coin", named("never added"));
+  cache.RemoveCallBack("TextAsset", kUI, "unknown", loadingKept);
+  cache.RemoveCallBack("TextAsset", kUI, "coin", nullptr);
+  FinishLoads(4);
+  EXPECT_THAT(seen, ElementsAre("loading"));
+  Record coin = cache.GetLoadedAssetObjectFromList("TextAsset", kUI, "coin");
+  EXPECT_EQ(coin->RefCount, 1);
+
+  auto loadedTaken = named("loaded-taken");
+  asset->LoadAssetAsync("TextAsset", kUI, "coin", loadedTaken);
+  cache.RemoveCallBack("TextAsset", kUI, "coin", loadedTaken);
+  auto failedTaken = named("failed-taken");
+  asset->LoadAssetAsync("TextAsset", kUI, "missing", failedTaken);
+  asset->LoadAssetAsync("TextAsset", kUI, "missing", named("failed"));
+  // The request ends empty: its callbacks are due in the next pass.
+  for (int frame = 0; frame < 10 && cache.GetLoadingAssetObjectFromList("TextAsset", kUI, "missing"); ++frame)
+    FinishLoads();
+  ASSERT_EQ(cache.GetLoadingAssetObjectFromList("TextAsset", kUI, "missing"), nullptr);
+  cache.RemoveCallBack("TextAsset", kUI, "missing", failedTaken);
+  FinishLoads(2);
+  EXPECT_THAT(seen, ElementsAre("loading", "failed:none"));
+  EXPECT_EQ(coin->RefCount, 1);
+}
+
+TEST_F(MiniAssetCacheTest, LuaTakesBackACallbackByTheFunctionItPassed) {
+  Cache();
+  engine::lua::State state;
+  runtime::BindRuntime(state);
+  BindMiniRuntime(state);
+  state.DoString(R"(
+    local asset = Kestrin.MiniRuntime.MiniRoot.Asset
+    seen = {}
+    local taken = function(record, loaded) seen[#seen + 1] = 'taken' end
+    asset:LoadAssetAsync('TextAsset', 'Assets/GameGroups/Puzzle/UI', 'coin', taken)
+    asset:LoadAssetAsync('TextAsset', 'Assets/GameGroups/Puzzle/UI', 'coin',
+                         function(record, loaded) seen[#seen + 1] = 'kept' end)
+    asset.AssetLoadManager:RemoveCallBack('TextAsset', 'Assets/GameGroups/Puzzle/UI', 'coin', taken)
+  )");
+  FinishLoads(4);
+  EXPECT_EQ(state.DoString("return table.concat(seen, ',')")[0].AsString(), "kept");
 }
 
 TEST_F(MiniAssetCacheTest, OneLuaErrorAmongLoadCallbacksLeavesOneUpdateAfterAllRan) {

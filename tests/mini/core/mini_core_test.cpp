@@ -1,15 +1,26 @@
-// The mini registry, launcher and time stamps.
+// The mini registry, launcher, singleton base, type lookup and time stamps.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "mini_runtime/core/mini_assembly.h"
 #include "mini_runtime/core/mini_kestrin_components_group.h"
+#include "mini_runtime/core/mini_kestrin_exception.h"
+#include "mini_runtime/core/mini_mono_singleton.h"
 #include "mini_runtime/core/mini_launcher_component.h"
 #include "mini_runtime/core/mini_timer.h"
 #include "tests/support/mini_fixture.h"
 
 namespace kestrin::mini {
 namespace {
+
+class Board : public MiniMonoSingleton<Board> {
+  KESTRIN_OBJECT(Board, MiniMonoSingleton<Board>)
+};
+const engine::TypeInfo& Board::StaticType() {
+  static const engine::TypeInfo type = engine::TypeInfo::Make<Board>("Tests.Board");
+  return type;
+}
 
 class MiniCoreTest : public testing::MiniTest {};
 
@@ -49,6 +60,59 @@ TEST_F(MiniCoreTest, GameSpeedIsClampedAndPausesKeepTheFirstSpeed) {
   launcher->ResetNormalGameSpeed();
   EXPECT_TRUE(launcher->IsNormalGameSpeed());
   EXPECT_EQ(engine().time().timeScale(), 1);
+}
+
+TEST_F(MiniCoreTest, TheNewestSingletonWinsAndAMissingOneIsFoundOrMade) {
+  EXPECT_FALSE(Board::HasInstance());
+  EXPECT_EQ(Board::TryGetInstance(), nullptr);
+  Board* made = Board::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->gameObject()->name(), "Board_AutoCreated");
+  EXPECT_EQ(Board::Instance(), made);
+
+  auto* newer = world().CreateObject("Newer")->AddComponent<Board>();
+  EXPECT_EQ(Board::Current(), newer);
+  world().DestroyImmediate(newer->gameObject());
+  EXPECT_FALSE(Board::HasInstance());
+  EXPECT_EQ(Board::Current(), nullptr);
+  EXPECT_EQ(Board::Instance(), made);  // found among the loaded objects, none made
+  world().DestroyImmediate(made->gameObject());
+}
+
+TEST_F(MiniCoreTest, ExportingAMiniGameReachesTheEmbeddersListeners) {
+  BootMini();
+  std::vector<std::string> exported;
+  int id = MiniLauncherComponent::ExportMiniGameEvent().Connect(
+      [&exported](const std::string& name) { exported.push_back(name); });
+  launcher->ExportMiniGame("Puzzle");
+  MiniLauncherComponent::ExportMiniGameEvent().Disconnect(id);
+  launcher->ExportMiniGame("Ignored");
+  EXPECT_THAT(exported, ::testing::ElementsAre("Puzzle"));
+}
+
+TEST_F(MiniCoreTest, TypesAreFoundByFullOrTidyNameAndBadArgumentsRaise) {
+  EXPECT_EQ(MiniAssembly::GetType("Kestrin.MiniRuntime.MiniRoot"), &MiniRoot::StaticType());
+  EXPECT_EQ(MiniAssembly::GetType("Kestrin.MiniRuntime.NoSuchType"), nullptr);
+  EXPECT_EQ(MiniAssembly::GetTypeByTidyName("LauncherComponent")->Module(), "Kestrin.Runtime");  // module order
+  EXPECT_EQ(MiniAssembly::GetTypeByTidyName("MiniLauncherComponent"), &MiniLauncherComponent::StaticType());
+  EXPECT_EQ(MiniAssembly::GetTypeByTidyName("NoSuchTidyName"), nullptr);
+  std::vector<const engine::TypeInfo*> types{nullptr};
+  MiniAssembly::GetTypes(&types);
+  EXPECT_EQ(types, MiniAssembly::GetTypes());
+  struct Bad {
+    std::function<void()> call;
+    const char* message;
+  };
+  for (const Bad& bad : std::initializer_list<Bad>{{[] { MiniAssembly::GetType(""); }, "Type name 无效。"},
+                                                   {[] { MiniAssembly::GetTypeByTidyName(""); }, "Tidy name 无效。"},
+                                                   {[] { MiniAssembly::GetTypes(nullptr); }, "Results 无效。"}}) {
+    try {
+      bad.call();
+      ADD_FAILURE() << bad.message;
+    } catch (const MiniKestrinException& e) {
+      EXPECT_STREQ(e.what(), bad.message);
+    }
+  }
 }
 
 TEST_F(MiniCoreTest, TimeStampsAreWholeSecondsIn64Bits) {

@@ -159,7 +159,7 @@ class LuaHostTest : public RuntimeTest {
   std::vector<std::string> Errors() {
     std::vector<std::string> lines;
     for (const std::string& line : log().Texts(engine::LogChannel::Error))
-      if (line.find(": no such file") == std::string::npos && line.find("Bundle不存在!") == std::string::npos &&
+      if (line.find("Lua脚本包不存在!") == std::string::npos &&
           line != "LocalizationComponent 无效。" && line != "Screen UI Canvas Scaler 无效。")
         lines.push_back(line);
     return lines;

@@ -3,8 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/components/kestrin_components_group.h"
+#include "runtime/core/log/log.h"
 #include "runtime/presentation/ui/panels/panel_texts.h"
 #include "runtime/presentation/ui/ui_component.h"
+#include "runtime/resources/hotfix/hotfix_component.h"
 
 namespace kestrin::runtime {
 
@@ -19,6 +21,23 @@ const engine::TypeInfo& UIHotfixBehaviour::StaticType() {
             .Field("m_DescText", &UIHotfixBehaviour::m_DescText);
       });
   return type;
+}
+
+void UIHotfixBehaviour::OpenErrorDialog(std::function<void()> cancel, std::function<void()> retry) {
+  auto* ui = KestrinComponentsGroup::Find<UIComponent>();
+  engine::GameObject* dialog = ui ? ui->OpenUISync(UIType::Screen, UILayerType::Third, HotfixComponent::UIHotfixABPath,
+                                                   HotfixComponent::UIHotfixAssetName, false, 0)
+                                  : nullptr;
+  UIHotfixBehaviour* behaviour = dialog ? dialog->GetComponent<UIHotfixBehaviour>() : nullptr;
+  if (!behaviour) {
+    Log::Error("UIHotfix 界面打开失败。");
+    if (dialog) ui->CloseUI(dialog, true);
+    return;
+  }
+  bool canCancel = static_cast<bool>(cancel);
+  behaviour->OnCancelButtonClickedCallback = std::move(cancel);
+  behaviour->OnRetryButtonClickedCallback = std::move(retry);
+  behaviour->SetHotfixInfos(canCancel);
 }
 
 void UIHotfixBehaviour::Awake() {
@@ -56,6 +75,7 @@ void UIHotfixBehaviour::BindLua(engine::lua::State& lua) {
   engine::lua::Class<UIHotfixBehaviour>(lua, "Kestrin.Runtime.UIHotfixBehaviour")
       .Base<engine::Behaviour>()
       .Method("SetHotfixInfos", &UIHotfixBehaviour::SetHotfixInfos)
+      .Params({"canCancel"})
       .Method("OnCancelButtonClicked", &UIHotfixBehaviour::OnCancelButtonClicked)
       .Method("OnRetryButtonClicked", &UIHotfixBehaviour::OnRetryButtonClicked);
 }

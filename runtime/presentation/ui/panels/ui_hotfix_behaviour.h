@@ -16,6 +16,12 @@ class UIHotfixBehaviour : public engine::Behaviour {
  public:
   UIHotfixBehaviour() = default;
 
+  // Opens the dialog ("Assets/Framework/Prefabs"/"UIHotfix", a Screen on the third layer,
+  // not modal) with the two callbacks, the cancel button only when `cancel` is set. A
+  // screen that does not open, or carries no UIHotfixBehaviour: Error "UIHotfix 界面打开失败。"
+  // and nothing more. The hot update's error dialog, installed by the runtime's registry.
+  static void OpenErrorDialog(std::function<void()> cancel, std::function<void()> retry);
+
   engine::Ref<engine::Text> m_TitleText;
   engine::Ref<engine::Button> m_CancelButton;
   engine::Ref<engine::Text> m_CancelButtonText;

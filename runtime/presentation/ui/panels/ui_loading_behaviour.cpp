@@ -177,12 +177,16 @@ void UILoadingBehaviour::BindLua(engine::lua::State& lua) {
       .Property("AnimationDuration", &UILoadingBehaviour::AnimationDuration)
       .Field("ProgressValue", &UILoadingBehaviour::ProgressValue)
       .Method("SetProgress", &UILoadingBehaviour::SetProgress)
+      .Params({"progress", "desc", "animated"})
       .Method("ResetProgressBar", &UILoadingBehaviour::ResetProgressBar)
       .Method("SetProgressVisible", &UILoadingBehaviour::SetProgressVisible)
+      .Params({"visible"})
       .Method("Close", &UILoadingBehaviour::Close)
-      .Method("AddAnimFinishCallback", [](UILoadingBehaviour& self, Function action) {
-        self.AddAnimFinishCallback(AnimFinishCallback::FromLua(action));
-      });
+      .Method("AddAnimFinishCallback",
+              [](UILoadingBehaviour& self, Function action) {
+                self.AddAnimFinishCallback(AnimFinishCallback::FromLua(action));
+              })
+      .Params({"onAnimFinish"});
 }
 
 }  // namespace kestrin::runtime

@@ -54,8 +54,10 @@ void UIWaitingBehaviour::BindLua(engine::lua::State& lua) {
   engine::lua::Class<UIWaitingBehaviour>(lua, "Kestrin.Runtime.UIWaitingBehaviour")
       .Base<engine::Behaviour>()
       .Method("SetVisible", &UIWaitingBehaviour::SetVisible)
+      .Params({"visible"})
       .Method("IsVisible", &UIWaitingBehaviour::IsVisible)
-      .Method("SetWaitingDescText", &UIWaitingBehaviour::SetWaitingDescText);
+      .Method("SetWaitingDescText", &UIWaitingBehaviour::SetWaitingDescText)
+      .Params({"text"});
 }
 
 }  // namespace kestrin::runtime

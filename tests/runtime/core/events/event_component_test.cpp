@@ -230,15 +230,22 @@ TEST_F(EventComponentTest, EventsQueuedByHandlersRunInTheSameUpdateAndFireNowRun
 }
 
 TEST_F(EventComponentTest, ThreadFiringDuringDispatchWaitsForTheHandlers) {
-  std::atomic<bool> fired = false;
+  std::atomic<bool> firing = false, fired = false;
   std::thread worker;
+  // Waits for `flag` or about `ms` milliseconds.
+  auto waitFor = [](const std::atomic<bool>& flag, int ms) {
+    for (int i = 0; i < ms && !flag; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
   events->Subscribe(kCmd, Value(), Recorder("h", [&] {
                       if (worker.joinable()) return;
                       worker = std::thread([&] {
+                        firing = true;
                         events->Fire(Value(), EventCmd::HotfixError, std::nullopt);
                         fired = true;
                       });
-                      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                      // The worker is at its Fire; a Fire that does not wait ends well within the bound.
+                      waitFor(firing, 5000);
+                      waitFor(fired, 50);
                       journal.push_back(fired ? "worker got in" : "worker waited");
                     }));
   events->Fire(Value(), kCmd, std::nullopt);

@@ -1,7 +1,7 @@
 #pragma once
 // The framework panels' templates as the tests pack them into "Assets/Framework/Prefabs":
 // the loading screen (with or without its transition), its feedback corner, the
-// hot-update error dialog and the toast.
+// hot-update error dialog, the app-update dialog and the toast.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -60,6 +60,17 @@ inline std::string Hotfix() {
                   {"fields", {{"m_CancelButton", PanelRef("cancel")}, {"m_RetryButton", PanelRef("retry")}}}}},
                 {PanelNode("Cancel", "cancel", {{{"type", "Engine.UI.Image"}}, {{"type", "Engine.UI.Button"}}}),
                  PanelNode("Retry", "retry", {{{"type", "Engine.UI.Image"}}, {{"type", "Engine.UI.Button"}}})});
+  root.erase("id");
+  return nlohmann::json{{"template", root}}.dump();
+}
+
+inline std::string AppDownload() {
+  nlohmann::json root =
+      PanelNode("UIAppDownload", "root",
+                {{{"type", "Kestrin.Runtime.UIAppDownloadBehaviour"},
+                  {"fields", {{"m_StartButton", PanelRef("start")}, {"m_CancelButton", PanelRef("cancel")}}}}},
+                {PanelNode("Start", "start", {{{"type", "Engine.UI.Image"}}, {{"type", "Engine.UI.Button"}}}),
+                 PanelNode("Cancel", "cancel", {{{"type", "Engine.UI.Image"}}, {{"type", "Engine.UI.Button"}}})});
   root.erase("id");
   return nlohmann::json{{"template", root}}.dump();
 }

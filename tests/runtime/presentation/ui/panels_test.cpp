@@ -10,6 +10,7 @@
 #include "runtime/presentation/ui/panels/ui_loading_behaviour.h"
 #include "runtime/presentation/ui/panels/ui_loading_feed_back_tips.h"
 #include "runtime/presentation/ui/panels/ui_waiting_behaviour.h"
+#include "runtime/resources/hotfix/hotfix_component.h"
 #include "tests/runtime/presentation/ui/panel_templates.h"
 #include "tests/runtime/presentation/ui/ui_fixture.h"
 
@@ -128,6 +129,20 @@ TEST_F(PanelsTest, HotfixDialogWithoutCancelActsOnTheFirstClickOnly) {
   EXPECT_EQ(ui->Manager()->UnloadUIList().size(), 1u);
   Frame();
   EXPECT_TRUE(Gone(object));
+}
+
+TEST_F(PanelsTest, TheHotUpdatesErrorDialogIsThisPanelWithTheCallersCallbacks) {
+  HotfixManager& manager = KestrinComponentsGroup::Find<HotfixComponent>()->GetHotfixManager();
+  int cancels = 0, retries = 0;
+  manager.ShowErrorUI([&] { ++cancels; }, [&] { ++retries; });
+  auto open = ui->GetUIs(UIType::Screen, kFramework, "UIHotfix");
+  ASSERT_TRUE(open && open->size() == 1u);
+  auto* dialog = open->front()->GetComponent<UIHotfixBehaviour>();
+  Frame();
+  EXPECT_TRUE(dialog->m_CancelButton->gameObject()->activeSelf());
+  dialog->m_CancelButton->Click();
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(retries, 0);
 }
 
 TEST_F(PanelsTest, ToastRisesStaysAndAsksToBeClosed) {

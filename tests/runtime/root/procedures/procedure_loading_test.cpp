@@ -8,6 +8,7 @@
 #include "runtime/root/procedures/procedure_component.h"
 #include "tests/runtime/presentation/ui/panel_templates.h"
 #include "tests/runtime/presentation/ui/ui_fixture.h"
+#include "tests/runtime/root/procedures/event_recorder.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -15,14 +16,6 @@ namespace {
 using engine::LogChannel;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-// The framework's analytics events, by name.
-class EventRecorder : public FrameworkEventSink {
- public:
-  void Track(const std::string& eventName, TgaProperties*) override { names.push_back(eventName); }
-  std::string DeviceId() override { return ""; }
-  std::vector<std::string> names;
-};
 
 class ProcedureLoadingTest : public testing::UITest {
  protected:
@@ -46,7 +39,7 @@ class ProcedureLoadingTest : public testing::UITest {
   }
 
   ProcedureComponent* procedures = nullptr;
-  EventRecorder events;
+  testing::EventRecorder events;
 };
 
 TEST_F(ProcedureLoadingTest, OneScreenIsReusedUntilItIsDestroyed) {

@@ -1,6 +1,7 @@
 -- The demo's entry script. It defines every global the framework calls back into and the
 -- sound helper and counts the launches in the preference store. The procedures' own
--- scripts (ProcedureLogin, ProcedurePlaying) take the game on from there.
+-- scripts (ProcedureLogin, ProcedurePreload, ProcedureBundleDownload, ProcedurePlaying)
+-- take the game on from there.
 local Log = Kestrin.Runtime.Log
 local Root = Kestrin.Runtime.Root
 local Timer = Kestrin.Runtime.Timer
@@ -90,16 +91,4 @@ Timer.StartTimerFrame(2, 1, nil, function()
     MiniRoot.Lua:UnlockMiniGame()
     Log.Info("demo: left the mini game")
   end)
-end)
-
--- The global server configuration: the demo's Configs name a local server
--- (samples/demo/server/serve.sh starts one); without it the packaged settings stay.
-local servers = Root.Config.ServerConfigManager
-servers:RequestConfigAsync(function(answered)
-  if answered then
-    Log.Info("demo: server configuration: app update {0}, resource update {1} (server resource version {2})",
-      servers.AppUpdateResult, servers.HasResUpdate, servers.RemoteResVersion)
-  else
-    Log.Info("demo: no server configuration; the packaged settings stay")
-  end
 end)

@@ -1,6 +1,5 @@
--- The login procedure: it sets the language up, shows the loading screen over the splash
--- and fills its bar, and moves on to the playing procedure once the screen's opening
--- animation has finished.
+-- The login procedure: the launch has set the language up and the splash has put the
+-- loading screen up; the demo signs in at once and moves on to the preload.
 local Class = require "class"
 local Log = Kestrin.Runtime.Log
 local Root = Kestrin.Runtime.Root
@@ -8,24 +7,12 @@ local Root = Kestrin.Runtime.Root
 local ProcedureLogin = Class.Define("ProcedureLogin")
 
 function ProcedureLogin:OnEnter(machine)
-  -- This boot enters at the login procedure: the language is set up here.
   local localization = Root.Localization
-  localization:Init()
   Log.Info("demo: language {0} (device {1}): {2}", localization.LanguageName, localization.SysLanguageName,
     localization:GetDefaultData("Demo_Login"))
-  self.loaded = false
-  Root.Procedure:ShowUILoading(true, function() self.loaded = true end)
-  Root.DestroySplashPanel()
-end
-
-function ProcedureLogin:OnUpdate(machine)
-  if self.leaving then return end
-  local text = Root.Localization:GetDefaultData("Demo_Login")
-  Root.Procedure:UpdateUILoadingProgress(self.loaded and 1 or 0.5, text, true)
-  if self.loaded then
-    self.leaving = true
-    self.cs:PrepareToNextProcedure("ProcedurePlaying")
-  end
+  Log.Info("demo: resources {0}, title \"{1}\"", Root.Version, Root.Config:GetString("DemoTitle", false))
+  Root.Procedure:UpdateUILoadingProgress(0.5, localization:GetDefaultData("Demo_Login"), true)
+  self.cs:PrepareToNextProcedure("ProcedurePreload")
 end
 
 function ProcedureLogin:OnLeave(machine)
