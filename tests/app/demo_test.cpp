@@ -81,16 +81,16 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
     engine.StepFrames(80);
     EXPECT_EQ(mini->Env(), nullptr);
     engine.StepFrames(60);  // the panel's greeting
-    // The demo's touch script pans and pinches the scene camera, fed as `kestrin run
-    // --touch-script` feeds it: before the frame it names.
+    // The demo's touch script pans and pinches the scene camera. Its frames are replayed
+    // from now on, one a frame step (the start-up's length here depends on real time).
     std::string scriptError;
     auto touches = engine::TouchScript::Parse(
         *engine::files::ReadFile(std::filesystem::path(KESTRIN_DEMO_FOLDER) / "touches.txt"), scriptError);
     ASSERT_TRUE(touches) << scriptError;
     auto drivers = engine.world().FindObjectsOfType(engine::GestureDriver::StaticType());
     ASSERT_EQ(drivers.size(), 1u);
-    while (engine.time().frameCount() < touches->lastFrame() + 60) {
-      touches->Feed(engine.time().frameCount() + 1, static_cast<engine::GestureDriver*>(drivers.front()));
+    for (int64_t frame = touches->steps().front().frame; frame <= touches->lastFrame() + 60; ++frame) {
+      touches->Feed(frame, static_cast<engine::GestureDriver*>(drivers.front()));
       engine.StepFrames(1);
     }
     auto* lua = runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>();
