@@ -169,7 +169,8 @@ void BindPhysics2D(lua::State& lua) {
   lua::Class<BoxCollider2D>(lua, "Engine.BoxCollider2D")
       .Base<Behaviour>()
       .Fields(kBoxCollider2DFields)
-      .Method("OverlapPoint", &BoxCollider2D::OverlapPoint);
+      .Method("OverlapPoint", &BoxCollider2D::OverlapPoint)
+      .Params({"point"});
 }
 
 }  // namespace kestrin::engine

@@ -225,7 +225,9 @@ void BindRenderComponents(lua::State& lua) {
       .Fields(kCameraFields)
       .Property("aspect", &Camera::aspect)
       .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
-      .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint);
+      .Params({"position"})
+      .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
+      .Params({"position"});
   lua::Class<Renderer>(lua, "Engine.Renderer")
       .Base<Behaviour>()
       .Fields(kRendererFields)

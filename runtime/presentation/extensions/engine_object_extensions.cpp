@@ -95,8 +95,8 @@ int LuaRemoveAllNull(lua_State* L) {
 void EngineObjectExtensions::BindLua(engine::lua::State& lua) {
   using E = EngineObjectExtensions;
   engine::lua::Class<E>(lua, "Kestrin.Runtime.EngineObjectExtensions")
-      .RawStaticMethod("IsNull", &LuaIsNull, "(object) -> bool")
-      .RawStaticMethod("RemoveAllNull", &LuaRemoveAllNull, "(list) -> int")
+      .RawStaticMethod("IsNull", &LuaIsNull, "(any object) -> boolean")
+      .RawStaticMethod("RemoveAllNull", &LuaRemoveAllNull, "(table list) -> integer")
       .StaticMethod("SetPosition", &E::SetPosition)
       .Params({"transform", "x", "y", "z"})
       .StaticMethod("SetLocalPosition", &E::SetLocalPosition)
@@ -104,6 +104,7 @@ void EngineObjectExtensions::BindLua(engine::lua::State& lua) {
       .StaticMethod("GetOrAddTouchTarget", &E::GetOrAddTouchTarget)
       .Params({"go", "type", "sid", "tid", "draggable", "ext"})
       .StaticMethod("rectTransform", &E::rectTransform)
+      .Params({"transform"})
       .StaticMethod("AddRenderGroup",
                     [](engine::GameObject* go, bool collect) { return E::AddRenderGroup(go, collect); })
       .Params({"go", "collectRenderers"})
@@ -111,7 +112,9 @@ void EngineObjectExtensions::BindLua(engine::lua::State& lua) {
                     [](engine::GameObject* go, const std::string& typeName) { return E::AddRenderGroup(go, typeName); })
       .Params({"go", "typeName"})
       .StaticMethod("GetPathInHierarchy", &E::GetPathInHierarchy)
-      .StaticMethod("GetTransformPathInHierarchy", &E::GetTransformPathInHierarchy);
+      .Params({"go"})
+      .StaticMethod("GetTransformPathInHierarchy", &E::GetTransformPathInHierarchy)
+      .Params({"transform"});
 }
 
 }  // namespace kestrin::runtime

@@ -105,11 +105,15 @@ void KestrinEngineExtensions::BindLua(engine::lua::State& lua) {
       .StaticMethod("GetLuaComponentsInChildren", &E::GetLuaComponentsInChildren)
       .Params({"go", "luaOnComponentName"})
       .StaticMethod("InScene", &E::InScene)
+      .Params({"go"})
       .StaticMethod("SetLayerRecursively", &E::SetLayerRecursively)
       .Params({"go", "layer"})
       .StaticMethod("ToVector2", &E::ToVector2)
+      .Params({"p"})
       .StaticMethod("ToVector3", [](engine::Vec2 q) { return E::ToVector3(q); })
+      .Params({"q"})
       .StaticMethod("ToVector3", [](engine::Vec2 q, float h) { return E::ToVector3(q, h); })
+      .Params({"q", "h"})
       .StaticMethod("LookAt2D", &E::LookAt2D)
       .Params({"transform", "lookAtPoint2D"});
   // Per-axis setters: replace or add to one coordinate and write the whole vector back.

@@ -83,6 +83,7 @@ void SoundGroup::BindLua(engine::lua::State& lua) {
       .Property("Mute", &SoundGroup::Mute, &SoundGroup::SetMute)
       .Property("Volume", &SoundGroup::Volume, &SoundGroup::SetVolume)
       .Method("StopSound", &SoundGroup::StopSound)
+      .Params({"soundSid", "fadeOut"})
       .Method("StopAll", &SoundGroup::StopAll);
 }
 

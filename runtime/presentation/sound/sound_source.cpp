@@ -122,7 +122,8 @@ void SoundSource::BindLua(engine::lua::State& lua) {
       .Property("Priority", &SoundSource::Priority, &SoundSource::SetPriority)
       .Property("Volume", &SoundSource::Volume, &SoundSource::SetVolume)
       .Property("VolumeInGroup", &SoundSource::VolumeInGroup, &SoundSource::SetVolumeInGroup)
-      .Method("Stop", &SoundSource::Stop);
+      .Method("Stop", &SoundSource::Stop)
+      .Params({"fadeOut"});
 }
 
 }  // namespace kestrin::runtime

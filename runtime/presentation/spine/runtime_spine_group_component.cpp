@@ -117,7 +117,9 @@ void RuntimeSpineGroupComponent::BindLua(engine::lua::State& lua) {
       .Method("GetOneSpinesByGroup", &C::GetOneSpinesByGroup)
       .Params({"groupId"})
       .Method("CacheSpineShell", &C::CacheSpineShell)
+      .Params({"ss"})
       .Method("UnCacheSpineShell", &C::UnCacheSpineShell)
+      .Params({"ss"})
       .Method("DisposeAllCacheSpine", &C::DisposeAllCacheSpine);
 }
 

@@ -174,9 +174,13 @@ void RendererGroup::BindLua(engine::lua::State& lua) {
               })
       .Params({"filter"})
       .Method("SetLayer", &G::SetLayer)
+      .Params({"layer"})
       .Method("SetSortingLayerId", &G::SetSortingLayerId)
+      .Params({"layerId"})
       .Method("SetSortingName", &G::SetSortingName)
+      .Params({"layerName"})
       .Method("SetSortingOrder", &G::SetSortingOrder)
+      .Params({"order"})
       .StaticMethod("AddRenderGroup",
                     [](engine::GameObject* go, bool collect) { return G::AddRenderGroup(go, collect); })
       .Params({"go", "collectRenderers"})
