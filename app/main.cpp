@@ -1,6 +1,6 @@
 // The `kestrin` command:
 //   kestrin run GAME_DIR [--frames N] [--fast] [--editor] [--data DIR]
-//                        [--event FRAME:pause|resume|quit|lowmemory|back]...
+//                        [--event FRAME:pause|resume|quit|lowmemory|back]... [--touch-script FILE]
 //   kestrin pack GAME_DIR OUT_DIR [--res-version N]
 #include <cstdio>
 #include <string>

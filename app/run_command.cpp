@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "app/download_progress.h"
@@ -24,7 +27,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
+#include "engine/input/gesture_driver.h"
 #include "engine/input/key_source.h"
+#include "engine/input/touch_script.h"
 #include "runtime/resources/network/host_resolver.h"
 #include "runtime/root/runtime_registry.h"
 #include "runtime/root/startup_check.h"
@@ -39,6 +44,8 @@ struct RunOptions {
   bool editor = false;
   std::filesystem::path data;
   std::multimap<long long, std::string> events;
+  std::optional<engine::TouchScript> touches;
+  std::filesystem::path touchFile;
 };
 
 int Fail(const std::string& message) {
@@ -93,6 +100,16 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
       std::optional<long long> frame = ParseWholeNumber(frameText, 1, kMaxFrames);
       if (!frame) return error = WholeNumberError("--event's FRAME", frameText, 1, kMaxFrames), false;
       options.events.emplace(*frame, kind);
+    } else if (arg == "--touch-script") {
+      const std::string* v = value();
+      if (!v) return false;
+      options.touchFile = *v;
+      std::ifstream file(*v, std::ios::binary);
+      if (!file) return error = "--touch-script " + *v + ": cannot be read", false;
+      std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      std::string parseError;
+      options.touches = engine::TouchScript::Parse(text, parseError);
+      if (!options.touches) return error = "--touch-script " + *v + ": " + parseError, false;
     } else if (!arg.empty() && arg[0] == '-') {
       return error = "unknown option " + arg + " (kestrin run --help lists them)", false;
     } else if (options.game.empty()) {
@@ -109,7 +126,19 @@ bool ParseOptions(const std::vector<std::string>& args, RunOptions& options, std
                    std::to_string(options.frames) + ")",
            false;
   }
+  if (options.frames >= 0 && options.touches && options.touches->lastFrame() > options.frames)
+    return error = "--touch-script " + options.touchFile.string() + ": frame " +
+                   std::to_string(options.touches->lastFrame()) + " comes after the last frame (--frames " +
+                   std::to_string(options.frames) + ")",
+           false;
   return true;
+}
+
+// The gesture library of the booted scene: the first active one, or null.
+engine::GestureDriver* FindGestureDriver(engine::World& world) {
+  for (engine::Component* component : world.FindObjectsOfType(engine::GestureDriver::StaticType()))
+    if (auto* driver = static_cast<engine::GestureDriver*>(component); driver->isActiveAndEnabled()) return driver;
+  return nullptr;
 }
 
 // One command runs a game: its bundles are packed first when they are missing, damaged
@@ -234,6 +263,7 @@ int RunCommand(const std::vector<std::string>& args) {
       quit = quit || it->second == "quit";
     }
     if (quit) break;
+    if (options.touches) options.touches->Feed(frame, FindGestureDriver(engine.world()));
     int rate = engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : 60;
     double frameSeconds = 1.0 / rate;
     if (options.fast) {

@@ -7,12 +7,14 @@ namespace kestrin::app {
 
 inline constexpr const char* kRunUsage =
     "  kestrin run GAME_DIR [--frames N] [--fast] [--editor] [--data DIR]\n"
-    "                       [--event FRAME:pause|resume|quit|lowmemory|back]...\n"
+    "                       [--event FRAME:pause|resume|quit|lowmemory|back]... [--touch-script FILE]\n"
     "      Boots GAME_DIR/boot.json and runs the frame loop, paced to the target frame\n"
     "      rate or, with --fast, as fast as possible on a virtual clock; for N frames or\n"
     "      until the game quits, Ctrl-C or SIGTERM (status 130, 143). --event raises an\n"
     "      application notification, or the back key (back), before the given frame (1 to\n"
-    "      N). Stored settings and downloads go to --data, by default\n"
+    "      N); --touch-script feeds the touches of FILE (\"FRAME press|move FINGER X Y\",\n"
+    "      \"FRAME release FINGER\") to the scene's gesture library before their frames.\n"
+    "      Stored settings and downloads go to --data, by default\n"
     "      $XDG_DATA_HOME/kestrin/<game>.\n"
     "      Packs the game first (into GAME_DIR/build) when that output is missing or stale.\n";
 

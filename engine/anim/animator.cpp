@@ -72,7 +72,8 @@ void BindAnimator(lua::State& lua) {
       .Base<Behaviour>()
       .Fields(kAnimatorFields)
       .Property("currentState", [](Animator& self) { return self.currentState(); })
-      .Method("Play", [](Animator& self, const std::string& state) { self.Play(state, 0); });
+      .Method("Play", [](Animator& self, const std::string& state) { self.Play(state, 0); })
+      .Params({"stateName"});
 }
 
 }  // namespace kestrin::engine

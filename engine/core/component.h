@@ -11,6 +11,7 @@
 
 namespace kestrin::engine {
 
+class BoxCollider2D;
 class GameObject;
 class Transform;
 class World;
@@ -72,11 +73,21 @@ class Behaviour : public Component {
   // A renderer on the same object came into view of a camera, or left the view of all.
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}
+  // 2D contacts of a collider on the same object, once per frame after the updates: a
+  // trigger (either collider set so) or a collision, begun, going on or ended. `other` is
+  // the other collider.
+  virtual void OnTriggerEnter2D(BoxCollider2D* /*other*/) {}
+  virtual void OnTriggerStay2D(BoxCollider2D* /*other*/) {}
+  virtual void OnTriggerExit2D(BoxCollider2D* /*other*/) {}
+  virtual void OnCollisionEnter2D(BoxCollider2D* /*other*/) {}
+  virtual void OnCollisionStay2D(BoxCollider2D* /*other*/) {}
+  virtual void OnCollisionExit2D(BoxCollider2D* /*other*/) {}
 
  private:
   friend class World;
   friend class Application;
   friend class Renderer;
+  friend class Contacts2D;
 
   bool enabled_ = true;
   bool awake_ = false;

@@ -15,6 +15,7 @@
 #include "engine/io/preference_store.h"
 #include "engine/net/http_client.h"
 #include "engine/net/system_http_client.h"
+#include "engine/physics2d/box_collider_2d.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/graphic.h"
 
@@ -59,6 +60,8 @@ Engine::Engine(EngineOptions options)
   AddFrameHook(FramePhase::Tweens, [this] {
     tweens_->Update(static_cast<float>(time_.deltaTime()), static_cast<float>(time_.unscaledDeltaTime()));
   });
+  contacts2D_ = std::make_unique<Contacts2D>();
+  AddFrameHook(FramePhase::Physics, [this] { contacts2D_->Step(*world_); });
   AddFrameHook(FramePhase::Render, [this] { UpdateRendererVisibility(*world_); });
   g_current = this;
 }
@@ -119,6 +122,7 @@ void Engine::Step(double unscaledDelta) {
   world_->RunPendingActivations();
   world_->RunStarts();
   world_->RunUpdates();
+  RunFrameHooks(FramePhase::Physics);
   routines_->ResumeFrameWaits();
   RunPosted();
   world_->RunLateUpdates();

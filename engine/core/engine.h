@@ -23,6 +23,7 @@
 namespace kestrin::engine {
 
 class Bundles;
+class Contacts2D;
 class Folders;
 class PreferenceStore;
 class Resources;
@@ -46,9 +47,9 @@ struct EngineOptions {
   std::filesystem::path caBundle;
 };
 
-// Named steps of one frame that are not component hooks, for engine services (tweens,
-// then the canvas rebuild of dirty UI graphics, then which renderers a camera sees).
-enum class FramePhase { Tweens, Canvas, Render };
+// Named steps of one frame that are not component hooks, for engine services (2D contacts,
+// tweens, then the canvas rebuild of dirty UI graphics, then which renderers a camera sees).
+enum class FramePhase { Physics, Tweens, Canvas, Render };
 
 class Engine {
  public:
@@ -85,7 +86,7 @@ class Engine {
   //   1. time advances;
   //   2. objects whose activation was deferred are activated (creation, enable hooks);
   //   3. start hooks;
-  //   4. updates, in registration order;
+  //   4. updates, in registration order, then the 2D contacts;
   //   5. routines waiting for the next frame or a time, then work posted to the main
   //      thread (awaited operations, worker results), in posting order;
   //   6. late updates;
@@ -135,6 +136,7 @@ class Engine {
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Bundles> bundles_;
   std::unique_ptr<TweenRunner> tweens_;
+  std::unique_ptr<Contacts2D> contacts2D_;
   std::unique_ptr<ThreadPool> threadPool_;
   std::unique_ptr<net::HttpClient> http_;
   std::unique_ptr<net::SystemHttpClient> systemHttp_;

@@ -211,8 +211,11 @@ void BindGestures(lua::State& lua) {
       .Fields(kGestureDriverFields)
       .Property("touchCount", &GestureDriver::touchCount)
       .Method("Press", &GestureDriver::Press)
+      .Params({"finger", "screen"})
       .Method("Move", &GestureDriver::Move)
-      .Method("Release", &GestureDriver::Release);
+      .Params({"finger", "screen"})
+      .Method("Release", &GestureDriver::Release)
+      .Params({"finger"});
 }
 
 }  // namespace kestrin::engine

@@ -44,6 +44,24 @@ struct Stack<Vec3> {
 };
 
 template <>
+struct Stack<Rect> {
+  static void Push(lua_State* L, Rect r) {
+    lua_createtable(L, 0, 4);
+    detail::SetNumberField(L, "x", r.x);
+    detail::SetNumberField(L, "y", r.y);
+    detail::SetNumberField(L, "width", r.width);
+    detail::SetNumberField(L, "height", r.height);
+  }
+  static Rect Get(lua_State* L, int index) {
+    if (!lua_istable(L, index)) throw TypeMismatch::Expected(L, index, Name());
+    return {detail::ReadNumberField(L, index, "x", "Rect"), detail::ReadNumberField(L, index, "y", "Rect"),
+            detail::ReadNumberField(L, index, "width", "Rect"), detail::ReadNumberField(L, index, "height", "Rect")};
+  }
+  static bool Is(lua_State* L, int index) { return lua_istable(L, index); }
+  static std::string Name() { return "Rect"; }
+};
+
+template <>
 struct Stack<Color> {
   static void Push(lua_State* L, Color c) {
     lua_createtable(L, 0, 4);

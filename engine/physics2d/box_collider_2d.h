@@ -2,8 +2,11 @@
 // 2D box colliders and the ray cast against them: an axis-aligned box at the object's
 // world position (plus the offset), scaled by its world scale.
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/lua/fwd.h"
 
 namespace kestrin::engine {
@@ -16,6 +19,7 @@ class BoxCollider2D final : public Behaviour {
  public:
   Vec2 offset{};
   Vec2 size{1, 1};
+  bool isTrigger = false;
 
   // The box in world units.
   Rect WorldBox() const;
@@ -39,6 +43,24 @@ RaycastHit2D Raycast2D(const World& world, Vec2 origin, Vec2 direction, float di
 // written to `hits`. A ray parallel to the plane meets nothing. Allocates nothing.
 int GetRayIntersectionNonAlloc(const World& world, const Ray& ray, float distance, RaycastHit2D* hits, int capacity,
                                int layerMask);
+
+// The contacts between 2D colliders: each frame, after the updates, the pairs of active
+// colliders whose boxes overlap are compared with the last frame's, and the behaviours of
+// both objects hear enter, stay or exit (trigger when either collider is a trigger). A
+// pair whose collider was disabled or destroyed exits.
+class Contacts2D {
+ public:
+  void Step(const World& world);
+  size_t Count() const { return pairs_.size(); }
+
+ private:
+  struct Pair {
+    Ref<BoxCollider2D> a, b;
+    bool trigger;
+  };
+  static void Tell(BoxCollider2D* self, BoxCollider2D* other, bool trigger, int phase);
+  std::vector<Pair> pairs_;
+};
 
 void BindPhysics2D(lua::State& lua);
 

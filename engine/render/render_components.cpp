@@ -136,13 +136,14 @@ Rect Renderer::WorldBounds() const {
 void Renderer::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  // A hook may add or remove components: walk a snapshot of live handles.
-  std::vector<Ref<Behaviour>> behaviours;
-  for (const auto& component : gameObject()->components())
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviours.emplace_back(behaviour);
-  for (const Ref<Behaviour>& behaviour : behaviours) {
-    Behaviour* target = behaviour.Get();
-    if (!target || !target->IsAwake()) continue;
+  // By index: a hook may add components (removal waits for the end of the frame).
+  GameObject* object = gameObject();
+  const TypeInfo& behaviourType = Behaviour::StaticType();
+  for (size_t i = 0; i < object->components().size(); ++i) {
+    Component* component = object->components()[i].get();
+    if (!component->Type().Is(behaviourType)) continue;
+    auto* target = static_cast<Behaviour*>(component);
+    if (target->IsDestroyed() || !target->IsAwake()) continue;
     if (visible)
       target->OnBecameVisible();
     else
@@ -225,7 +226,9 @@ void BindRenderComponents(lua::State& lua) {
       .Fields(kCameraFields)
       .Property("aspect", &Camera::aspect)
       .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
-      .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint);
+      .Params({"position"})
+      .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
+      .Params({"position"});
   lua::Class<Renderer>(lua, "Engine.Renderer")
       .Base<Behaviour>()
       .Fields(kRendererFields)

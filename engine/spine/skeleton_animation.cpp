@@ -92,7 +92,9 @@ void BindSkeletonAnimation(lua::State& lua) {
       .Base<Behaviour>()
       .Fields(kSkeletonFields)
       .Method("ClearTrack", &SkeletonAnimation::ClearTrack)
-      .Method("Advance", &SkeletonAnimation::Advance);
+      .Params({"track"})
+      .Method("Advance", &SkeletonAnimation::Advance)
+      .Params({"seconds"});
 }
 
 }  // namespace kestrin::engine

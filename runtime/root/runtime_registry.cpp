@@ -34,12 +34,19 @@
 #include "runtime/lua/lua_injection.h"
 #include "runtime/lua/ui_info.h"
 #include "runtime/lua/ui_types.h"
+#include "runtime/presentation/debug/fps.h"
+#include "runtime/presentation/extensions/engine_object_extensions.h"
+#include "runtime/presentation/extensions/kestrin_engine_extensions.h"
 #include "runtime/presentation/localization/localization_component.h"
 #include "runtime/presentation/localization/localization_manager.h"
+#include "runtime/presentation/scene/overlay_ui_scene_camera_actor_2d.h"
 #include "runtime/presentation/scene/scene_component.h"
 #include "runtime/presentation/sound/sound_component.h"
+#include "runtime/presentation/spine/anim_event_listener.h"
+#include "runtime/presentation/spine/animtion_sprite_sync_component.h"
 #include "runtime/presentation/spine/runtime_spine_group_component.h"
 #include "runtime/presentation/tools/console/developer_tester_tools.h"
+#include "runtime/presentation/spine/spine_shell.h"
 #include "runtime/presentation/touch/touch_component.h"
 #include "runtime/presentation/touch/touch_target.h"
 #include "runtime/presentation/ui/panels/ui_app_download_behaviour.h"
@@ -51,6 +58,9 @@
 #include "runtime/presentation/ui/panels/ui_waiting_behaviour.h"
 #include "runtime/presentation/ui/qz_graphic_raycaster.h"
 #include "runtime/presentation/ui/ui_component.h"
+#include "runtime/presentation/visibility/particle_visible_controller.h"
+#include "runtime/presentation/visibility/renderer_group.h"
+#include "runtime/presentation/visibility/visible_trigger.h"
 #include "runtime/presentation/widgets/widget_types.h"
 #include "runtime/resources/assets/asset_component.h"
 #include "runtime/resources/assets/prefab_instance_go_behaviour.h"
@@ -145,8 +155,21 @@ void RegisterRuntimeTypes() {
            &TouchTarget::StaticType(),
            &TouchOverlayUI::StaticType(),
            &SceneComponent::StaticType(),
+           &SceneCameraActor2D::StaticType(),
+           &OverlayUISceneCameraActor2D::StaticType(),
+           &SceneCameraEditor::StaticType(),
            &SoundComponent::StaticType(),
+           &VisibleTrigger::StaticType(),
+           &RendererGroup::StaticType(),
+           &ParticleVisibleController::StaticType(),
+           &SoundGroup::StaticType(),
+           &SoundSource::StaticType(),
            &RuntimeSpineGroupComponent::StaticType(),
+           &SpineShell::StaticType(),
+           &FPS::StaticType(),
+           &TestAllAPIs::StaticType(),
+           &AnimEventListener::StaticType(),
+           &AnimtionSpriteSyncComponent::StaticType(),
            // outside-SDK bridges
            &SDKComponent::StaticType(),
            &TGAHelper::StaticType(),
@@ -248,8 +271,18 @@ void BindRuntime(engine::lua::State& lua) {
   TouchTarget::BindLua(lua);
   TouchOverlayUI::BindLua(lua);
   SceneComponent::BindLua(lua);
+  OverlayUISceneCameraActor2D::BindLua(lua);
   SoundComponent::BindLua(lua);
+  KestrinEngineExtensions::BindLua(lua);
+  EngineObjectExtensions::BindLua(lua);
+  FPS::BindLua(lua);
+  VisibleTrigger::BindLua(lua);
+  RendererGroup::BindLua(lua);
+  ParticleVisibleController::BindLua(lua);
   RuntimeSpineGroupComponent::BindLua(lua);
+  SpineShell::BindLua(lua);
+  AnimEventListener::BindLua(lua);
+  AnimtionSpriteSyncComponent::BindLua(lua);
   // outside-SDK bridges
   TGAHelper::BindLua(lua);
   AFHelper::BindLua(lua);

@@ -2,7 +2,8 @@
 // launch through the splash (no configuration server: straight to the login) to play; the
 // entry script runs and binds the framework's callbacks, the login procedure's script
 // reads the language the launch set, the preload runs its step, the playing one opens the
-// panel, whose Lua class logs its life, fires an event and greets after its timer.
+// panel, whose Lua class logs its life, fires an event and greets after its timer with a
+// sound; the scene's hero waves once and a touch script pans and pinches the scene camera.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
+#include "engine/input/gesture_driver.h"
+#include "engine/input/touch_script.h"
+#include "engine/io/files.h"
 #include "engine/physics2d/contacts_2d.h"
 #include "mini_runtime/assets/mini_asset_component.h"
 #include "mini_runtime/core/mini_root.h"
@@ -90,6 +94,18 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
     frames += 78;
     EXPECT_EQ(mini->Env(), nullptr);
     engine.StepFrames(60);  // the panel's greeting
+    // The demo's touch script pans and pinches the scene camera. Its frames are replayed
+    // from now on, one a frame step (the start-up's length here depends on real time).
+    std::string scriptError;
+    auto touches = engine::TouchScript::Parse(
+        *engine::files::ReadFile(std::filesystem::path(KESTRIN_DEMO_FOLDER) / "touches.txt"), scriptError);
+    ASSERT_TRUE(touches) << scriptError;
+    auto drivers = engine.world().FindObjectsOfType(engine::GestureDriver::StaticType());
+    ASSERT_EQ(drivers.size(), 1u);
+    for (int64_t frame = touches->steps().front().frame; frame <= touches->lastFrame() + 60; ++frame) {
+      touches->Feed(frame, static_cast<engine::GestureDriver*>(drivers.front()));
+      engine.StepFrames(1);
+    }
     auto* lua = runtime::KestrinComponentsGroup::Find<runtime::LuaComponent>();
     ASSERT_TRUE(lua && lua->Env());
     EXPECT_TRUE(lua->GetLocalizationCSEventDelegate.IsValid());  // the whole chain is bound
@@ -122,6 +138,10 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   EXPECT_THAT(plain, Contains("gem: texts refreshed in French"));
   EXPECT_THAT(plain, Contains("demo: entered the mini game"));
   EXPECT_THAT(plain, Contains("demo: left the mini game"));
+  EXPECT_THAT(plain, Contains("demo: sound greeting (playing)"));
+  EXPECT_THAT(plain, Contains("demo: the hero waved"));
+  EXPECT_THAT(plain, Contains("demo: camera panned to x 1.5"));
+  EXPECT_THAT(plain, Contains("demo: camera pinched to size 4.3"));
   EXPECT_THAT(testing::ErrorsBesidesTheConfigServer(log), ::testing::IsEmpty());
   ResetFramework();
   runtime::CipherHelper::ResetForTests();

@@ -184,6 +184,7 @@ TEST_F(KestrinCommandTest, BadOptionsEndWithStatusTwoNamingTheOption) {
       {{"run", "G", "--event", "0:quit"}, "--event's FRAME takes a whole number"},
       {{"run", "G", "--event", "2:jump"}, "--event takes FRAME:pause|resume|quit|lowmemory|back"},
       {{"run", "G", "--frames"}, "--frames needs a value"},
+      {{"run", "G", "--touch-script", "/no/such/script"}, "--touch-script /no/such/script: cannot be read"},
       {{"run", "G", "--speed", "2"}, "unknown option --speed"},
       {{"pack", "G", "O", "--res-version", "1e3"}, "--res-version takes a whole number"},
       {{"pack", "G", "O", "--res-version", "2147483648"}, "--res-version takes a whole number"},
@@ -193,6 +194,28 @@ TEST_F(KestrinCommandTest, BadOptionsEndWithStatusTwoNamingTheOption) {
     testing::ProcessResult run = Kestrin(c.args);
     EXPECT_EQ(run.status, 2) << ::testing::PrintToString(c.args) << run.output;
     EXPECT_THAT(run.output, HasSubstr(c.error)) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST_F(KestrinCommandTest, TouchScriptFollowsTheFrameRulesOfEvents) {
+  testing::TempFolder scripts;
+  struct Case {
+    const char* text;
+    std::vector<std::string> extra;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"0 press 0 10 10\n", {}, "line 1: FRAME must be a whole number from 1"},
+      {"5 release 0\n", {"--frames", "3"}, "frame 5 comes after the last frame (--frames 3)"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::path file = scripts.path() / "touches.txt";
+    testing::WriteFile(file, c.text);
+    std::vector<std::string> args{"run", "G", "--touch-script", file.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    testing::ProcessResult run = Kestrin(args);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_THAT(run.output, HasSubstr(c.error));
   }
 }
 

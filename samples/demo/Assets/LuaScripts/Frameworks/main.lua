@@ -56,7 +56,9 @@ end
 
 SoundHelper = {
   PlaySoundByKey = function(key)
-    Log.Info("demo: sound {0}", key)
+    local id = Kestrin.Runtime.Root.Sound:PlaySound({ Name = key, ABPath = "Assets/Game/Sounds", AssetName = key,
+                                                     GroupName = "Fx", Priority = 1, Volume = 1 }, false)
+    Log.Info("demo: sound {0} ({1})", key, id > 0 and "playing" or "refused")
   end,
 }
 

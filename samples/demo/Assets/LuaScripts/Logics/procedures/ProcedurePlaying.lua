@@ -14,6 +14,19 @@ function ProcedurePlaying:OnEnter(machine)
   Root.Procedure:HideUILoading()
   local PlayerPrefs = Kestrin.Runtime.PersistWayType.PlayerPrefs
   local launches = Root.Persist:GetInt(PlayerPrefs, "CommonInfos", Settings.launchCountKey, 0)
+  -- The scene: touches pan and pinch its camera; its hero waves once.
+  local camera = Root.Scene.SceneCamera
+  local gestures = Root.Touch.Gestures2D
+  gestures:AddSelectedObjDragEndCustomCallback(function(gesture, point, target)
+    Log.Info("demo: camera panned to x {0:N1}", camera.transform.position.x)
+  end)
+  gestures:AddPinchEndCustomCallback(function(gesture)
+    Log.Info("demo: camera pinched to size {0:N1}", camera.orthographicSize)
+  end)
+  local hero = Root.Scene.SceneRootGO.transform:Find("Hero").gameObject
+  hero:GetComponent("Kestrin.Runtime.SpineShell"):Play("wave", false, function()
+    Log.Info("demo: the hero waved")
+  end)
   Root.UI:OpenUISync({ ABPath = "Assets/Game/Prefabs", AssetName = "DemoPanel", UIType = UIType.Screen,
                        IsModal = false, Priority = 0, UILayerType = UILayerType.Frist }, { launches = launches })
 end
