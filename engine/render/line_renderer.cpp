@@ -37,7 +37,9 @@ void BindLineRenderer(lua::State& lua) {
       .Property("positionCount", &LineRenderer::positionCount,
                 [](LineRenderer& self, int count) { self.SetPositionCount(count); })
       .Method("SetPosition", &LineRenderer::SetPosition)
-      .Method("GetPosition", &LineRenderer::GetPosition);
+      .Params({"index", "position"})
+      .Method("GetPosition", &LineRenderer::GetPosition)
+      .Params({"index"});
 }
 
 }  // namespace kestrin::engine

@@ -43,9 +43,13 @@ void MiniBezierCurve::BindLua(engine::lua::State& lua) {
       .Base<engine::Behaviour>()
       .Field("accuracy", &B::accuracy)
       .Method("formula", &B::formula)
+      .Params({"t"})
       .Method("lineBezier", &B::lineBezier)
+      .Params({"t"})
       .Method("quardaticBezier", &B::quardaticBezier)
-      .Method("cubicBezier", &B::cubicBezier);
+      .Params({"t"})
+      .Method("cubicBezier", &B::cubicBezier)
+      .Params({"t"});
 }
 
 }  // namespace kestrin::mini

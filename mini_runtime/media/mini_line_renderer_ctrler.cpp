@@ -439,25 +439,40 @@ void MiniLineRendererCtrler::BindLua(engine::lua::State& lua) {
                  std::function<void()> cbFunc) {
                 self.ShowAutoJoinPre(dir, toDir, targetPos, autoBackPos, pipeJoinPos, std::move(cbFunc));
               })
+      .Params({"dir", "toDir", "targetPos", "autoBackPos", "pipeJoinPos", "cbFunc"})
       .Method("ShowAutoJoinPipeDelay", &C::ShowAutoJoinPipeDelay)
+      .Params({"dir", "toDir", "targetPos", "autoBackPos", "pipeJoinPos"})
       .Method("ShowAutoGoBack", &C::ShowAutoGoBack)
+      .Params({"dir", "toDir", "targetPos", "autoBackPos", "pipeJoinPos"})
       .Method("ShowAutoJoinPipe", &C::ShowAutoJoinPipe)
+      .Params({"dir", "toDir", "targetPos", "autoBackPos", "pipeJoinPos"})
       .Method("SetControlPos", &C::SetControlPos)
+      .Params({"connectType", "toDir", "targetPos"})
       .Method("ShowReboundEffect",
               [](C& self, std::function<void(std::string)> finishCallback) {
                 self.ShowReboundEffect(std::move(finishCallback));
               })
+      .Params({"finishCallback"})
       .StaticMethod("GetInterValPoint", &C::GetInterValPoint)
+      .Params({"startPos", "endPos", "interValue"})
       .Method("ClearCallBack", &C::ClearCallBack)
       .Method("StartShake", &C::StartShake)
+      .Params({"pipeType"})
       .Method("StopShake", &C::StopShake)
       .Method("CalculateEulerAngles2D", &C::CalculateEulerAngles2D)
+      .Params({"startPos", "endPos", "isAnticlockwise"})
       .Method("formula", &C::formula)
+      .Params({"t"})
       .Method("quardaticBezier", &C::quardaticBezier)
+      .Params({"t"})
       .Method("lineBezier", &C::lineBezier)
+      .Params({"t"})
       .Method("cubicBezier", &C::cubicBezier)
+      .Params({"t"})
       .StaticMethod("quardaticBezierByParam", &C::quardaticBezierByParam)
-      .StaticMethod("cubicBezierByParam", &C::cubicBezierByParam);
+      .Params({"pos0", "pos1", "pos2", "t"})
+      .StaticMethod("cubicBezierByParam", &C::cubicBezierByParam)
+      .Params({"posStart", "pos1", "pos2", "posEnd", "t"});
 }
 
 }  // namespace kestrin::mini

@@ -141,6 +141,7 @@ void MiniSceneCameraActor::BindLua(engine::lua::State& lua) {
       .Property("Camera", &A::Camera)
       .Method("Init",
               [](A& self, V position, Q rotation, float size) { self.Init(position, QuatFromLua(rotation), size); })
+      .Params({"position", "rotation", "size"})
       .Method("InitWithAnimation",
               [](A& self, V position, Q rotation, float size, V targetPosition, Q targetRotation, float targetSize,
                  float duration, bool interrupt, OverCallback callback) {
@@ -148,20 +149,25 @@ void MiniSceneCameraActor::BindLua(engine::lua::State& lua) {
                                        QuatFromLua(targetRotation), targetSize, duration, interrupt,
                                        std::move(callback));
               })
+      .Params({"position", "rotation", "size", "targetPosition", "targetRotation", "targetSize", "duration:s",
+               "interrupt", "callback"})
       .Method("PlayAnimationToTarget",
               [](A& self, float duration, V position, Q rotation, float size, bool interrupt, OverCallback callback) {
                 self.PlayAnimationToTarget(duration, position, QuatFromLua(rotation), size, interrupt,
                                            std::move(callback));
               })
+      .Params({"duration:s", "position", "rotation", "size", "interrupt", "callback"})
       .Method("MoveTo", [](A& self, float duration, V position, bool interrupt,
                            OverCallback callback) { self.MoveTo(duration, position, interrupt, std::move(callback)); })
+      .Params({"duration:s", "position", "interrupt", "callback"})
       .Method("RotateTo",
               [](A& self, float duration, Q rotation, OverCallback callback) {
                 self.RotateTo(duration, QuatFromLua(rotation), std::move(callback));
               })
-      .Method("ScaleTo", [](A& self, float duration, float size, bool interrupt, OverCallback callback) {
-        self.ScaleTo(duration, size, interrupt, std::move(callback));
-      });
+      .Params({"duration:s", "rotation", "callback"})
+      .Method("ScaleTo", [](A& self, float duration, float size, bool interrupt,
+                            OverCallback callback) { self.ScaleTo(duration, size, interrupt, std::move(callback)); })
+      .Params({"duration:s", "size", "interrupt", "callback"});
 }
 
 // ---- billboard --------------------------------------------------------------------

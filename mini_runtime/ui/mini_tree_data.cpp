@@ -77,18 +77,25 @@ void MiniTreeData::BindLua(engine::lua::State& lua) {
                       return Make(std::move(indexDesc), std::move(name), childNodes.value_or(std::vector<Ptr>{}),
                                   layer.value_or(0));
                     })
+      .Params({"indexDesc", "name", "childNodes", "layer"})
       .Field("IndexDesc", &D::IndexDesc)
       .Field("Layer", &D::Layer)
       .Field("Name", &D::Name)
       .Property("ChildNodes", [](D& self) { return self.ChildNodes; })
       .Property("Parent", [](D& self) { return self.Parent(); })
       .Method("SetParent", [](D& self, Ptr parent) { return self.SetParent(parent); })
+      .Params({"parent"})
       .Method("AddChild", [](D& self, Ptr child) { self.AddChild(child); })
+      .Params({"child"})
       .Method("AddChild", [](D& self, std::vector<Ptr> children) { self.AddChild(children); })
+      .Params({"children"})
       .Method("RemoveChild", [](D& self, Ptr child) { self.RemoveChild(child); })
+      .Params({"child"})
       .Method("RemoveChild", [](D& self, std::vector<Ptr> children) { self.RemoveChild(children); })
+      .Params({"children"})
       .Method("ClearChildren", &D::ClearChildren)
       .Method("Equals", [](D& self, Ptr other) { return other && self.Equals(*other); })
+      .Params({"other"})
       .Method("GetHashCode", [](D& self) { return static_cast<int64_t>(self.HashCode()); });
 }
 

@@ -134,6 +134,7 @@ void MiniTreeNode::BindLua(engine::lua::State& lua) {
   engine::lua::Class<N>(lua, "Kestrin.MiniRuntime.MiniTreeNode")
       .Base<engine::Behaviour>()
       .Method("Inject", [](N& self, MiniTreeData::Ptr data) { self.Inject(data); })
+      .Params({"data"})
       .Method("OpenOrClose", &N::OpenOrClose)
       .Property("Data", [](N& self) { return self.Data(); });
 }

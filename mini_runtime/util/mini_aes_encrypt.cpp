@@ -97,14 +97,18 @@ void MiniAESEncrypt::BindLua(engine::lua::State& lua) {
       .Constant("RandomSecretLength", RandomSecretLength)
       .StaticMethod("EncodeToBase64", [](const std::string& content, Secret specialKey,
                                          Secret specialIv) { return EncodeToBase64(content, specialKey, specialIv); })
+      .Params({"content", "specialKey", "specialIv"})
       .StaticMethod("DecodeFromBase64",
                     [](const std::string& content, Secret specialKey, Secret specialIv) {
                       return DecodeFromBase64(content, specialKey, specialIv);
                     })
+      .Params({"content", "specialKey", "specialIv"})
       .StaticMethod("EncodeToBytes", [](const std::string& content, Secret specialKey,
                                         Secret specialIv) { return EncodeToBytes(content, specialKey, specialIv); })
+      .Params({"content", "specialKey", "specialIv"})
       .StaticMethod("DecodeToBytes", [](const std::string& content, Secret specialKey,
                                         Secret specialIv) { return DecodeToBytes(content, specialKey, specialIv); })
+      .Params({"content", "specialKey", "specialIv"})
       .StaticMethod("GetRandomSecretBytes", [] { return GetRandomSecretBytes(); })
       .StaticMethod("GetRandomSecretString", [] { return GetRandomSecretString(); });
 }

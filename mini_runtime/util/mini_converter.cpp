@@ -246,15 +246,21 @@ namespace {
 template <class T, class V = T>
 void BindType(engine::lua::Class<MiniConverter>& binding, const std::string& writer, const std::string& reader,
               std::string (*make)(T), void (*write)(T, std::string&, int), T (*read)(std::string_view, int)) {
-  binding.StaticMethod(writer, [make](V value) { return make(std::bit_cast<T>(value)); });
-  binding.StaticMethod(writer, [write](V value, std::optional<std::string> buffer, std::optional<int> startIndex) {
-    if (!buffer) throw MiniKestrinException("Buffer 无效。");
-    write(std::bit_cast<T>(value), *buffer, startIndex.value_or(0));
-    return std::move(*buffer);
-  });
-  binding.StaticMethod(reader, [read](const std::string& bytes, std::optional<int> startIndex) {
-    return std::bit_cast<V>(read(bytes, startIndex.value_or(0)));
-  });
+  binding.StaticMethod(writer, [make](V value) { return make(std::bit_cast<T>(value)); }).Params({"value"});
+  binding
+      .StaticMethod(writer,
+                    [write](V value, std::optional<std::string> buffer, std::optional<int> startIndex) {
+                      if (!buffer) throw MiniKestrinException("Buffer 无效。");
+                      write(std::bit_cast<T>(value), *buffer, startIndex.value_or(0));
+                      return std::move(*buffer);
+                    })
+      .Params({"value", "buffer", "startIndex:bytes"});
+  binding
+      .StaticMethod(reader,
+                    [read](const std::string& bytes, std::optional<int> startIndex) {
+                      return std::bit_cast<V>(read(bytes, startIndex.value_or(0)));
+                    })
+      .Params({"bytes", "startIndex:bytes"});
 }
 
 }  // namespace
@@ -281,27 +287,39 @@ void MiniConverter::BindLua(engine::lua::State& lua) {
   BindType<float>(binding, "GetBytesByFloat", "GetSingle", &C::GetBytesByFloat, &C::GetBytesByFloat, &C::GetSingle);
   BindType<double>(binding, "GetBytesByDouble", "GetDouble", &C::GetBytesByDouble, &C::GetBytesByDouble, &C::GetDouble);
   binding.StaticMethod("GetBytesByString", [](const std::string& value) { return value; })
+      .Params({"value"})
       .StaticMethod("GetString",
                     [](std::optional<std::string> value) {
                       if (!value) throw MiniKestrinException("Value 无效。");
                       return GetString(*value);
                     })
+      .Params({"value"})
       .StaticMethod("GetString",
                     [](std::optional<std::string> value, int startIndex, int length) {
                       if (!value) throw MiniKestrinException("Value 无效。");
                       return GetString(*value, startIndex, length);
                     })
+      .Params({"value", "startIndex:bytes", "length:bytes"})
       .StaticMethod("ToHex", [](const std::string& bytes) { return ToHex(bytes); })
+      .Params({"bytes"})
       .StaticMethod("ToHex", [](const std::string& bytes, const std::string& format) { return ToHex(bytes, format); })
+      .Params({"bytes", "format"})
       .StaticMethod("ToHex",
                     [](const std::string& bytes, int offset, int count) { return ToHex(bytes, offset, count); })
+      .Params({"bytes", "offset:bytes", "count:bytes"})
       .StaticMethod("ToHexByte", [](int b) { return ToHex(static_cast<uint8_t>(b)); })
+      .Params({"byte"})
       .StaticMethod("ToNoBOMUTF8", [](const std::string& dirName,
                                       const std::string& suffixInfos) { ToNoBOMUTF8(dirName, suffixInfos); })
+      .Params({"dirName", "suffixInfos"})
       .StaticMethod("GetCentimetersFromPixels", &GetCentimetersFromPixels)
+      .Params({"pixels:px"})
       .StaticMethod("GetPixelsFromCentimeters", &GetPixelsFromCentimeters)
+      .Params({"centimeters:cm"})
       .StaticMethod("GetInchesFromPixels", &GetInchesFromPixels)
-      .StaticMethod("GetPixelsFromInches", &GetPixelsFromInches);
+      .Params({"pixels:px"})
+      .StaticMethod("GetPixelsFromInches", &GetPixelsFromInches)
+      .Params({"inches:in"});
 }
 
 }  // namespace kestrin::mini

@@ -87,28 +87,36 @@ std::tuple<V, int> ReadFrom(T (*read)(runtime::BinaryReader&), const std::string
 void MiniKestrinBinaryExtension::BindLua(engine::lua::State& lua) {
   engine::lua::Class<MiniKestrinBinaryExtension>(lua, "Kestrin.MiniRuntime.MiniKestrinBinaryExtension")
       .StaticMethod("_Write7BitEncodedInt32", [](int32_t value) { return Written(&Ext::Write7BitEncodedInt32, value); })
+      .Params({"value"})
       .StaticMethod("_Write7BitEncodedUInt32",
                     [](int64_t value) { return Written(&Ext::Write7BitEncodedUInt32, static_cast<uint32_t>(value)); })
+      .Params({"value"})
       .StaticMethod("_Write7BitEncodedInt64", [](int64_t value) { return Written(&Ext::Write7BitEncodedInt64, value); })
+      .Params({"value"})
       .StaticMethod("_Write7BitEncodedUInt64",
                     [](int64_t value) { return Written(&Ext::Write7BitEncodedUInt64, value); })
+      .Params({"value"})
       .StaticMethod("_Read7BitEncodedInt32",
                     [](const std::string& bytes, std::optional<int> offset) {
                       return ReadFrom<int32_t>(&Ext::Read7BitEncodedInt32, bytes, offset);
                     })
+      .Params({"bytes", "offset:bytes"})
       .StaticMethod("_Read7BitEncodedUInt32",
                     [](const std::string& bytes, std::optional<int> offset) {
                       auto [value, next] = ReadFrom<uint32_t>(&Ext::Read7BitEncodedUInt32, bytes, offset);
                       return std::tuple<int64_t, int>(value, next);
                     })
+      .Params({"bytes", "offset:bytes"})
       .StaticMethod("_Read7BitEncodedInt64",
                     [](const std::string& bytes, std::optional<int> offset) {
                       return ReadFrom<int64_t>(&Ext::Read7BitEncodedInt64, bytes, offset);
                     })
+      .Params({"bytes", "offset:bytes"})
       .StaticMethod("_Read7BitEncodedUInt64",
                     [](const std::string& bytes, std::optional<int> offset) {
                       return ReadFrom<int64_t>(&Ext::Read7BitEncodedUInt64, bytes, offset);
                     })
+      .Params({"bytes", "offset:bytes"})
       .StaticMethod("_WriteEncryptedString",
                     [](std::optional<std::string> value, std::optional<std::string> encryptBytes) {
                       std::string bytes;
@@ -116,15 +124,19 @@ void MiniKestrinBinaryExtension::BindLua(engine::lua::State& lua) {
                       WriteEncryptedString(writer, value, encryptBytes ? &*encryptBytes : nullptr);
                       return bytes;
                     })
-      .StaticMethod("_ReadEncryptedString", [](const std::string& bytes, std::optional<std::string> encryptBytes,
-                                               std::optional<int> offset) {
-        int from = offset.value_or(0);
-        if (from < 0 || static_cast<size_t>(from) > bytes.size())
-          throw std::out_of_range("offset is outside the bytes");
-        runtime::BinaryReader reader(std::string_view(bytes).substr(static_cast<size_t>(from)));
-        std::optional<std::string> text = ReadEncryptedString(reader, encryptBytes ? &*encryptBytes : nullptr);
-        return std::tuple<std::optional<std::string>, int>(std::move(text), from + static_cast<int>(reader.Position()));
-      });
+      .Params({"value", "encryptBytes"})
+      .StaticMethod("_ReadEncryptedString",
+                    [](const std::string& bytes, std::optional<std::string> encryptBytes, std::optional<int> offset) {
+                      int from = offset.value_or(0);
+                      if (from < 0 || static_cast<size_t>(from) > bytes.size())
+                        throw std::out_of_range("offset is outside the bytes");
+                      runtime::BinaryReader reader(std::string_view(bytes).substr(static_cast<size_t>(from)));
+                      std::optional<std::string> text =
+                          ReadEncryptedString(reader, encryptBytes ? &*encryptBytes : nullptr);
+                      return std::tuple<std::optional<std::string>, int>(std::move(text),
+                                                                         from + static_cast<int>(reader.Position()));
+                    })
+      .Params({"bytes", "encryptBytes", "offset:bytes"});
 }
 
 }  // namespace kestrin::mini

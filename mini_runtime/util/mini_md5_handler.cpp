@@ -35,8 +35,11 @@ std::string MiniMD5Handler::GetMD5HashFromBytes(const std::optional<std::string>
 void MiniMD5Handler::BindLua(engine::lua::State& lua) {
   engine::lua::Class<MiniMD5Handler>(lua, "Kestrin.MiniRuntime.MiniMD5Handler")
       .StaticMethod("FileMD5", [](const std::string& filePath) { return FileMD5(filePath); })
+      .Params({"filePath"})
       .StaticMethod("GetMD5HashFromString", [](const std::string& input) { return GetMD5HashFromString(input); })
-      .StaticMethod("GetMD5HashFromBytes", [](std::optional<std::string> bytes) { return GetMD5HashFromBytes(bytes); });
+      .Params({"input"})
+      .StaticMethod("GetMD5HashFromBytes", [](std::optional<std::string> bytes) { return GetMD5HashFromBytes(bytes); })
+      .Params({"bytes"});
 }
 
 }  // namespace kestrin::mini

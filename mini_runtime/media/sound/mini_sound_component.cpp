@@ -110,32 +110,43 @@ void MiniSoundComponent::BindLua(engine::lua::State& lua) {
   engine::lua::Class<C>(lua, "Kestrin.MiniRuntime.MiniSoundComponent")
       .Base<MiniKestrinComponent>()
       .Method("PlaySound", [](C& self, engine::lua::Table table) { return self.PlaySound(table); })
+      .Params({"table"})
       .Method(
           "PlaySound",
           [](C& self, std::string abPath, std::string assetName, std::string group, Params params,
              engine::Vec3 worldPosition) { return self.PlaySound(abPath, assetName, group, params, worldPosition); })
+      .Params({"abPath", "assetName", "group", "params", "worldPosition"})
       .Method("StopSound",
               [manager](C& self, int32_t id, std::optional<float> fade) {
                 return manager(self).StopSound(id, fade.value_or(0));
               })
+      .Params({"id", "fade:s"})
       .Method("PauseSound", [manager](C& self, int32_t id,
                                       std::optional<float> fade) { manager(self).PauseSound(id, fade.value_or(0)); })
+      .Params({"id", "fade:s"})
       .Method("ResumeSound",
               [manager](C& self, int32_t id, std::optional<float> fade) {
                 return manager(self).ResumeSound(id, fade.value_or(0));
               })
+      .Params({"id", "fade:s"})
       .Method("StopAllLoadedSounds",
               [manager](C& self, std::optional<float> fade) { manager(self).StopAllLoadedSounds(fade.value_or(0)); })
+      .Params({"fade:s"})
       .Method("StopAllLoadingSounds", [manager](C& self) { manager(self).StopAllLoadingSounds(); })
       .Method("IsLoadingSound", [manager](C& self, int32_t id) { return manager(self).IsLoadingSound(id); })
+      .Params({"id"})
       .Method("GetAllLoadingSoundSerialIDs", [manager](C& self) { return manager(self).GetAllLoadingSoundSerialIDs(); })
       .Method("HasSoundGroup", [manager](C& self, std::string name) { return manager(self).HasSoundGroup(name); })
+      .Params({"name"})
       .Method("GetSoundGroup", [manager](C& self, std::string name) { return manager(self).GetSoundGroup(name); })
+      .Params({"name"})
       .Method("GetAllSoundGroups", [manager](C& self) { return manager(self).GetAllSoundGroups(); })
       .Method("AddSoundGroup",
               [](C& self, std::string name, int count) { return self.AddSoundGroup(name, false, false, 1, count); })
+      .Params({"name", "count"})
       .Method("AddSoundGroup", [](C& self, std::string name, bool avoid, bool mute, float volume,
                                   int count) { return self.AddSoundGroup(name, avoid, mute, volume, count); })
+      .Params({"name", "avoid", "mute", "volume", "count"})
       .Property("SoundGroupCount",
                 [](C& self) { return self.SoundManager() ? self.SoundManager()->SoundGroupCount() : 0; });
 }

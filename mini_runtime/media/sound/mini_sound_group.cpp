@@ -256,11 +256,15 @@ void MiniSoundGroup::BindLua(engine::lua::State& lua) {
       .Property("Mute", &G::Mute, &G::SetMute)
       .Property("Volume", &G::Volume, &G::SetVolume)
       .Method("StopSound", &G::StopSound)
+      .Params({"serialID", "fadeOutSeconds:s"})
       .Method("PauseSound", &G::PauseSound)
+      .Params({"serialID", "fadeOutSeconds:s"})
       .Method("ResumeSound", &G::ResumeSound)
-      .Method("StopAllLoadedSounds", [](G& self, std::optional<float> fadeOutSeconds) {
-        self.StopAllLoadedSounds(fadeOutSeconds.value_or(0));
-      });
+      .Params({"serialID", "fadeInSeconds:s"})
+      .Method(
+          "StopAllLoadedSounds",
+          [](G& self, std::optional<float> fadeOutSeconds) { self.StopAllLoadedSounds(fadeOutSeconds.value_or(0)); })
+      .Params({"fadeOutSeconds:s"});
 }
 
 }  // namespace kestrin::mini

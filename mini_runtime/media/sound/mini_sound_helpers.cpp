@@ -139,7 +139,8 @@ void MiniSoundAgentHelper::BindLua(engine::lua::State& lua) {
       .Base<engine::Behaviour>()
       .Property("IsPlaying", &H::IsPlaying)
       .Property("Length", &H::Length)
-      .Method("SetWorldPosition", &H::SetWorldPosition);
+      .Method("SetWorldPosition", &H::SetWorldPosition)
+      .Params({"worldPosition"});
 }
 
 }  // namespace kestrin::mini

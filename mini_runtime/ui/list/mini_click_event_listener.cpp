@@ -27,8 +27,10 @@ void MiniClickEventListener::BindLua(engine::lua::State& lua) {
   engine::lua::Class<L>(lua, "Kestrin.MiniRuntime.MiniClickEventListener")
       .Base<engine::Behaviour>()
       .StaticMethod("Get", [](engine::GameObject* object) { return object ? L::Get(*object) : nullptr; })
+      .Params({"object"})
       .Method("SetClickEventHandler",
               [](L& self, ClickHandler handler) { self.SetClickEventHandler(std::move(handler)); })
+      .Params({"handler"})
       .Method("OnPointerClick", &L::OnPointerClick);
 }
 

@@ -309,20 +309,26 @@ void MiniListView::BindLua(engine::lua::State& lua) {
       .Base<engine::Behaviour>()
       .Method("InitListView", [](V& self, int count,
                                  std::function<Item*(int)> provider) { self.InitListView(count, std::move(provider)); })
+      .Params({"count", "provider"})
       .Method("NewListViewItem", &V::NewListViewItem)
+      .Params({"itemPrefabName"})
       .Method("SelectPageByDot", &V::SelectPageByDot)
+      .Params({"index"})
       .Method("SnapPageAfterDrag", &V::SnapPageAfterDrag)
       .Method("RefreshPageDots", &V::RefreshPageDots)
       .Method("SetSnapTargetItemIndex",
               [](V& self, int index, std::optional<float> speed) {
                 self.SetSnapTargetItemIndex(index, speed.value_or(-1));
               })
+      .Params({"index", "speed"})
       .Method("ClearSnapData", &V::ClearSnapData)
       .Method("GetShownItemByItemIndex", &V::GetShownItemByItemIndex)
+      .Params({"itemIndex"})
       .Method("GetItemCornerPosInViewPort",
               [](V& self, Item* item, MiniItemCornerEnum corner) {
                 return item ? self.GetItemCornerPosInViewPort(*item, corner) : engine::Vec3{};
               })
+      .Params({"item", "corner"})
       .Property("CurSnapNearestItemIndex", &V::CurSnapNearestItemIndex)
       .Property("ItemTotalCount", &V::ItemTotalCount)
       .Property("ContainerTrans", &V::ContainerTrans)

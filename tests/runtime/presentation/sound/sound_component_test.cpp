@@ -16,8 +16,8 @@ namespace {
 class SoundTest : public testing::AssetTest {
  protected:
   SoundTest() {
-    folder.Add("Assets/Sounds", {{"long", engine::AssetKind::Audio, "RIFF", 1000, 10000},
-                                 {"click", engine::AssetKind::Audio, "RIFF", 1000, 500},
+    folder.Add("Assets/Sounds", {{"long", engine::AssetKind::Audio, "RIFF", 1, 1000, 10000},
+                                 {"click", engine::AssetKind::Audio, "RIFF", 1, 1000, 500},
                                  {"readme", engine::AssetKind::Text, "not a clip"}});
     Start();
     persist = root->AddComponent<PersistComponent>();
