@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/transform.h"
@@ -35,12 +36,15 @@ class RendererGroupTest : public testing::RuntimeTest {
   void Move(GameObject* object, float x) { object->transform()->SetPosition({x, 0, 0}); }
   RendererGroup* Group() {
     RendererGroup* group = RendererGroup::AddRenderGroup(parent, true);
-    group->AddOnVisibleChange([this](RendererGroup*, bool visible) { changes.push_back(visible); });
+    group->AddOnVisibleChange([seen = seen_](RendererGroup*, bool visible) { seen->push_back(visible); });
     return group;
   }
 
   GameObject* parent = nullptr;
-  std::vector<bool> changes;
+  // Shared with the listener: the group outlives this fixture's members and reports its
+  // last change while the world is torn down.
+  std::shared_ptr<std::vector<bool>> seen_ = std::make_shared<std::vector<bool>>();
+  std::vector<bool>& changes = *seen_;
 };
 
 TEST_F(RendererGroupTest, FirstOnScreenRaisesTrueOnceAndTheLastOffRaisesFalse) {
