@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <random>
 
 #include "engine/assets/bundles.h"
@@ -164,23 +165,29 @@ void Engine::CollectGarbage() {
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
   int id = nextHookId_++;
-  frameHooks_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
+  (hookPasses_ > 0 ? addedHooks_ : frameHooks_).push_back({id, phase, std::move(hook)});
   return id;
 }
 
 void Engine::RunFrameHooks(FramePhase phase) {
-  // A copy of the list: a hook may add or remove hooks, itself included.
-  std::vector<FrameHook> pass = frameHooks_;
-  for (const FrameHook& entry : pass) {
-    if (entry.phase != phase) continue;
-    bool removed =
-        std::none_of(frameHooks_.begin(), frameHooks_.end(), [&](const FrameHook& h) { return h.id == entry.id; });
-    if (!removed) RunIsolated(*entry.hook);
-  }
+  ++hookPasses_;
+  for (FrameHook& entry : frameHooks_)
+    if (entry.phase == phase && !entry.removed) RunIsolated(entry.hook);
+  if (--hookPasses_ > 0) return;
+  if (hooksRemoved_) std::erase_if(frameHooks_, [](const FrameHook& h) { return h.removed; });
+  hooksRemoved_ = false;
+  std::move(addedHooks_.begin(), addedHooks_.end(), std::back_inserter(frameHooks_));
+  addedHooks_.clear();
 }
 
 void Engine::RemoveFrameHook(int id) {
-  std::erase_if(frameHooks_, [id](const FrameHook& h) { return h.id == id; });
+  std::erase_if(addedHooks_, [id](const FrameHook& h) { return h.id == id; });
+  if (hookPasses_ == 0) {
+    std::erase_if(frameHooks_, [id](const FrameHook& h) { return h.id == id; });
+    return;
+  }
+  for (FrameHook& entry : frameHooks_)
+    if (entry.id == id && !entry.removed) entry.removed = hooksRemoved_ = true;
 }
 
 void PostToMainThread(std::function<void()> work) {

@@ -145,9 +145,15 @@ class Engine {
   struct FrameHook {
     int id;
     FramePhase phase;
-    std::shared_ptr<std::function<void()>> hook;  // shared: a running hook outlives its removal
+    std::function<void()> hook;
+    bool removed = false;  // removed during a pass: skipped now, erased when it ends
   };
+  // Neither grown nor shrunk while a pass runs, so a running hook stays where it is and
+  // no pass needs a copy; hooks added meanwhile wait in addedHooks_ until it ends.
   std::vector<FrameHook> frameHooks_;
+  std::vector<FrameHook> addedHooks_;
+  int hookPasses_ = 0;  // running passes (a hook may step frames of its own)
+  bool hooksRemoved_ = false;
   int nextHookId_ = 1;
   uint64_t garbageCollections_ = 0;
   Engine* previous_;

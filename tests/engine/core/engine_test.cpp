@@ -45,6 +45,23 @@ TEST_F(FrameHookTest, HookRemovedByAnEarlierOneDoesNotRunAndAThrowingOneIsLogged
   EXPECT_TRUE(log().Contains(LogChannel::Error, "hook broke"));
 }
 
+TEST_F(FrameHookTest, HooksAddedAndRemovedWithinAPassNeverRunAndLaterPhasesSeeTheChanges) {
+  std::vector<std::string> ran;
+  int canvas = engine().AddFrameHook(FramePhase::Canvas, [&] { ran.push_back("canvas"); });
+  int physics = 0;
+  physics = engine().AddFrameHook(FramePhase::Physics, [&] {
+    ran.push_back("physics");
+    int fleeting = engine().AddFrameHook(FramePhase::Physics, [&] { ran.push_back("fleeting"); });
+    engine().RemoveFrameHook(fleeting);
+    engine().RemoveFrameHook(canvas);
+    engine().AddFrameHook(FramePhase::Render, [&] { ran.push_back("render"); });
+    engine().RemoveFrameHook(physics);
+  });
+  Frame();
+  Frame();
+  EXPECT_THAT(ran, ElementsAre("physics", "render", "render"));
+}
+
 // Reaches the engine's services from its destruction hook, as the engine shuts down.
 class ShutdownProbe : public Behaviour {
   KESTRIN_OBJECT(ShutdownProbe, Behaviour)
