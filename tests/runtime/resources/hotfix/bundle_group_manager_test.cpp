@@ -7,9 +7,12 @@
 #include "engine/lua/lua.h"
 #include "runtime/core/analytics/framework_events.h"
 #include "runtime/resources/hotfix/bundle_group_downloader.h"
+#include "runtime/resources/network/network_component.h"
 #include "runtime/resources/network/reachability.h"
+#include "runtime/resources/server_config/server_config_manager.h"
 #include "tests/runtime/resources/hotfix/hotfix_fixture.h"
 #include "tests/support/nginx_server.h"
+#include "tests/support/server_config_peer.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -26,7 +29,7 @@ class EventRecorder : public FrameworkEventSink {
         if (key == "group_name") group = std::get<std::string>(value.value());
     events.push_back(eventName + ":" + group);
   }
-  std::string DeviceId() override { return ""; }
+  std::string DeviceId() override { return "tester-device"; }
   size_t Count(const std::string& event) const { return std::count(events.begin(), events.end(), event); }
   std::vector<std::string> events;
 };
@@ -374,6 +377,59 @@ TEST_F(BundleGroupTest, InitDuringADownloadEndsOpenRequestsOnceAndTheNextRequest
   EXPECT_EQ(results["a"], std::vector<bool>{false});
   EXPECT_EQ(results["b"], std::vector<bool>{false});
 }
+
+// ClearAllGroupBundles is a test aid of white-listed devices: the global configuration's
+// white list names this device or another.
+class BundleGroupClearTest : public BundleGroupTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  BundleGroupClearTest() : service_(peer_) { hotfix_->gameObject()->AddComponent<NetworkComponent>(); }
+
+  void AnswerWhiteList(bool listed) {
+    config_->Manager().AddConfig("AndroidGlobalConfigUrl", false, 0, 0, "dev");
+    config_->Manager().AddConfig("AndroidGlobalConfigUrl", false, 0, 0, service_.SettingsJson(peer_.Url("/config")));
+    service_.ReplyDocument(
+        {{"versionConfig", {{"lowestVersion", "1.0.0"}, {"storeVersion", "1.0.0"}, {"versions", {}}}},
+         {"whiteList", {{"devices", {listed ? "tester-device" : "someone-else"}}}}});
+    auto server = config_->GetServerConfigManager();
+    engine::Task<bool> task = server->RequestConfigAsync();
+    FramesUntil([&] { return task.IsCompleted(); });
+    ASSERT_TRUE(task.IsCompleted() && task.Result());
+    ASSERT_EQ(server->IsWhitelistDevice(), listed);
+  }
+
+  testing::ServerConfigPeer service_;
+};
+
+TEST_P(BundleGroupClearTest, ClearingDuringADownloadEndsOpenRequestsOnceAndForgetsWhatWasPresent) {
+  bool listed = GetParam();
+  Boot();
+  AnswerWhiteList(listed);
+  Load({"g3"}, "first");
+  FramesUntil([&] { return !results["first"].empty(); });
+  ASSERT_TRUE(Saved("assets@g3@map.bundle"));
+  // g2's first bundle is in flight.
+  Load({"g2"}, "open");
+  Load({"g2", "g4"}, "both");
+  groups().ClearAllGroupBundles();
+  EXPECT_EQ(order, listed ? (std::vector<std::string>{"first", "open", "both"}) : std::vector<std::string>{"first"});
+  EXPECT_EQ(Saved("assets@g3@map.bundle"), !listed);
+  EXPECT_EQ(groups().IsLoadedBundle("assets@g3@map.bundle"), !listed);
+  EXPECT_TRUE(groups().IsLoadedBundle("assets@c@base.bundle"));
+  // Nothing stalls: a new request downloads, and the ended ones hear nothing more.
+  Load({"g3"}, "again");
+  FramesUntil([&] { return !results["again"].empty() && (listed || results["both"].size() == 1); });
+  Frame(2);
+  EXPECT_EQ(results["again"], std::vector<bool>{true});
+  EXPECT_EQ(results["open"], std::vector<bool>{!listed});
+  EXPECT_EQ(results["both"], std::vector<bool>{!listed});
+  EXPECT_EQ(Requests("assets@g3@map.bundle"), listed ? 2u : 1u);
+  EXPECT_TRUE(Saved("assets@g3@map.bundle"));
+  groups().Init();
+  EXPECT_TRUE(groups().Check("g3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, BundleGroupClearTest, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "WhiteListed" : "Other"; });
 
 TEST_F(BundleGroupTest, ACustomGroupSharedWithItsGroupCountsEachBundleOnce) {
   Boot();
