@@ -68,6 +68,7 @@ struct SourceBundle {
   fs::path settings;   // its bundle.json, when there is one
   std::vector<std::string> dependencyPaths;
   std::vector<std::string> dependencies;  // bundle names, direct
+  std::optional<bool> onDemand;           // the settings' "onDemand", when given
   engine::BundleIndex index;
   std::vector<std::string> contents;
 };
@@ -224,6 +225,7 @@ class Packer {
       }
     }
     if (!bundle.settings.empty()) ReadSettings(bundle);
+    if (bundle.onDemand && folderNameOk) MarkOnDemand(bundle);
     if (!bundle.index.assets.empty() && folderNameOk) {
       bundle.name = AssetBundleNameUtil::FormatAbPath(bundle.abPath);
       if (auto it = byName_.find(bundle.name); it != byName_.end())
@@ -231,7 +233,8 @@ class Packer {
       byName_.emplace(bundle.name, bundles_.size());
       byPath_.emplace(bundle.abPath, bundles_.size());
       bundles_.push_back(std::move(bundle));
-    } else if (!bundle.settings.empty()) {
+    } else if (!bundle.settings.empty() && !(bundle.onDemand && bundle.dependencyPaths.empty())) {
+      // A group's own folder may hold only subfolders and still say how its group ships.
       Error(bundle.settings, "the folder holds no assets");
     }
     for (const fs::path& sub : subfolders) Collect(sub);
@@ -355,6 +358,11 @@ class Packer {
     }
     if (!document.is_object()) return Error(bundle.settings, "not a JSON object");
     for (auto& [key, value] : document.items()) {
+      if (key == "onDemand") {
+        if (!value.is_boolean()) return Error(bundle.settings, "onDemand: expected true or false");
+        bundle.onDemand = value.get<bool>();
+        continue;
+      }
       if (key != "dependencies") return Error(bundle.settings, "unknown member \"" + key + "\"");
       if (!value.is_array()) return Error(bundle.settings, "dependencies: expected an array of folder paths");
       for (const auto& item : value) {
@@ -362,6 +370,20 @@ class Packer {
         bundle.dependencyPaths.push_back(item.get<std::string>());
       }
     }
+  }
+
+  // "onDemand" belongs to the folder that names a group ("Assets/Game2/Cards" of group
+  // "cards"), and holds for every bundle of the group: a group ships whole or not at all.
+  void MarkOnDemand(const SourceBundle& bundle) {
+    std::string group = AssetBundleNameUtil::GetBundleGroupName(AssetBundleNameUtil::FormatAbPath(bundle.abPath));
+    std::string parent = fs::path(bundle.abPath).parent_path().generic_string();
+    bool namesGroup = group != AssetBundleNameUtil::COMMON_GROUP &&
+                      AssetBundleNameUtil::GetBundleGroupName(AssetBundleNameUtil::FormatAbPath(parent)) != group;
+    if (!namesGroup)
+      return Error(bundle.settings,
+                   "onDemand: only the folder that names a group (Assets/Game2/<group> or "
+                   "Assets/GameGroups/<group>) says how its group ships");
+    if (*bundle.onDemand) onDemandGroups_.emplace(group, bundle.settings);
   }
 
   void ResolveDependencies() {
@@ -467,7 +489,15 @@ class Packer {
 
     std::sort(groups.begin(), groups.end());
     config.allGroups = groups;
-    config.groupsInStreaming = groups;
+    // On-demand bundles stay in the output, which is also what a resource server
+    // publishes; the client opens them only once downloaded into its data folder.
+    config.groupsInStreaming.emplace();
+    for (const std::string& group : groups)
+      if (!onDemandGroups_.contains(group)) config.groupsInStreaming->push_back(group);
+    for (const auto& [group, settings] : onDemandGroups_)
+      if (std::find(groups.begin(), groups.end(), group) == groups.end())
+        Error(settings, "onDemand: the group '" + group + "' holds no assets");
+    if (!errors_.empty()) return false;
     std::string document = config.ToJson();
     std::string unreadable;
     if (!AssetBundleConfig::FromJson(document, &unreadable))
@@ -511,6 +541,7 @@ class Packer {
   std::string appVersion_;
   std::vector<SourceBundle> bundles_;
   std::map<std::string, size_t> byName_, byPath_;
+  std::map<std::string, fs::path> onDemandGroups_;  // group -> the settings that say so
 };
 
 }  // namespace

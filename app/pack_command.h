@@ -9,7 +9,11 @@
 //     hidden files and folders are left out; a folder or file that cannot be read is an
 //     error, as are a link to a folder and a link to a file outside SRC (or SRC/Assets);
 //   - an optional "bundle.json" in a folder, {"dependencies": ["Assets/Game/Common"]},
-//     names the bundles it depends on by their folder paths;
+//     names the bundles it depends on by their folder paths; in the folder that names a
+//     group (Assets/Game2/<group>, Assets/GameGroups/<group>), which may then hold no
+//     assets itself, {"onDemand": true} leaves the whole group out of the built-in groups:
+//     its bundles are packed all the same, for the resource server, and downloaded on
+//     demand by the client;
 //   - SRC/Assets/LuaScripts holds the Lua sources, one folder per script bundle of the
 //     compiled-script root: "LuaScripts/Logics" gives "Assets/LuacScripts/Logics" with every
 //     ".lua" file below it as a text asset named by its lower-cased path plus ".bytes"

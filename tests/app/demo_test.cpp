@@ -32,6 +32,7 @@
 #include "runtime/root/root.h"
 #include "runtime/root/runtime_registry.h"
 #include "tests/support/demo_log.h"
+#include "tests/support/demo_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrin::app {
@@ -41,17 +42,8 @@ using engine::LogChannel;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
-void ResetFramework() {
-  runtime::Root::ResetStatics();
-  runtime::KestrinComponentsGroup::Clear();
-  runtime::Dispatcher::ClearPending();
-  runtime::Timer::ResetStatics();
-  runtime::Path::ResetCaches();
-  runtime::Log::SetLogLevel(runtime::Log::LogLevel::Info);
-}
-
 TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
-  ResetFramework();
+  testing::ResetFrameworkForDemo();
   testing::TempFolder built, data;
   std::vector<std::string> errors;
   ASSERT_TRUE(Pack(PackOptions{KESTRIN_DEMO_FOLDER, built.path()}, errors)) << ::testing::PrintToString(errors);
@@ -143,7 +135,7 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   EXPECT_THAT(plain, Contains("demo: camera panned to x 1.5"));
   EXPECT_THAT(plain, Contains("demo: camera pinched to size 4.3"));
   EXPECT_THAT(testing::ErrorsBesidesTheConfigServer(log), ::testing::IsEmpty());
-  ResetFramework();
+  testing::ResetFrameworkForDemo();
   runtime::CipherHelper::ResetForTests();
 }
 

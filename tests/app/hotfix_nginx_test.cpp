@@ -246,17 +246,19 @@ TEST_F(HotfixNginxTest, AKestrinRunKilledDuringItsUpdateEndsWithOnlyVerifiedBund
   auto saved = engine::files::ReadFile(bundles / "version.txt");
   if (saved) EXPECT_NE(runtime::AssetBundleConfig::FromJson(*saved)->resVersion, 1);
 
-  // The next start resumes from the fast server and plays the new version.
+  // The next start resumes from the fast server and plays the new version, whose
+  // on-demand group the demo then fetches through the same download area.
   WriteConfigReply(www_.path() / "config", fast.Url("/"));
   testing::ChildProcess again(KESTRIN_COMMAND, {"run", game.string(), "--fast", "--data", data_.path().string()});
-  ASSERT_TRUE(again.WaitForOutput("demo: playing", std::chrono::seconds(60))) << again.Output();
+  ASSERT_TRUE(again.WaitForOutput("demo: bonus badge shows", std::chrono::seconds(60))) << again.Output();
   again.Signal(SIGTERM);
   again.Wait();
   EXPECT_THAT(again.Output(), ::testing::HasSubstr("demo: resources 1.0.0.1, title \"Kestrin demo, updated\""));
   auto config = runtime::AssetBundleConfig::FromJson(engine::files::ReadFile(bundles / "version.txt").value());
   ASSERT_TRUE(config);
   EXPECT_EQ(config->version(), server.version());
-  EXPECT_FALSE(fs::exists(area));
+  std::error_code ec;
+  EXPECT_TRUE(!fs::exists(area) || fs::is_empty(area, ec)) << "the download area keeps nothing";
   // Every bundle in the saved folder is whole and listed, with the server's digest.
   for (const auto& entry : fs::directory_iterator(bundles)) {
     std::string file = entry.path().filename().string();

@@ -123,6 +123,28 @@ TEST_F(PackTest, FoldersBecomeBundlesListedInTheManifestAndVersionFile) {
   EXPECT_EQ(base->LoadAsset<engine::TextAsset>("main.lua")->text(), "return 1");
 }
 
+// A group downloaded on demand is packed like any other, for the resource server, but is
+// not among the built-in groups; its own folder says so, even when it holds no assets.
+TEST_F(PackTest, GroupsMarkedOnDemandAreLeftOutOfTheBuiltInGroups) {
+  game_.Write("Assets/Game2/Cards/bundle.json", R"({"onDemand": true})");
+  game_.Write("Assets/Game2/Cards/Art/back.txt", "card back");
+  game_.Write("Assets/GameGroups/Gem/bundle.json", R"({"onDemand": false})");
+  game_.Write("Assets/GameGroups/Gem/Texts/welcome.txt", "gems");
+  game_.Write("Assets/GameGroups/Ore/bundle.json", R"({"onDemand": true})");
+  game_.Write("Assets/GameGroups/Ore/Texts/welcome.txt", "ore");
+  ASSERT_THAT(PackInto(out_.path()), ElementsAre());
+  auto config = AssetBundleConfig::FromJson(Read(Folder(out_.path()) / "version.txt"));
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->allGroups, (std::vector<std::string>{"c", "cards", "gem", "ore"}));
+  EXPECT_EQ(config->groupsInStreaming, (std::vector<std::string>{"c", "gem"}));
+  for (const char* name :
+       {"assets@game2@cards.bundle", "assets@game2@cards@art.bundle", "assets@gamegroups@ore@texts.bundle"}) {
+    const AssetBundleConfig::BundleInfo* bundle = config->bundles.Find(name);
+    ASSERT_NE(bundle, nullptr) << name;
+    EXPECT_EQ(UpperMd5(Read(Folder(out_.path()) / bundle->fileName)), bundle->md5) << name;
+  }
+}
+
 TEST_F(PackTest, AnOutputThatCannotBeWrittenIsNamedByTheBundleNeverByItsStagingFile) {
   fs::path bundles = out_.path() / "AssetBundles";
   fs::create_directories(bundles);
@@ -280,6 +302,16 @@ TEST_F(PackTest, AssetsItCannotPackAreNamedWithTheReasonAndNothingIsWritten) {
        "dependency cycle Assets/Game/Base -> Assets/Game/Prefabs -> Assets/Game/Common -> Assets/Game/Base"},
       {"Assets/Game/Base/bundle.json", R"({"group": "x"})", "Assets/Game/Base/bundle.json: unknown member \"group\""},
       {"Assets/Game/Empty/bundle.json", "{}", "Assets/Game/Empty/bundle.json: the folder holds no assets"},
+      {"Assets/Game2/Cards/bundle.json", R"({"onDemand": 1})",
+       "Assets/Game2/Cards/bundle.json: onDemand: expected true or false"},
+      {"Assets/Game/Base/bundle.json", R"({"onDemand": true})",
+       "Assets/Game/Base/bundle.json: onDemand: only the folder that names a group"},
+      {"Assets/Game2/Cards/Art/bundle.json", R"({"onDemand": true})",
+       "Assets/Game2/Cards/Art/bundle.json: onDemand: only the folder that names a group"},
+      {"Assets/Game2/Empty/bundle.json", R"({"onDemand": true})",
+       "Assets/Game2/Empty/bundle.json: onDemand: the group 'empty' holds no assets"},
+      {"Assets/Game2/Empty/bundle.json", R"({"onDemand": true, "dependencies": ["Assets/Game/Base"]})",
+       "Assets/Game2/Empty/bundle.json: the folder holds no assets"},
   };
   for (const Case& c : cases) {
     fs::path file = game_.path() / c.file;

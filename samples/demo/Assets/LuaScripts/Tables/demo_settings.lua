@@ -4,4 +4,7 @@ return {
   launchCountKey = "DemoLaunchCount",
   -- The demo's own event command, fired on the event bus when the panel has started.
   panelStartedEvent = 1001,
+  -- The on-demand bundle group fetched once the game has been playing this long (ms).
+  bonusGroup = "bonus",
+  bonusGroupDelay = 1000,
 }

@@ -1,13 +1,38 @@
 -- The playing procedure: the loading screen gives way to the demo panel, opened from its
--- bundle on the first screen layer.
+-- bundle on the first screen layer. The bonus round's group does not ship with the game:
+-- a second into play it is fetched in the background from the resource server, and its
+-- badge shown once it is here.
 local Class = require "class"
 local Settings = require "demo_settings"
 local Log = Kestrin.Runtime.Log
 local Root = Kestrin.Runtime.Root
+local Timer = Kestrin.Runtime.Timer
 local UIType = Kestrin.Runtime.UIType
 local UILayerType = Kestrin.Runtime.UILayerType
 
 local ProcedurePlaying = Class.Define("ProcedurePlaying")
+
+local bonusGroup = Settings.bonusGroup
+
+local function ShowBonusBadge()
+  local parent = Root.Scene.SceneRootGO.transform
+  Root.Asset:LoadPrefabAsync("Assets/Game2/Bonus", "BonusBadge", parent, {}, function(abPath, assetName, badge)
+    local label = badge.transform:Find("Label").gameObject:GetComponent("Engine.UI.Text")
+    Log.Info("demo: bonus badge shows \"{0}\"", label.text)
+  end)
+end
+
+-- Once present, the group stays in the data folder: a later run calls back at once.
+local function FetchBonusGroup()
+  local groups = Root.Hotfix.GroupManager
+  local retry = Kestrin.Runtime.DownloadFailRetryType.Auto
+  if not groups:Check(bonusGroup) then Log.Info("demo: fetching the on-demand group {0}", bonusGroup) end
+  groups:LoadGroup(bonusGroup, 0, true, retry, function(ok)
+    if not ok then return Log.Info("demo: the on-demand group {0} did not arrive", bonusGroup) end
+    Log.Info("demo: the on-demand group {0} is present", bonusGroup)
+    ShowBonusBadge()
+  end)
+end
 
 function ProcedurePlaying:OnEnter(machine)
   Log.Info("demo: playing, after {0}", machine.LastStateName)
@@ -29,6 +54,7 @@ function ProcedurePlaying:OnEnter(machine)
   end)
   Root.UI:OpenUISync({ ABPath = "Assets/Game/Prefabs", AssetName = "DemoPanel", UIType = UIType.Screen,
                        IsModal = false, Priority = 0, UILayerType = UILayerType.Frist }, { launches = launches })
+  Timer.StartTimer(Settings.bonusGroupDelay, Settings.bonusGroupDelay, nil, FetchBonusGroup)
 end
 
 return ProcedurePlaying
