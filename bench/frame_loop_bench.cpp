@@ -1,6 +1,7 @@
 // The frame loop's cost per behaviour: 10,000 behaviours with an empty Update, stepped
 // by the engine, against a plain loop of virtual calls over the same objects.
-// Goal: the engine's frame at most 3 times the plain loop.
+// Goal: the engine's frame at most 3 times the plain loop. Beside it, the fixed cost of a
+// frame of an empty world: the phases and the engine's own frame hooks.
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +89,23 @@ void BM_EngineUpdatePhase(benchmark::State& state) {
   PerBehaviour(state);
 }
 BENCHMARK(BM_EngineUpdatePhase)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
+
+void BM_EmptyWorldFrame(benchmark::State& state) {
+  EngineLog::SetConsoleEnabled(false);
+  std::random_device random;
+  std::filesystem::path data = std::filesystem::temp_directory_path() / ("kestrin-bench-" + std::to_string(random()));
+  {
+    EngineOptions options;
+    options.dataFolder = data;
+    options.clock = std::make_shared<ManualClock>();
+    options.workerThreads = 1;
+    Engine engine(options);
+    for (auto _ : state) engine.Step(1.0 / 60);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_EmptyWorldFrame)->Unit(benchmark::kNanosecond)->ComputeStatistics("min", Min);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
   EngineLog::SetConsoleEnabled(false);
