@@ -1,6 +1,6 @@
 -- The playing procedure: the loading screen gives way to the demo panel, opened from its
--- bundle on the first screen layer. The bonus round's group does not ship with the game:
--- a second into play it is fetched in the background from the resource server, and its
+-- bundle on the first screen layer. The bonus round's group is not a built-in one: a
+-- second into play it is fetched in the background from the resource server, and its
 -- badge shown once it is here.
 local Class = require "class"
 local Settings = require "demo_settings"
