@@ -6,35 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "bench/allocation_counter.h"
 #include "engine/core/engine.h"
 #include "runtime/core/time/id_generater.h"
 #include "runtime/core/time/timer.h"
-
-namespace {
-
-std::atomic<int64_t> g_allocations{0};
-
-}  // namespace
-
-// Counts every allocation of the program; the benchmark reads the count around its loop.
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-// The compiler cannot see that operator new above is malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace kestrin {
 namespace {
@@ -52,7 +31,7 @@ void BM_TimerTick(benchmark::State& state) {
     runtime::IdGenerater::ResetStatics();
 
     int64_t ticks = 0, completions = 0;
-    int64_t allocationsAtStart = g_allocations.load();
+    int64_t allocationsAtStart = kestrin::bench::AllocationCount();
     for (int64_t i = 0; i < count / 2; ++i)
       runtime::Timer::StartTimer(
           1'000'000'000'000, 16, [&ticks](int64_t) { ++ticks; }, [&completions] { ++completions; });
@@ -61,14 +40,14 @@ void BM_TimerTick(benchmark::State& state) {
     runtime::Timer::Tick(0);  // the staged timers join
     // Shows the counter at work: starting a timer allocates its record and its map entry.
     state.counters["allocs_per_start"] =
-        static_cast<double>(g_allocations.load() - allocationsAtStart) / static_cast<double>(count);
+        static_cast<double>(kestrin::bench::AllocationCount() - allocationsAtStart) / static_cast<double>(count);
 
-    int64_t allocationsBefore = g_allocations.load();
+    int64_t allocationsBefore = kestrin::bench::AllocationCount();
     for (auto _ : state) {
       engine.time().BeginFrame(1.0 / 60);
       runtime::Timer::Tick(0);
     }
-    int64_t allocations = g_allocations.load() - allocationsBefore;
+    int64_t allocations = kestrin::bench::AllocationCount() - allocationsBefore;
 
     benchmark::DoNotOptimize(ticks);
     state.counters["timers"] = static_cast<double>(count);

@@ -6,31 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/allocation_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween_shortcuts.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widgets.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; the compiler cannot see that they match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -45,10 +26,10 @@ void BM_TweenPass(benchmark::State& state) {
   for (int64_t i = 0; i < state.range(0); ++i)
     TweenFade(tweens, *group, 0, 1 + static_cast<float>(i % 7) * 0.1f).SetLoops(-1, LoopType::Yoyo);
   tweens.Update(0.016f, 0.016f);  // every tween reads its start values
-  long before = g_allocations.load();
+  int64_t before = kestrin::bench::AllocationCount();
   for (auto _ : state) tweens.Update(0.016f, 0.016f);
-  state.counters["allocs/pass"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  state.counters["allocs/pass"] = benchmark::Counter(static_cast<double>(kestrin::bench::AllocationCount() - before),
+                                                     benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TweenPass)->Arg(50)->Arg(200)->Arg(800);
@@ -70,10 +51,10 @@ void BM_SequencePass(benchmark::State& state) {
     sequence.SetLoops(-1, LoopType::Yoyo);
   }
   tweens.Update(0.016f, 0.016f);
-  long before = g_allocations.load();
+  int64_t before = kestrin::bench::AllocationCount();
   for (auto _ : state) tweens.Update(0.016f, 0.016f);
-  state.counters["allocs/pass"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+  state.counters["allocs/pass"] = benchmark::Counter(static_cast<double>(kestrin::bench::AllocationCount() - before),
+                                                     benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SequencePass)->Arg(200)->Arg(800);

@@ -8,6 +8,9 @@
 #include "runtime/presentation/widgets/button_companions.h"
 #include "runtime/presentation/widgets/click_relays.h"
 #include "runtime/presentation/widgets/drag_behaviours.h"
+#include "runtime/presentation/widgets/effects/mirror_image.h"
+#include "runtime/presentation/widgets/effects/ui_image_effect.h"
+#include "runtime/presentation/widgets/effects/ui_shiny.h"
 #include "runtime/presentation/widgets/image/image_widgets.h"
 #include "runtime/presentation/widgets/image/segments_progress_bar.h"
 #include "runtime/presentation/widgets/layout_behaviours.h"
@@ -39,6 +42,9 @@ void RegisterWidgetTypes(engine::TypeRegistry& registry) {
            &ImageSlider::StaticType(),
            &LineImage::StaticType(),
            &SegmentsProgressBar::StaticType(),
+           &MirrorImage::StaticType(),
+           &UIShiny::StaticType(),
+           &UIImageEffect::StaticType(),
            &UIRuntimeProfiler::StaticType(),
            &UIBackdoorEntrance::StaticType(),
            &UIBackdoorPanel::StaticType(),
@@ -77,6 +83,9 @@ void BindWidgetTypes(engine::lua::State& lua) {
   ImageSlider::BindLua(lua);
   LineImage::BindLua(lua);
   SegmentsProgressBar::BindLua(lua);
+  MirrorImage::BindLua(lua);
+  UIShiny::BindLua(lua);
+  UIImageEffect::BindLua(lua);
   UIRuntimeProfiler::BindLua(lua);
   EngineLogReceiver::BindLua(lua);
   Backdoor::BindLua(lua);
