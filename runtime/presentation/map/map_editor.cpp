@@ -134,12 +134,7 @@ void MapEditor::BindLua(lua::State& lua) {
           "MapType",
           {{"Home", MapType::Home}, {"Sprite", MapType::Sprite}, {"LTE", MapType::LTE}, {"Zuza", MapType::Zuza}})
       .Fields(kMapEditorFields)
-      // The corner (x, y) and the size (width, height), as two values.
-      .Method("cameraDragRect",
-              [](MapEditor& m) {
-                engine::Rect r = m.cameraDragRect();
-                return std::tuple<engine::Vec2, engine::Vec2>{{r.x, r.y}, {r.width, r.height}};
-              })
+      .Property("cameraDragRect", &MapEditor::cameraDragRect)
       .Property("tileGroups", &MapEditor::tileGroups)
       .Property("tileFrame", &MapEditor::tileFrame)
       // coverings[groupId][coveringType]

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/lua/lua.h"
 #include "runtime/presentation/map/map_editor.h"
 #include "runtime/root/runtime_registry.h"
@@ -114,6 +115,12 @@ TEST_F(ImmovableEditorsTest, CoveringFindsItsActiveTileMapAndItsSplitSprites) {
 }
 
 TEST_F(ImmovableEditorsTest, LuaReadsTheMapThroughItsMembersAndNestedEnums) {
+  engine::GameObject* low = world().CreateObject("low");
+  low->transform()->SetPosition({-1, -2, 0});
+  engine::GameObject* high = world().CreateObject("high");
+  high->transform()->SetPosition({3, 4, 0});
+  map->cameraDragBottomLeft = low->transform();
+  map->cameraDragTopRight = high->transform();
   engine::lua::State lua;
   BindRuntime(lua);
   lua.Globals().Set(std::string("map"), static_cast<engine::Object*>(map));
@@ -131,16 +138,19 @@ TEST_F(ImmovableEditorsTest, LuaReadsTheMapThroughItsMembersAndNestedEnums) {
            effect.effectType == ImmovableEffectEditor.EffectType.Spine,
            spine.type == ImmovableEffectEditor.MapTiledGroupState.Locked, spine.spineAnimationName[2],
            covering:GetAssetName(), #cover.Sprites, covering:GetSpriteLoadAsset() == nil,
-           cover.tile == cover.transform:Find("floor"):GetComponent("Engine.Tilemap")
+           cover.tile == cover.transform:Find("floor"):GetComponent("Engine.Tilemap"),
+           map.cameraDragRect.x, map.cameraDragRect.height
   )");
-  ASSERT_EQ(results.size(), 13u);
+  ASSERT_EQ(results.size(), 15u);
   EXPECT_EQ(results[0].AsString(), "Zuza2");
-  for (int i : {1, 2, 5, 6, 7, 11}) EXPECT_EQ(results[i].AsBool(), true) << i;
+  for (int i : {1, 2, 5, 6, 7, 11, 12}) EXPECT_EQ(results[i].AsBool(), true) << i;
   EXPECT_EQ(results[3].AsInteger(), 12);
   EXPECT_EQ(results[4].AsInteger(), 4);
   EXPECT_EQ(results[8].AsString(), "hit");
   EXPECT_EQ(results[9].AsString(), "covering7Highlighting");
   EXPECT_EQ(results[10].AsInteger(), 2);
+  EXPECT_EQ(results[13].AsNumber(), -1);
+  EXPECT_EQ(results[14].AsNumber(), 6);
 }
 
 }  // namespace
