@@ -7,37 +7,65 @@
 #include "engine/core/transform.h"
 #include "engine/lua/lua.h"
 #include "engine/lua/math_stack.h"
+#include "runtime/presentation/map/immovable_editors.h"
 
 namespace kestrin::runtime {
 
 namespace lua = engine::lua;
 
+namespace {
+// The template values of each component, read by the type registry and by Lua alike.
+constexpr auto kMapEditorFields = [](auto& fields) {
+  fields.Field("exportToGame2", &MapEditor::exportToGame2)
+      .Field("mapType", &MapEditor::mapType)
+      .Field("mapId", &MapEditor::mapId)
+      .Field("tileWidth", &MapEditor::tileWidth)
+      .Field("tileHeight", &MapEditor::tileHeight)
+      .Field("mapSize", &MapEditor::mapSize)
+      .Field("defaultCameraSize", &MapEditor::defaultCameraSize)
+      .Field("defaultCameraPos", &MapEditor::defaultCameraPos)
+      .Field("cameraSpringBackValue", &MapEditor::cameraSpringBackValue)
+      .Field("PinchMinScale", &MapEditor::PinchMinScale)
+      .Field("PinchMaxScale", &MapEditor::PinchMaxScale)
+      .Field("cameraDragBottomLeft", &MapEditor::cameraDragBottomLeft)
+      .Field("cameraDragTopRight", &MapEditor::cameraDragTopRight)
+      .Field("floorTileMap", &MapEditor::floorTileMap)
+      .Field("defaultTileGroup", &MapEditor::defaultTileGroup)
+      .Field("cameraEdgeSizeRepair", &MapEditor::cameraEdgeSizeRepair)
+      .Field("AssectPath", &MapEditor::AssectPath)
+      .Field("isDifference", &MapEditor::isDifference)
+      .Field("isCloudArea", &MapEditor::isCloudArea)
+      .Field("CloudAreaTileMap", &MapEditor::CloudAreaTileMap);
+};
+constexpr auto kTileGroupFields = [](auto& fields) {
+  fields.Field("id", &TileGroupEditor::id)
+      .Field("uiPos", &TileGroupEditor::uiPos)
+      .Field("tiles", &TileGroupEditor::tiles)
+      .Field("initElements", &TileGroupEditor::initElements)
+      .Field("lockedFacade", &TileGroupEditor::lockedFacade)
+      .Field("inactiveFacade", &TileGroupEditor::inactiveFacade)
+      .Field("immovableFrames", &TileGroupEditor::immovableFrames);
+};
+constexpr auto kFrameFields = [](auto& fields) {
+  fields.Field("id", &ImmovableFrameEditor::id)
+      .Field("localPath", &ImmovableFrameEditor::localPath)
+      .Field("MapTileGroupID", &ImmovableFrameEditor::MapTileGroupID);
+};
+constexpr auto kCoveringFields = [](auto& fields) {
+  fields.Field("coveringType", &ImmovableCoveringEditor::coveringType)
+      .Field("MapGroupID", &ImmovableCoveringEditor::MapGroupID)
+      .Field("isResourceSplit", &ImmovableCoveringEditor::isResourceSplit);
+};
+constexpr auto kKWTileFields = [](auto& fields) {
+  fields.Field("rotation", &KWTile::rotation).Field("scale", &KWTile::scale);
+};
+constexpr auto kPinFields = [](auto& fields) { fields.Field("lockPos", &PositionResetInEditor::lockPos); };
+}  // namespace
+
 // ---- MapEditor ----
 
 const engine::TypeInfo& MapEditor::StaticType() {
-  static const engine::TypeInfo type =
-      engine::TypeInfo::Make<MapEditor>("MapEditor", [](engine::TypeBuilder<MapEditor>& t) {
-        t.Field("exportToGame2", &MapEditor::exportToGame2)
-            .Field("mapType", &MapEditor::mapType)
-            .Field("mapId", &MapEditor::mapId)
-            .Field("tileWidth", &MapEditor::tileWidth)
-            .Field("tileHeight", &MapEditor::tileHeight)
-            .Field("mapSize", &MapEditor::mapSize)
-            .Field("defaultCameraSize", &MapEditor::defaultCameraSize)
-            .Field("defaultCameraPos", &MapEditor::defaultCameraPos)
-            .Field("cameraSpringBackValue", &MapEditor::cameraSpringBackValue)
-            .Field("PinchMinScale", &MapEditor::PinchMinScale)
-            .Field("PinchMaxScale", &MapEditor::PinchMaxScale)
-            .Field("cameraDragBottomLeft", &MapEditor::cameraDragBottomLeft)
-            .Field("cameraDragTopRight", &MapEditor::cameraDragTopRight)
-            .Field("floorTileMap", &MapEditor::floorTileMap)
-            .Field("defaultTileGroup", &MapEditor::defaultTileGroup)
-            .Field("cameraEdgeSizeRepair", &MapEditor::cameraEdgeSizeRepair)
-            .Field("AssectPath", &MapEditor::AssectPath)
-            .Field("isDifference", &MapEditor::isDifference)
-            .Field("isCloudArea", &MapEditor::isCloudArea)
-            .Field("CloudAreaTileMap", &MapEditor::CloudAreaTileMap);
-      });
+  static const engine::TypeInfo type = engine::TypeInfo::Make<MapEditor>("MapEditor", kMapEditorFields);
   return type;
 }
 
@@ -102,18 +130,15 @@ std::string MapEditor::mapsRoot() const {
 void MapEditor::BindLua(lua::State& lua) {
   lua::Class<MapEditor>(lua, "MapEditor")
       .Base<engine::Behaviour>()
-      .Field("exportToGame2", &MapEditor::exportToGame2)
-      .Field("mapType", &MapEditor::mapType)
-      .Field("mapId", &MapEditor::mapId)
-      .Field("AssectPath", &MapEditor::AssectPath)
-      // The corner (x, y) and the size (width, height), as two values.
-      .Method("cameraDragRect",
-              [](MapEditor& m) {
-                engine::Rect r = m.cameraDragRect();
-                return std::tuple<engine::Vec2, engine::Vec2>{{r.x, r.y}, {r.width, r.height}};
-              })
+      .Enum<MapType>(
+          "MapType",
+          {{"Home", MapType::Home}, {"Sprite", MapType::Sprite}, {"LTE", MapType::LTE}, {"Zuza", MapType::Zuza}})
+      .Fields(kMapEditorFields)
+      .Property("cameraDragRect", &MapEditor::cameraDragRect)
       .Property("tileGroups", &MapEditor::tileGroups)
       .Property("tileFrame", &MapEditor::tileFrame)
+      // coverings[groupId][coveringType]
+      .Property("coverings", &MapEditor::coverings)
       .Property("assetName", &MapEditor::assetName)
       .Property("path", &MapEditor::path)
       .Property("abPath", &MapEditor::abPath)
@@ -126,16 +151,7 @@ void MapEditor::BindLua(lua::State& lua) {
 // ---- TileGroupEditor ----
 
 const engine::TypeInfo& TileGroupEditor::StaticType() {
-  static const engine::TypeInfo type =
-      engine::TypeInfo::Make<TileGroupEditor>("TileGroupEditor", [](engine::TypeBuilder<TileGroupEditor>& t) {
-        t.Field("id", &TileGroupEditor::id)
-            .Field("uiPos", &TileGroupEditor::uiPos)
-            .Field("tiles", &TileGroupEditor::tiles)
-            .Field("initElements", &TileGroupEditor::initElements)
-            .Field("lockedFacade", &TileGroupEditor::lockedFacade)
-            .Field("inactiveFacade", &TileGroupEditor::inactiveFacade)
-            .Field("immovableFrames", &TileGroupEditor::immovableFrames);
-      });
+  static const engine::TypeInfo type = engine::TypeInfo::Make<TileGroupEditor>("TileGroupEditor", kTileGroupFields);
   return type;
 }
 
@@ -143,6 +159,14 @@ void TileGroupEditor::Awake() { PositionResetInEditor::PinObject(*gameObject());
 
 engine::Tilemap* TileGroupEditor::inactiveTiles() const {
   return inactiveFacade ? inactiveFacade->GetComponent<engine::Tilemap>() : nullptr;
+}
+
+std::vector<ImmovableObjectEditor*> TileGroupEditor::immovableObjects() const {
+  return gameObject()->GetComponentsInChildren<ImmovableObjectEditor>(true);
+}
+
+std::vector<ImmovableEffectEditor*> TileGroupEditor::immovableEffects() const {
+  return gameObject()->GetComponentsInChildren<ImmovableEffectEditor>(true);
 }
 
 void TileGroupEditor::CheakMountComponent() {
@@ -160,21 +184,19 @@ void TileGroupEditor::CheakMountComponent() {
 void TileGroupEditor::BindLua(lua::State& lua) {
   lua::Class<TileGroupEditor>(lua, "TileGroupEditor")
       .Base<engine::Behaviour>()
-      .Field("id", &TileGroupEditor::id)
+      .Fields(kTileGroupFields)
       .Property("assetName", &TileGroupEditor::assetName)
       .Property("inactiveTiles", &TileGroupEditor::inactiveTiles)
+      .Property("immovableObjects", &TileGroupEditor::immovableObjects)
+      .Property("immovableEffects", &TileGroupEditor::immovableEffects)
       .Method("CheakMountComponent", &TileGroupEditor::CheakMountComponent);
 }
 
 // ---- ImmovableFrameEditor ----
 
 const engine::TypeInfo& ImmovableFrameEditor::StaticType() {
-  static const engine::TypeInfo type = engine::TypeInfo::Make<ImmovableFrameEditor>(
-      "ImmovableFrameEditor", [](engine::TypeBuilder<ImmovableFrameEditor>& t) {
-        t.Field("id", &ImmovableFrameEditor::id)
-            .Field("localPath", &ImmovableFrameEditor::localPath)
-            .Field("MapTileGroupID", &ImmovableFrameEditor::MapTileGroupID);
-      });
+  static const engine::TypeInfo type =
+      engine::TypeInfo::Make<ImmovableFrameEditor>("ImmovableFrameEditor", kFrameFields);
   return type;
 }
 
@@ -208,9 +230,7 @@ std::string ImmovableFrameEditor::GetExportParam(int tableCount, bool prettyPrin
 void ImmovableFrameEditor::BindLua(lua::State& lua) {
   lua::Class<ImmovableFrameEditor>(lua, "ImmovableFrameEditor")
       .Base<engine::Behaviour>()
-      .Field("id", &ImmovableFrameEditor::id)
-      .Field("localPath", &ImmovableFrameEditor::localPath)
-      .Field("MapTileGroupID", &ImmovableFrameEditor::MapTileGroupID)
+      .Fields(kFrameFields)
       .Method("GetExportParam", &ImmovableFrameEditor::GetExportParam)
       .Params({"tableCount", "prettyPrint"});
 }
@@ -218,12 +238,8 @@ void ImmovableFrameEditor::BindLua(lua::State& lua) {
 // ---- ImmovableCoveringEditor ----
 
 const engine::TypeInfo& ImmovableCoveringEditor::StaticType() {
-  static const engine::TypeInfo type = engine::TypeInfo::Make<ImmovableCoveringEditor>(
-      "ImmovableCoveringEditor", [](engine::TypeBuilder<ImmovableCoveringEditor>& t) {
-        t.Field("coveringType", &ImmovableCoveringEditor::coveringType)
-            .Field("MapGroupID", &ImmovableCoveringEditor::MapGroupID)
-            .Field("isResourceSplit", &ImmovableCoveringEditor::isResourceSplit);
-      });
+  static const engine::TypeInfo type =
+      engine::TypeInfo::Make<ImmovableCoveringEditor>("ImmovableCoveringEditor", kCoveringFields);
   return type;
 }
 
@@ -231,19 +247,33 @@ const char* ImmovableCoveringEditor::CoveringTypeName(CoveringType type) {
   return type == CoveringType::Grey ? "Grey" : type == CoveringType::Highlighting ? "Highlighting" : "";
 }
 
+engine::Tilemap* ImmovableCoveringEditor::tile() const {
+  return gameObject()->GetComponentInChildren<engine::Tilemap>(false);
+}
+
+std::optional<std::vector<engine::SpriteRenderer*>> ImmovableCoveringEditor::Sprites() const {
+  if (!isResourceSplit) return std::nullopt;
+  engine::GameObject* split = gameObject()->FindChild("ResourceSplit");
+  if (!split) return std::nullopt;
+  return split->GetComponentsInChildren<engine::SpriteRenderer>(true);
+}
+
 void ImmovableCoveringEditor::BindLua(lua::State& lua) {
   lua::Class<ImmovableCoveringEditor>(lua, "ImmovableCoveringEditor")
       .Base<engine::Behaviour>()
-      .Field("MapGroupID", &ImmovableCoveringEditor::MapGroupID)
-      .Method("GetAssetName", &ImmovableCoveringEditor::GetAssetName);
+      .Enum<CoveringType>("CoveringType", {{"Grey", CoveringType::Grey}, {"Highlighting", CoveringType::Highlighting}})
+      .Fields(kCoveringFields)
+      .Property("tile", &ImmovableCoveringEditor::tile)
+      .Property("Sprites", &ImmovableCoveringEditor::Sprites)
+      .Method("GetAssetName", &ImmovableCoveringEditor::GetAssetName)
+      .Method("GetBundleGroupName", &ImmovableCoveringEditor::GetBundleGroupName)
+      .Method("GetSpriteLoadAsset", &ImmovableCoveringEditor::GetSpriteLoadAsset);
 }
 
 // ---- KWTile ----
 
 const engine::TypeInfo& KWTile::StaticType() {
-  static const engine::TypeInfo type = engine::TypeInfo::Make<KWTile>(
-      "Engine.Tilemaps.KWTile",
-      [](engine::TypeBuilder<KWTile>& t) { t.Field("rotation", &KWTile::rotation).Field("scale", &KWTile::scale); });
+  static const engine::TypeInfo type = engine::TypeInfo::Make<KWTile>("Engine.Tilemaps.KWTile", kKWTileFields);
   return type;
 }
 
@@ -257,15 +287,17 @@ void KWTile::RefreshMatrix() {
 }
 
 void KWTile::BindLua(lua::State& lua) {
-  lua::Class<KWTile>(lua, "Engine.Tilemaps.KWTile").Method("RefreshMatrix", &KWTile::RefreshMatrix);
+  lua::Class<KWTile>(lua, "Engine.Tilemaps.KWTile")
+      .Base<engine::Object>()
+      .Fields(kKWTileFields)
+      .Method("RefreshMatrix", &KWTile::RefreshMatrix);
 }
 
 // ---- PositionResetInEditor ----
 
 const engine::TypeInfo& PositionResetInEditor::StaticType() {
-  static const engine::TypeInfo type = engine::TypeInfo::Make<PositionResetInEditor>(
-      "PositionResetInEditor",
-      [](engine::TypeBuilder<PositionResetInEditor>& t) { t.Field("lockPos", &PositionResetInEditor::lockPos); });
+  static const engine::TypeInfo type =
+      engine::TypeInfo::Make<PositionResetInEditor>("PositionResetInEditor", kPinFields);
   return type;
 }
 
@@ -276,9 +308,7 @@ void PositionResetInEditor::PinObject(engine::GameObject& object) {
 void PositionResetInEditor::Update() { transform()->SetPosition(lockPos); }
 
 void PositionResetInEditor::BindLua(lua::State& lua) {
-  lua::Class<PositionResetInEditor>(lua, "PositionResetInEditor")
-      .Base<engine::Behaviour>()
-      .Field("lockPos", &PositionResetInEditor::lockPos);
+  lua::Class<PositionResetInEditor>(lua, "PositionResetInEditor").Base<engine::Behaviour>().Fields(kPinFields);
 }
 
 }  // namespace kestrin::runtime

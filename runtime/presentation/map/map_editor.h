@@ -5,6 +5,7 @@
 // rotated and scaled tile; a cover-removal animation; a position pin; and markers.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace kestrin::runtime {
 class TileGroupEditor;
 class ImmovableFrameEditor;
 class ImmovableCoveringEditor;
+class ImmovableObjectEditor;
+class ImmovableEffectEditor;
 
 class MapEditor final : public engine::Behaviour {
   KESTRIN_OBJECT(MapEditor, engine::Behaviour)
@@ -79,6 +82,9 @@ class TileGroupEditor final : public engine::Behaviour {
   std::vector<engine::Ref<ImmovableFrameEditor>> immovableFrames;
 
   engine::Tilemap* inactiveTiles() const;
+  // New lists of the objects and effects below the group, inactive ones included.
+  std::vector<ImmovableObjectEditor*> immovableObjects() const;
+  std::vector<ImmovableEffectEditor*> immovableEffects() const;
   std::string assetName() const { return "Group" + std::to_string(id); }
   // Fills the object references still empty from the children "position", "tiles",
   // "elements", "cover/locked" and "cover/inactive".
@@ -117,6 +123,15 @@ class ImmovableCoveringEditor final : public engine::Behaviour {
 
   static const char* CoveringTypeName(CoveringType type);
   std::string GetAssetName() const { return "covering" + std::to_string(MapGroupID) + CoveringTypeName(coveringType); }
+  // The first tile map below the covering, active objects only; null when there is none.
+  engine::Tilemap* tile() const;
+  // For a split covering, the sprite renderers (inactive included) under its child
+  // "ResourceSplit"; nothing when the covering is not split or has no such child.
+  std::optional<std::vector<engine::SpriteRenderer*>> Sprites() const;
+  // A covering belongs to no bundle group and loads no sprites of its own: always the
+  // empty text and always null.
+  std::string GetBundleGroupName() const { return ""; }
+  engine::Object* GetSpriteLoadAsset() const { return nullptr; }
 
   static void BindLua(engine::lua::State& lua);
 };

@@ -1,6 +1,9 @@
 #include "runtime/presentation/widgets/widget_types.h"
 
+#include "runtime/presentation/map/immovable_editors.h"
 #include "runtime/presentation/map/map_editor.h"
+#include "runtime/presentation/map/map_markers.h"
+#include "runtime/presentation/map/map_tile_group_cover_animation.h"
 #include "runtime/presentation/tools/console/backdoor.h"
 #include "runtime/presentation/tools/console/engine_log_receiver.h"
 #include "runtime/presentation/tools/console/log_panel.h"
@@ -57,6 +60,13 @@ void RegisterWidgetTypes(engine::TypeRegistry& registry) {
            &ImmovableCoveringEditor::StaticType(),
            &KWTile::StaticType(),
            &PositionResetInEditor::StaticType(),
+           &ImmovableObjectEditor::StaticType(),
+           &ImmovableEffectEditor::StaticType(),
+           &MapTileGroupCoverAnimtion::StaticType(),
+           &UIIconImageInEditorScene::StaticType(),
+           &EditParticleSystem::StaticType(),
+           &ElementEditorInScene::StaticType(),
+           &TiledMapEditorPipeGame::StaticType(),
        })
     registry.Add(*type);
 }
@@ -100,6 +110,10 @@ void BindWidgetTypes(engine::lua::State& lua) {
   ImmovableCoveringEditor::BindLua(lua);
   KWTile::BindLua(lua);
   PositionResetInEditor::BindLua(lua);
+  ImmovableObjectEditor::BindLua(lua);
+  ImmovableEffectEditor::BindLua(lua);
+  MapTileGroupCoverAnimtion::BindLua(lua);
+  BindMapMarkers(lua);
 }
 
 }  // namespace kestrin::runtime
