@@ -56,6 +56,44 @@ std::string AnalyticsSdkStandIn::GetDeviceId() {
   return deviceId_;
 }
 
+void AnalyticsSdkStandIn::SetSuperProperties(const AnalyticsProperties& properties) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back("SetSuperProperties(" + properties.dump() + ")");
+  if (properties.is_object()) superProperties_.update(properties);
+}
+
+void AnalyticsSdkStandIn::UnsetSuperProperty(const std::string& propertyName) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back("UnsetSuperProperty(" + propertyName + ")");
+  superProperties_.erase(propertyName);
+}
+
+void AnalyticsSdkStandIn::ClearSuperProperties() {
+  std::lock_guard lock(mutex_);
+  calls_.push_back("ClearSuperProperties");
+  superProperties_ = AnalyticsProperties::object();
+}
+
+void AnalyticsSdkStandIn::UserSetOnce(const AnalyticsProperties& properties) {
+  Record("UserSetOnce(" + properties.dump() + ")");
+}
+
+std::string AnalyticsSdkStandIn::GetDistinctId() {
+  std::lock_guard lock(mutex_);
+  return distinctId_;
+}
+
+void AnalyticsSdkStandIn::Identify(const std::string& distinctId) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back("Identify(" + distinctId + ")");
+  distinctId_ = distinctId;
+}
+
+AnalyticsProperties AnalyticsSdkStandIn::SuperProperties() const {
+  std::lock_guard lock(mutex_);
+  return superProperties_;
+}
+
 std::vector<std::string> AnalyticsSdkStandIn::Calls() const {
   std::lock_guard lock(mutex_);
   return calls_;

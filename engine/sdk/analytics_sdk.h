@@ -54,6 +54,17 @@ class AnalyticsSdk {
   virtual AnalyticsDynamicSuperProperties* DynamicSuperPropertiesProvider() const = 0;
   // The id the service gives this installation; empty when it has none.
   virtual std::string GetDeviceId() = 0;
+
+  // Super properties: added by the SDK to every later event. `properties` is an object;
+  // SetSuperProperties adds or replaces its members.
+  virtual void SetSuperProperties(const AnalyticsProperties& properties) = 0;
+  virtual void UnsetSuperProperty(const std::string& propertyName) = 0;
+  virtual void ClearSuperProperties() = 0;
+  // User properties that the service keeps at their first value. `properties` is an object.
+  virtual void UserSetOnce(const AnalyticsProperties& properties) = 0;
+  // The id events are counted under until an account logs in; Identify replaces it.
+  virtual std::string GetDistinctId() = 0;
+  virtual void Identify(const std::string& distinctId) = 0;
 };
 
 // Records the calls it receives. Safe on any thread.
@@ -73,8 +84,18 @@ class AnalyticsSdkStandIn : public AnalyticsSdk {
   void SetDynamicSuperProperties(AnalyticsDynamicSuperProperties* provider) override;
   AnalyticsDynamicSuperProperties* DynamicSuperPropertiesProvider() const override;
   std::string GetDeviceId() override;
+  void SetSuperProperties(const AnalyticsProperties& properties) override;
+  void UnsetSuperProperty(const std::string& propertyName) override;
+  void ClearSuperProperties() override;
+  void UserSetOnce(const AnalyticsProperties& properties) override;
+  std::string GetDistinctId() override;
+  void Identify(const std::string& distinctId) override;
 
-  // Every call in order, one line each, as "EnableTracking(true)".
+  // The super properties it keeps, as the calls above left them.
+  AnalyticsProperties SuperProperties() const;
+
+  // Every call in order, one line each, as "EnableTracking(true)" or
+  // "UserSetOnce({\"a\":1})"; the questions (GetDeviceId, GetDistinctId) are not shown.
   std::vector<std::string> Calls() const;
   std::vector<Event> Events() const;
   void SetDeviceId(std::string deviceId);
@@ -88,6 +109,8 @@ class AnalyticsSdkStandIn : public AnalyticsSdk {
   std::vector<Event> events_;
   AnalyticsDynamicSuperProperties* provider_ = nullptr;
   std::string deviceId_ = "stand-in-analytics-device";
+  std::string distinctId_ = "stand-in-distinct-id";
+  AnalyticsProperties superProperties_ = AnalyticsProperties::object();
 };
 
 }  // namespace kestrin::engine::sdk

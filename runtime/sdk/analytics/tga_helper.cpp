@@ -1,5 +1,6 @@
 #include "runtime/sdk/analytics/tga_helper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 #include "runtime/resources/config/config_component.h"
 #include "runtime/sdk/analytics/framework_event_sink.h"
 #include "runtime/sdk/analytics/tga_lua.h"
+#include "runtime/sdk/analytics/tga_value_text.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -53,6 +55,27 @@ std::optional<double> CheckedNumber(const TgaValue::Value& value) {
 bool StartsAndEndsWith(const std::string& text, char first, char last) {
   return !text.empty() && text.front() == first && text.back() == last;
 }
+
+TgaProperties::iterator FindProperty(TgaProperties& properties, const std::string& name) {
+  return std::find_if(properties.begin(), properties.end(), [&name](const auto& entry) { return entry.first == name; });
+}
+
+// The text of `name` in the attribution data, when it is there and not null.
+std::optional<std::string> AttributionText(const TgaProperties& conversionData, std::string_view name) {
+  for (const auto& [key, value] : conversionData)
+    if (key == name && !value.IsNull()) return TgaValueText(value);
+  return std::nullopt;
+}
+
+// A script's attribution table; nil is none.
+std::optional<TgaProperties> ConversionDatasFromLua(const engine::lua::Table& table) {
+  if (!table.IsValid()) return std::nullopt;
+  return TgaPropertiesFromLua(table);
+}
+
+constexpr const char* kNotInitialised = "TGA 还未初始化，不可进行相关操作。";
+constexpr const char* kBadStaticName = "TGA 静态公共事件属性名称 propertyName 无效。";
+constexpr const char* kBadConversionData = "TGA 有AF传入的归因数据 conversionData 无效。";
 
 }  // namespace
 
@@ -116,6 +139,80 @@ void TGAHelper::Track(const std::string& eventName, TgaProperties* properties, b
   RefreshDynamicProperties();
   if (!ValidateProperties(properties)) return;
   sdk_->Track(eventName, properties ? ToJson(*properties) : engine::sdk::AnalyticsProperties());
+}
+
+bool TGAHelper::CheckInitialised() const {
+  if (!m_IsInitialised) Log::Error(kNotInitialised);
+  return m_IsInitialised;
+}
+
+std::optional<std::string> TGAHelper::DistinctID() const {
+  if (!CheckInitialised()) return std::nullopt;
+  return sdk_->GetDistinctId();
+}
+
+void TGAHelper::SetDistinctID(const std::string& distinctID) {
+  if (CheckInitialised()) sdk_->Identify(distinctID);
+}
+
+void TGAHelper::PushStaticCommonEventProperties() {
+  if (ValidateProperties(&m_StaticCommonEventProperties))
+    sdk_->SetSuperProperties(ToJson(m_StaticCommonEventProperties));
+}
+
+void TGAHelper::AddStaticCommonEventProperty(const std::string& propertyName, TgaValue propertyValue) {
+  if (propertyName.empty()) return Log::Error(kBadStaticName);
+  if (FindProperty(m_StaticCommonEventProperties, propertyName) == m_StaticCommonEventProperties.end())
+    m_StaticCommonEventProperties.emplace_back(propertyName, std::move(propertyValue));
+  PushStaticCommonEventProperties();
+}
+
+void TGAHelper::ModifyStaticCommonEventProperty(const std::string& propertyName, TgaValue propertyValue) {
+  if (propertyName.empty()) return Log::Error(kBadStaticName);
+  auto it = FindProperty(m_StaticCommonEventProperties, propertyName);
+  if (it == m_StaticCommonEventProperties.end()) return;
+  it->second = std::move(propertyValue);
+  PushStaticCommonEventProperties();
+}
+
+void TGAHelper::RemoveStaticCommonEventProperty(const std::string& propertyName) {
+  if (propertyName.empty()) return Log::Error(kBadStaticName);
+  auto it = FindProperty(m_StaticCommonEventProperties, propertyName);
+  if (it == m_StaticCommonEventProperties.end()) return;
+  m_StaticCommonEventProperties.erase(it);
+  if (!ValidateProperties(&m_StaticCommonEventProperties)) return;
+  sdk_->UnsetSuperProperty(propertyName);
+  sdk_->SetSuperProperties(ToJson(m_StaticCommonEventProperties));
+}
+
+void TGAHelper::RemoveAllStaticCommonEventProperties() {
+  m_StaticCommonEventProperties.clear();
+  sdk_->ClearSuperProperties();
+  sdk_->SetSuperProperties(ToJson(m_StaticCommonEventProperties));
+}
+
+void TGAHelper::InstallUserPropertySetOnce(const std::string& propertyName, TgaValue propertyValue) {
+  if (propertyName.empty()) return Log::Error("TGA 用户属性名称 propertyName 无效。");
+  if (FindProperty(m_UserPropertiesSetOnce, propertyName) == m_UserPropertiesSetOnce.end())
+    m_UserPropertiesSetOnce.emplace_back(propertyName, std::move(propertyValue));
+}
+
+void TGAHelper::GenerateAllUserPropertiesSetOnce() {
+  if (ValidateProperties(&m_UserPropertiesSetOnce)) sdk_->UserSetOnce(ToJson(m_UserPropertiesSetOnce));
+}
+
+void TGAHelper::SetConversionDatasAsStaticCommonEventProperty(const TgaProperties* conversionData) {
+  if (!conversionData) return Log::Error(kBadConversionData);
+  for (const char* name : {"media_source", "af_channel"})
+    if (auto text = AttributionText(*conversionData, name)) AddStaticCommonEventProperty(name, std::move(*text));
+}
+
+void TGAHelper::SetConversionDatasAsUserPropertiesSetOnce(const TgaProperties* conversionData) {
+  if (!conversionData) return Log::Error(kBadConversionData);
+  for (const char* name :
+       {"af_status", "media_source", "campaign", "campaign_id", "adset", "adset_id", "af_ad", "ad_id", "af_siteid"})
+    if (auto text = AttributionText(*conversionData, name)) InstallUserPropertySetOnce(name, std::move(*text));
+  GenerateAllUserPropertiesSetOnce();
 }
 
 TgaProperties& TGAHelper::GetDynamicSuperProperties() {
@@ -233,7 +330,46 @@ void TGAHelper::BindLua(engine::lua::State& lua) {
               })
       .Params({"eventName", "properties", "convertStringToObject"})
       .Method("InitFromLua", &TGAHelper::InitFromLua)
-      .Method("GetDeviceID", &TGAHelper::GetDeviceID);
+      .Method("GetDeviceID", &TGAHelper::GetDeviceID)
+      .Property("DistinctID", &TGAHelper::DistinctID,
+                [](TGAHelper& self, const std::string& distinctID) { self.SetDistinctID(distinctID); })
+      .Property("StaticCommonEventProperties",
+                [](TGAHelper& self) { return LuaJson{ToJson(self.StaticCommonEventProperties())}; })
+      .Method("AddStaticCommonEventProperty",
+              [](TGAHelper& self, std::optional<std::string> propertyName, engine::lua::Value propertyValue) {
+                self.AddStaticCommonEventProperty(propertyName.value_or(""), TgaValueFromLua(propertyValue));
+              })
+      .Params({"propertyName", "propertyValue"})
+      .Method("ModifyStaticCommonEventProperty",
+              [](TGAHelper& self, std::optional<std::string> propertyName, engine::lua::Value propertyValue) {
+                self.ModifyStaticCommonEventProperty(propertyName.value_or(""), TgaValueFromLua(propertyValue));
+              })
+      .Params({"propertyName", "propertyValue"})
+      .Method("RemoveStaticCommonEventProperty",
+              [](TGAHelper& self, std::optional<std::string> propertyName) {
+                self.RemoveStaticCommonEventProperty(propertyName.value_or(""));
+              })
+      .Params({"propertyName"})
+      .Method("RemoveAllStaticCommonEventProperties", &TGAHelper::RemoveAllStaticCommonEventProperties)
+      .Property("UserPropertiesSetOnce", [](TGAHelper& self) { return LuaJson{ToJson(self.UserPropertiesSetOnce())}; })
+      .Method("InstallUserPropertySetOnce",
+              [](TGAHelper& self, std::optional<std::string> propertyName, engine::lua::Value propertyValue) {
+                self.InstallUserPropertySetOnce(propertyName.value_or(""), TgaValueFromLua(propertyValue));
+              })
+      .Params({"propertyName", "propertyValue"})
+      .Method("GenerateAllUserPropertiesSetOnce", &TGAHelper::GenerateAllUserPropertiesSetOnce)
+      .Method("SetConversionDatasAsStaticCommonEventProperty",
+              [](TGAHelper& self, engine::lua::Table conversionData) {
+                std::optional<TgaProperties> datas = ConversionDatasFromLua(conversionData);
+                self.SetConversionDatasAsStaticCommonEventProperty(datas ? &*datas : nullptr);
+              })
+      .Params({"conversionData"})
+      .Method("SetConversionDatasAsUserPropertiesSetOnce",
+              [](TGAHelper& self, engine::lua::Table conversionData) {
+                std::optional<TgaProperties> datas = ConversionDatasFromLua(conversionData);
+                self.SetConversionDatasAsUserPropertiesSetOnce(datas ? &*datas : nullptr);
+              })
+      .Params({"conversionData"});
 }
 
 }  // namespace kestrin::runtime

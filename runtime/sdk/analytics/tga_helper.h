@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/sdk/analytics_sdk.h"
@@ -48,6 +49,52 @@ class TGAHelper : public KestrinComponent {
   // event with a warning. A JSON-looking text that does not parse raises
   // nlohmann::json::parse_error; nothing else is thrown by the bridge itself.
   void Track(const std::string& eventName, TgaProperties* properties, bool bConvertStringToObject);
+
+  // ---- identity ----
+
+  // The SDK's distinct id. Before Init: the error "TGA 还未初始化，不可进行相关操作。" and
+  // nullopt.
+  std::optional<std::string> DistinctID() const;
+  // The SDK's Identify. Before Init: the same error, and nothing is sent.
+  void SetDistinctID(const std::string& distinctID);
+
+  // ---- static common (super) properties ----
+  // Each change that pushes sends the whole store to the SDK's super properties, and
+  // only when the whole store passes the property check; a failing store changes here
+  // and is not pushed. An empty name logs "TGA 静态公共事件属性名称 propertyName 无效。" and
+  // changes nothing.
+
+  // The store, never replaced.
+  const TgaProperties& StaticCommonEventProperties() const { return m_StaticCommonEventProperties; }
+  // Adds when absent (an existing value stays), then pushes.
+  void AddStaticCommonEventProperty(const std::string& propertyName, TgaValue propertyValue);
+  // Replaces when present, then pushes; an absent name changes nothing.
+  void ModifyStaticCommonEventProperty(const std::string& propertyName, TgaValue propertyValue);
+  // Removes when present; when the rest passes the check, unsets it in the SDK and pushes.
+  void RemoveStaticCommonEventProperty(const std::string& propertyName);
+  // Clears the store, the SDK's super properties, then pushes the empty store.
+  void RemoveAllStaticCommonEventProperties();
+
+  // ---- user properties set once ----
+
+  // The store, never replaced.
+  const TgaProperties& UserPropertiesSetOnce() const { return m_UserPropertiesSetOnce; }
+  // Adds when absent; an existing value stays. Nothing reaches the SDK until
+  // GenerateAllUserPropertiesSetOnce. An empty name logs "TGA 用户属性名称 propertyName 无效。".
+  void InstallUserPropertySetOnce(const std::string& propertyName, TgaValue propertyValue);
+  // Sends the whole store as one set-once request when it passes the property check.
+  void GenerateAllUserPropertiesSetOnce();
+
+  // ---- attribution data ----
+  // `conversionData` is the attribution bridge's conversion data; null logs "TGA 有AF传入
+  // 的归因数据 conversionData 无效。" and does nothing else. Values go as their text.
+
+  // "media_source" then "af_channel", when present and not null: AddStaticCommonEventProperty.
+  void SetConversionDatasAsStaticCommonEventProperty(const TgaProperties* conversionData);
+  // "af_status", "media_source", "campaign", "campaign_id", "adset", "adset_id", "af_ad",
+  // "ad_id", "af_siteid", when present and not null: InstallUserPropertySetOnce; then
+  // GenerateAllUserPropertiesSetOnce, which also sends what was staged earlier.
+  void SetConversionDatasAsUserPropertiesSetOnce(const TgaProperties* conversionData);
 
   // ---- dynamic common properties ----
 
@@ -94,9 +141,14 @@ class TGAHelper : public KestrinComponent {
   static bool ValidateProperties(TgaProperties* properties);
   static void ConvertJsonTexts(TgaProperties& properties);
   void RefreshDynamicProperties();
+  // False, after the not-initialised error, before Init.
+  bool CheckInitialised() const;
+  void PushStaticCommonEventProperties();
 
   bool m_IsInitialised = false;
   bool m_Disable = false;
+  TgaProperties m_StaticCommonEventProperties;
+  TgaProperties m_UserPropertiesSetOnce;
   TgaProperties m_DynamicCommonEventProperties;
   std::function<void()> m_BuiltInDynamicPropertyCallback;
   std::function<void()> m_DynamicPropertyCallback;

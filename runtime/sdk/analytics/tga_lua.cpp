@@ -1,6 +1,7 @@
 #include "runtime/sdk/analytics/tga_lua.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -77,7 +78,50 @@ TgaValue Convert(const Value& value, Walk& walk) {
   return TgaValue(TgaValue::Other{value.TypeName()});
 }
 
+void PushJson(lua_State* L, const nlohmann::ordered_json& value, int depth) {
+  // Three slots per level: the table, a key and a value.
+  if (depth > kMaxLuaDepth || !lua_checkstack(L, 3)) {
+    lua_pushnil(L);
+    return;
+  }
+  if (value.is_object()) {
+    lua_createtable(L, 0, static_cast<int>(value.size()));
+    for (const auto& [key, member] : value.items()) {
+      if (member.is_null()) continue;
+      lua_pushlstring(L, key.data(), key.size());
+      PushJson(L, member, depth + 1);
+      lua_rawset(L, -3);
+    }
+  } else if (value.is_array()) {
+    lua_createtable(L, static_cast<int>(value.size()), 0);
+    lua_Integer index = 1;
+    for (const auto& element : value) {
+      PushJson(L, element, depth + 1);
+      lua_rawseti(L, -2, index++);
+    }
+  } else if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    lua_pushlstring(L, text.data(), text.size());
+  } else if (value.is_boolean()) {
+    lua_pushboolean(L, value.get<bool>());
+  } else if (value.is_number_unsigned()) {
+    auto raw = value.get<uint64_t>();
+    if (raw <= static_cast<uint64_t>(std::numeric_limits<lua_Integer>::max()))
+      lua_pushinteger(L, static_cast<lua_Integer>(raw));
+    else
+      lua_pushnumber(L, static_cast<lua_Number>(raw));
+  } else if (value.is_number_integer()) {
+    lua_pushinteger(L, value.get<int64_t>());
+  } else if (value.is_number_float()) {
+    lua_pushnumber(L, value.get<double>());
+  } else {
+    lua_pushnil(L);
+  }
+}
+
 }  // namespace
+
+void PushLuaJson(lua_State* L, const nlohmann::ordered_json& value) { PushJson(L, value, 0); }
 
 TgaValue TgaValueFromLua(const Value& value) {
   Walk walk;

@@ -8,8 +8,10 @@
 // check, which looks only at the top level, refuses it.
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/lua/stack.h"
 #include "engine/lua/value.h"
 #include "runtime/core/analytics/tga_value.h"
 
@@ -27,4 +29,20 @@ TgaValue TgaValueFromLua(const engine::lua::Value& value);
 // key that is not a string.
 TgaProperties TgaPropertiesFromLua(const engine::lua::Table& table);
 
+// A JSON value as scripts read it from a bridge: objects and arrays become fresh tables
+// (null members left out), numbers keep their kind; null, and anything nested deeper than
+// kMaxLuaDepth, is nil.
+struct LuaJson {
+  nlohmann::ordered_json json;
+};
+void PushLuaJson(lua_State* L, const nlohmann::ordered_json& value);
+
 }  // namespace kestrin::runtime
+
+namespace kestrin::engine::lua {
+template <>
+struct Stack<runtime::LuaJson> {
+  static void Push(lua_State* L, const runtime::LuaJson& value) { runtime::PushLuaJson(L, value.json); }
+  static std::string Name() { return "table?"; }
+};
+}  // namespace kestrin::engine::lua

@@ -2,19 +2,22 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <stdexcept>
 #include <string_view>
 
 #include "engine/lua/lua.h"
+#include "runtime/core/analytics/framework_events.h"
 #include "runtime/core/analytics/tga_json.h"
+#include "runtime/core/components/dispatcher.h"
 #include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/json/json_text.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
 #include "runtime/lua/lua_component.h"
+#include "runtime/resources/config/config_component.h"
 #include "runtime/sdk/analytics/tga_lua.h"
 #include "runtime/sdk/analytics/tga_value_text.h"
+#include "runtime/sdk/hub/sdk_component.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -22,7 +25,6 @@ namespace {
 // The deep-link entries besides the "custom_" ones that the script receives.
 constexpr std::array<std::string_view, 5> kDeepLinkKeys = {"campaign", "shortlink", "media_source", "af_status",
                                                            "is_first_launch"};
-constexpr int kMaxTableDepth = 64;
 
 // The standard text of a value: strings as they are, "True" or "False", numbers in the
 // invariant form, nested values as JSON text.
@@ -36,76 +38,140 @@ std::string AFValueText(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-// The stored data as a script reads them: a fresh table, or nil.
-struct DatasForLua {
-  const std::optional<AFDatas>* datas;
-};
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
-void PushJson(lua_State* L, const nlohmann::ordered_json& value, int depth) {
-  // Three slots per level: the table, a key and a value.
-  if (depth > kMaxTableDepth || !lua_checkstack(L, 3)) {
-    lua_pushnil(L);
-    return;
-  }
-  if (value.is_object()) {
-    lua_createtable(L, 0, static_cast<int>(value.size()));
-    for (const auto& [key, member] : value.items()) {
-      if (member.is_null()) continue;
-      lua_pushlstring(L, key.data(), key.size());
-      PushJson(L, member, depth + 1);
-      lua_rawset(L, -3);
-    }
-  } else if (value.is_array()) {
-    lua_createtable(L, static_cast<int>(value.size()), 0);
-    lua_Integer index = 1;
-    for (const auto& element : value) {
-      PushJson(L, element, depth + 1);
-      lua_rawseti(L, -2, index++);
-    }
-  } else if (value.is_string()) {
-    const auto& text = value.get_ref<const std::string&>();
-    lua_pushlstring(L, text.data(), text.size());
-  } else if (value.is_boolean()) {
-    lua_pushboolean(L, value.get<bool>());
-  } else if (value.is_number_unsigned()) {
-    auto raw = value.get<uint64_t>();
-    if (raw <= static_cast<uint64_t>(std::numeric_limits<lua_Integer>::max()))
-      lua_pushinteger(L, static_cast<lua_Integer>(raw));
-    else
-      lua_pushnumber(L, static_cast<lua_Number>(raw));
-  } else if (value.is_number_integer()) {
-    lua_pushinteger(L, value.get<int64_t>());
-  } else if (value.is_number_float()) {
-    lua_pushnumber(L, value.get<double>());
-  } else {
-    lua_pushnil(L);
-  }
+// "AFLogEnable": "true" or "false" in any case, blanks around allowed.
+bool ParseLogSwitch(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t\r\n");
+  std::string word =
+      begin == std::string::npos ? "" : Lowered(text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1));
+  if (word != "true" && word != "false")
+    throw FormatError(Txt::FormatWith("配置项'AFLogEnable'的值'{0}'不是布尔值。", text));
+  return word == "true";
+}
+
+bool IsFirstLaunch(const AFDatas& datas) {
+  auto it = datas.find("is_first_launch");
+  return it != datas.end() && Lowered(AFValueText(*it)) == "true";
 }
 
 }  // namespace
-}  // namespace kestrin::runtime
 
-namespace kestrin::engine::lua {
-template <>
-struct Stack<runtime::DatasForLua> {
-  static void Push(lua_State* L, const runtime::DatasForLua& value) {
-    if (*value.datas)
-      runtime::PushJson(L, **value.datas, 0);
-    else
-      lua_pushnil(L);
+// The SDK may report on any thread, and after the bridge is gone: each report is continued
+// on the main thread, and only while the bridge still exists.
+class AFHelper::Listener : public engine::sdk::AttributionConversionListener {
+ public:
+  explicit Listener(AFHelper& owner) : owner_(&owner) {}
+  void onConversionDataSuccess(const std::string& conversionData) override {
+    Continue(&AFHelper::onConversionDataSuccess, conversionData);
   }
-  static std::string Name() { return "table?"; }
-};
-}  // namespace kestrin::engine::lua
+  void onConversionDataFail(const std::string& error) override { Continue(&AFHelper::onConversionDataFail, error); }
+  void onAppOpenAttribution(const std::string& attributionData) override {
+    Continue(&AFHelper::onAppOpenAttribution, attributionData);
+  }
+  void onAppOpenAttributionFailure(const std::string& error) override {
+    Continue(&AFHelper::onAppOpenAttributionFailure, error);
+  }
 
-namespace kestrin::runtime {
+ private:
+  void Continue(void (AFHelper::*step)(const std::string&), const std::string& text) {
+    Dispatcher::RunOnMainThread([owner = owner_, step, text] {
+      if (AFHelper* af = owner.Get()) (af->*step)(text);
+    });
+  }
+
+  const engine::Ref<AFHelper> owner_;
+};
 
 const engine::TypeInfo& AFHelper::StaticType() {
   static const engine::TypeInfo type = engine::TypeInfo::Make<AFHelper>("Kestrin.Runtime.AFHelper");
   return type;
 }
 
-void AFHelper::Init() {}
+AFHelper::AFHelper() : listener_(std::make_shared<Listener>(*this)) {}
+
+void AFHelper::Init() {
+  if (m_IsInitialised) return;
+  auto* config = KestrinComponentsGroup::GetComponent<ConfigComponent>();
+  if (!config) {
+    Log::Fatal("Config Component 无效。");
+    return;
+  }
+  std::string devKey = config->GetString("AFDevKey", false);
+  std::string appId = config->GetString("AFiOSAppID", false);
+  bool isDebug = ParseLogSwitch(config->GetString("AFLogEnable", false));
+
+  sdk_->InitSdk(devKey, appId, listener_);
+  sdk_->SetIsDebug(isDebug);
+  auto* hub = KestrinComponentsGroup::Find<SDKComponent>();
+  if (hub) hub->InitATT();
+  TGAHelper* tga = hub ? hub->GetTGAHelper() : nullptr;
+  if (std::optional<std::string> distinctId = tga ? tga->DistinctID() : std::nullopt) {
+    sdk_->SetCustomerUserId(*distinctId);
+    sdk_->SetAdditionalData({{"ta_distinct_id", *distinctId}});
+  }
+  sdk_->StartSdk();
+  m_IsInitialised = true;
+  Log::Info("初始化 AF 完毕。");
+}
+
+std::optional<AFDatas> AFHelper::ParseDatas(const std::string& text) {
+  try {
+    AFDatas datas = ParseJsonText(text);
+    if (datas.is_object()) return datas;
+    Log::Error("AF 归因数据无效：{0}", std::string("不是 JSON 对象"));
+  } catch (const nlohmann::json::exception& e) {
+    Log::Error("AF 归因数据无效：{0}", std::string(e.what()));
+  }
+  return std::nullopt;
+}
+
+void AFHelper::onConversionDataSuccess(const std::string& conversionData) {
+  TrackFrameworkEvent("AF_ConversionDataSuccess");
+  if (conversionData.empty()) return;
+  sdk_->AFLog("AF => onConversionDataSuccess => ", Txt::FormatWith("didReceiveConversionData => {0}", conversionData));
+  TrackFrameworkEvent("AF_ConversionDataParam", {{"conversionData", conversionData}});
+  std::optional<AFDatas> datas = ParseDatas(conversionData);
+  if (!datas) return;
+  SetConversionDatas(datas);
+  if (IsFirstLaunch(*datas)) {
+    SetDeepLinkDatas(std::move(datas));
+    DoOnGetDeepLinkDatas(true);
+  }
+  auto* hub = KestrinComponentsGroup::GetComponent<SDKComponent>();
+  if (!hub) {
+    Log::Fatal("SDK Component 无效。");
+    return;
+  }
+  if (TGAHelper* tga = hub->GetTGAHelper()) {
+    TgaValue converted = ConvertJsonData(*m_ConversionDatas);
+    const auto& properties = *std::get<std::shared_ptr<TgaProperties>>(converted.value());
+    tga->SetConversionDatasAsUserPropertiesSetOnce(&properties);
+    tga->SetConversionDatasAsStaticCommonEventProperty(&properties);
+  }
+  DoOnGetConversionDatas();
+}
+
+void AFHelper::onConversionDataFail(const std::string& error) {
+  if (!error.empty())
+    sdk_->AFLog("AF => onConversionDataFail => ", Txt::FormatWith("didReceiveConversionDataWithError => {0}", error));
+}
+
+void AFHelper::onAppOpenAttribution(const std::string& attributionData) {
+  if (attributionData.empty()) return;
+  sdk_->AFLog("AF => onAppOpenAttribution => ", attributionData);
+  std::optional<AFDatas> datas = ParseDatas(attributionData);
+  if (!datas) return;
+  SetDeepLinkDatas(std::move(datas));
+  DoOnGetDeepLinkDatas(false);
+}
+
+void AFHelper::onAppOpenAttributionFailure(const std::string& error) {
+  if (!error.empty()) sdk_->AFLog("AF => onAppOpenAttributionFailure => ", error);
+}
 
 void AFHelper::SetConversionDatas(std::optional<AFDatas> datas) {
   if (datas && !datas->is_object()) throw std::invalid_argument("AFHelper: conversion data must be a JSON object");
@@ -186,6 +252,21 @@ void AFHelper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<AFHelper>(lua, "Kestrin.Runtime.AFHelper")
       .Base<KestrinComponent>()
       .Method("Init", &AFHelper::Init)
+      .Method("onConversionDataSuccess", &AFHelper::onConversionDataSuccess)
+      .Params({"conversionData"})
+      .Method("onConversionDataFail", &AFHelper::onConversionDataFail)
+      .Params({"error"})
+      .Method("onAppOpenAttribution", &AFHelper::onAppOpenAttribution)
+      .Params({"attributionData"})
+      .Method("onAppOpenAttributionFailure", &AFHelper::onAppOpenAttributionFailure)
+      .Params({"error"})
+      .Method("RegisterAndroidUninstall", &AFHelper::RegisterAndroidUninstall)
+      .Params({"token"})
+      .Method("RegisteriOSUninstall", &AFHelper::RegisteriOSUninstall)
+      .Params({"token"})
+      .Method("SetAccountID", &AFHelper::SetAccountID)
+      .Params({"accountID"})
+      .Method("GetAppsFlyerID", &AFHelper::GetAppsFlyerID)
       .Method("Track",
               [](AFHelper& self, std::optional<std::string> eventName, engine::lua::Table eventValues) {
                 TgaProperties values;
@@ -196,8 +277,8 @@ void AFHelper::BindLua(engine::lua::State& lua) {
       .Method("DoOnGetConversionDatas", &AFHelper::DoOnGetConversionDatas)
       .Method("DoOnGetDeepLinkDatas", &AFHelper::DoOnGetDeepLinkDatas)
       .Params({"isDeferred"})
-      .Property("ConversionDatas", [](AFHelper& self) { return DatasForLua{&self.ConversionDatas()}; })
-      .Property("DeepLinkDatas", [](AFHelper& self) { return DatasForLua{&self.DeepLinkDatas()}; })
+      .Property("ConversionDatas", [](AFHelper& self) { return LuaJson{self.ConversionDatas().value_or(nullptr)}; })
+      .Property("DeepLinkDatas", [](AFHelper& self) { return LuaJson{self.DeepLinkDatas().value_or(nullptr)}; })
       .Field("IsConversionDatasNeedCallbackToLuaOnLuaBinding",
              &AFHelper::IsConversionDatasNeedCallbackToLuaOnLuaBinding)
       .Field("IsDeepLinkDatasNeedCallbackToLuaOnLuaBinding", &AFHelper::IsDeepLinkDatasNeedCallbackToLuaOnLuaBinding)

@@ -1,8 +1,10 @@
 #pragma once
-// The attribution bridge. It keeps the install's conversion data and the deep-link data of
-// app opens, and delivers them to the script's callbacks; data that arrive before the
-// script has bound its callbacks wait under a flag and are replayed once at binding
-// (af_replay.h). Main thread only.
+// The attribution bridge. It starts the attribution SDK under the analytics distinct id,
+// is the SDK's conversion listener, keeps the install's conversion data and the deep-link
+// data of app opens, and delivers them to analytics and to the script's callbacks; data
+// that arrive before the script has bound its callbacks wait under a flag and are
+// replayed once at binding (af_replay.h). Reports the SDK makes on any thread are
+// continued on the main thread; everything else runs there.
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -23,8 +25,38 @@ class AFHelper : public KestrinComponent {
   KESTRIN_OBJECT(AFHelper, KestrinComponent)
 
  public:
-  // Starts the attribution SDK. The SDK connection is not built yet: it does nothing.
+  AFHelper();
+
+  // Starts the SDK once (later calls do nothing): "AFDevKey" and "AFiOSAppID" of the
+  // configuration with this bridge as listener, debug mode from "AFLogEnable" ("true" or
+  // "false", any case), the hub's InitATT, the analytics distinct id as customer user id
+  // and as "ta_distinct_id" (both left out while analytics has no id), then StartSdk and
+  // "初始化 AF 完毕。". The configuration is read before any SDK call: a missing key raises
+  // the configuration's KestrinException and any other "AFLogEnable" raises FormatError,
+  // with nothing started. Without the configuration component it logs
+  // "Config Component 无效。".
   void Init();
+  bool IsInitialised() const { return m_IsInitialised; }
+
+  // ---- the SDK's listener: what it reports, on the main thread ----
+
+  // Sends "AF_ConversionDataSuccess"; for a text that is not empty, the SDK's debug log,
+  // "AF_ConversionDataParam" with the whole text, then the text becomes ConversionDatas.
+  // On a first launch ("is_first_launch" reads true) the same data become DeepLinkDatas
+  // and are delivered as a deferred deep link first; then the analytics bridge takes its
+  // attribution properties and the data are delivered to the script. A text that is not
+  // a JSON object (or nests too deep) logs "AF 归因数据无效：" with the reason after the two
+  // events, and the kept data stay. Without an SDK component: "SDK Component 无效。", and
+  // neither analytics nor the script get the conversion data.
+  void onConversionDataSuccess(const std::string& conversionData);
+  // Only the SDK's debug log.
+  void onConversionDataFail(const std::string& error);
+  // For a text that is not empty: the SDK's debug log, then the text becomes DeepLinkDatas
+  // and is delivered as a link that was not deferred. A text that is not a JSON object
+  // logs as above and the kept data stay.
+  void onAppOpenAttribution(const std::string& attributionData);
+  // Only the SDK's debug log.
+  void onAppOpenAttributionFailure(const std::string& error);
 
   // Sends an attribution event. Entries with an empty key or a null value are dropped; the
   // others are sent as text ("True"/"False", decimal integers, doubles to 15 significant
@@ -34,8 +66,13 @@ class AFHelper : public KestrinComponent {
 
   // Hands the push token to the SDK for uninstall measurement.
   void RegisterAndroidUninstall(const std::string& token) { sdk_->UpdateServerUninstallToken(token); }
+  // Nothing on this platform.
+  void RegisteriOSUninstall(const std::string& /*token*/) {}
+  void SetAccountID(const std::string& /*accountID*/) {}
+  // The SDK's own id of this device.
+  std::string GetAppsFlyerID() const { return sdk_->GetAppsFlyerId(); }
 
-  // A recording stand-in until another SDK is set. REQUIRES: `sdk` is not null.
+  // A recording stand-in until another SDK is set. REQUIRES: `sdk` is not null; set before Init.
   engine::sdk::AttributionSdk& Sdk() const { return *sdk_; }
   void SetSdk(std::shared_ptr<engine::sdk::AttributionSdk> sdk) { sdk_ = std::move(sdk); }
 
@@ -71,9 +108,17 @@ class AFHelper : public KestrinComponent {
   static void BindLua(engine::lua::State& lua);
 
  private:
+  class Listener;
+
+  // The SDK's JSON text as kept data; nullopt, after the error line, when it is not a
+  // JSON object nested within bounds.
+  static std::optional<AFDatas> ParseDatas(const std::string& text);
+
+  bool m_IsInitialised = false;
   std::optional<AFDatas> m_ConversionDatas;
   std::optional<AFDatas> m_DeepLinkDatas;
   std::shared_ptr<engine::sdk::AttributionSdk> sdk_ = std::make_shared<engine::sdk::AttributionSdkStandIn>();
+  std::shared_ptr<Listener> listener_;
 };
 
 }  // namespace kestrin::runtime

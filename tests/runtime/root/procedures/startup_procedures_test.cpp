@@ -64,7 +64,11 @@ class StartupProceduresTest : public testing::UITest {
         {"UILoading", engine::AssetKind::Template, testing::Loading(true)}};
     if (withAppDialog) panels.push_back({"UIAppDownload", engine::AssetKind::Template, testing::AppDownload()});
     bundles.Add(testing::kFramework, panels);
-    Json configs = {{"StoreUrlAndroid", {"dev", "market://details?id=kestrin.test"}}};
+    // The attribution bridge of the framework object starts at launch with its keys.
+    Json configs = {{"StoreUrlAndroid", {"dev", "market://details?id=kestrin.test"}},
+                    {"AFDevKey", {"dev", "test-af-key"}},
+                    {"AFiOSAppID", {"dev", "id0000"}},
+                    {"AFLogEnable", {"dev", "false"}}};
     if (withService) {
       service_ = std::make_unique<testing::ServerConfigPeer>(peer_);
       peer_.Start();

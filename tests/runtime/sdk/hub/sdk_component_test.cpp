@@ -22,6 +22,9 @@ class SDKComponentTest : public testing::SdkWorldTest {
     SetConfig("TGAAppID", "test-app-id");
     SetConfig("TGAServerUrl", "https://receiver.example");
     SetConfig("TGAMode", "0");
+    SetConfig("AFDevKey", "test-af-key");
+    SetConfig("AFiOSAppID", "id0000");
+    SetConfig("AFLogEnable", "false");
     SetConfig("AdLogEnable", "false");
     SetConfig("ApplovinSDKKey", "test-max-key");
     SetConfig("Offerwall_Tapjoy_all", "0");
