@@ -22,7 +22,7 @@ class LineRendererCtrler final : public engine::Behaviour {
   static void BindLua(engine::lua::State& lua);
 
  protected:
-  // Gives the line renderer its nodeCount + 1 positions (none below a count of -1).
+  // Gives the line renderer its nodeCount + 1 positions (none for a negative count).
   void Awake() override;
   void Update() override;
 };

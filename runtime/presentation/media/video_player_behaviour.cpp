@@ -42,7 +42,7 @@ std::optional<engine::Vec2> VideoPlayerBehaviour::FitFilm(engine::Vec2 backgroun
 }
 
 void VideoPlayerBehaviour::Start() {
-  if (!vPlayer) vPlayer = gameObject()->GetComponentInChildren<engine::VideoPlayer>(true);
+  if (!vPlayer) vPlayer = gameObject()->GetComponentInChildren<engine::VideoPlayer>();
   engine::VideoPlayer* player = vPlayer.Get();
   if (!player) return;
   videoRoot_ = "jar:file://" + engine::Engine::Current().application().facts().dataPath + "!/assets/VideoClip/";

@@ -27,7 +27,7 @@ class VideoPlayerBehaviour final : public engine::Behaviour {
   engine::Ref<engine::RectTransform> filmScreenRect;
   float videoDesignW = 1920;
   float videoDesignH = 1080;
-  // When empty at start, the first video player on the object or below it.
+  // When empty at start, the first active video player on the object or below it.
   engine::Ref<engine::VideoPlayer> vPlayer;
 
   // "jar:file://<package path>!/assets/VideoClip/", set at start.
