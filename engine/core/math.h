@@ -20,6 +20,12 @@ struct Vec3 {
   friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
   friend Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   friend bool operator==(Vec3, Vec3) = default;
+  // The engine's tolerant vector equality: the squared distance is below 1e-10, so float
+  // noise from a template's stored values still compares equal.
+  friend bool NearlyEqual(Vec3 a, Vec3 b) {
+    Vec3 d = a - b;
+    return d.x * d.x + d.y * d.y + d.z * d.z < 1e-10f;
+  }
 };
 
 struct Vec4 {

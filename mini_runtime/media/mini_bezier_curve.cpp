@@ -2,12 +2,12 @@
 
 #include "engine/core/type_builder.h"
 #include "engine/lua/lua.h"
-#include "engine/lua/math_stack.h"
-#include "mini_runtime/media/mini_line_renderer_ctrler.h"
+#include "runtime/presentation/media/bezier_lua.h"
+#include "runtime/presentation/media/bezier_math.h"
 
 namespace kestrin::mini {
 
-using Pipe = MiniLineRendererCtrler;
+namespace bezier = runtime::bezier;
 
 const engine::TypeInfo& MiniBezierCurve::StaticType() {
   using B = MiniBezierCurve;
@@ -22,34 +22,26 @@ engine::Vec3 MiniBezierCurve::Point(size_t index) const {
 }
 
 engine::Vec3 MiniBezierCurve::formula(float t) const {
-  if (points.size() == 4) return cubicBezier(t);
-  if (points.size() == 3) return quardaticBezier(t);
-  return {};
+  if (points.size() != 3 && points.size() != 4) return {};
+  const engine::Vec3 p[4] = {Point(0), Point(1), Point(2), Point(3)};
+  return bezier::Formula(std::span<const engine::Vec3>(p, points.size()), t);
 }
 
-engine::Vec3 MiniBezierCurve::lineBezier(float t) const { return Point(0) + (Point(1) - Point(0)) * t; }
+engine::Vec3 MiniBezierCurve::lineBezier(float t) const { return bezier::Line(Point(0), Point(1), t); }
 
 engine::Vec3 MiniBezierCurve::quardaticBezier(float t) const {
-  return Pipe::quardaticBezierByParam(Point(0), Point(1), Point(2), t);
+  return bezier::Quadratic(Point(0), Point(1), Point(2), t);
 }
 
 engine::Vec3 MiniBezierCurve::cubicBezier(float t) const {
-  return Pipe::cubicBezierByParam(Point(0), Point(1), Point(2), Point(3), t);
+  return bezier::Cubic(Point(0), Point(1), Point(2), Point(3), t);
 }
 
 void MiniBezierCurve::BindLua(engine::lua::State& lua) {
   using B = MiniBezierCurve;
-  engine::lua::Class<B>(lua, "Kestrin.MiniRuntime.MiniBezierCurve")
-      .Base<engine::Behaviour>()
-      .Field("accuracy", &B::accuracy)
-      .Method("formula", &B::formula)
-      .Params({"t"})
-      .Method("lineBezier", &B::lineBezier)
-      .Params({"t"})
-      .Method("quardaticBezier", &B::quardaticBezier)
-      .Params({"t"})
-      .Method("cubicBezier", &B::cubicBezier)
-      .Params({"t"});
+  engine::lua::Class<B> luaClass(lua, "Kestrin.MiniRuntime.MiniBezierCurve");
+  luaClass.Base<engine::Behaviour>().Field("accuracy", &B::accuracy);
+  runtime::BindBezierEvaluations(luaClass);
 }
 
 }  // namespace kestrin::mini

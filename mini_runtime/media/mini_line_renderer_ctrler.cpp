@@ -11,11 +11,13 @@
 #include "engine/lua/math_stack.h"
 #include "engine/tween/tween_runner.h"
 #include "engine/tween/tween_shortcuts.h"
+#include "runtime/presentation/media/bezier_math.h"
 
 namespace kestrin::mini {
 namespace {
 
 using Vec3 = engine::Vec3;
+namespace bezier = runtime::bezier;
 
 constexpr char kRebound[] = "PipeLineRender_Rebound";
 constexpr char kShake[] = "PipeLineRender_Shake";
@@ -28,7 +30,6 @@ constexpr char kAutoJoin2[] = "PipeLineRender_AutoJoin2";
 constexpr char kAutoJoin3[] = "PipeLineRender_AutoJoin3";
 constexpr char kNote3Scale[] = "PipeLineRender_Note3Scale";
 
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 Vec3 Flat(Vec3 v) { return {v.x, v.y, 0}; }
 Vec3 PositionOf(const engine::Ref<engine::Transform>& node) { return node ? node->position() : Vec3{}; }
 void Place(const engine::Ref<engine::Transform>& node, Vec3 position) {
@@ -66,25 +67,20 @@ const engine::TypeInfo& MiniLineRendererCtrler::StaticType() {
 // ---- curves -----------------------------------------------------------------------
 
 Vec3 MiniLineRendererCtrler::quardaticBezierByParam(Vec3 pos0, Vec3 pos1, Vec3 pos2, float t) {
-  Vec3 a = Lerp(pos0, pos1, t);
-  Vec3 b = Lerp(pos1, pos2, t);
-  return Lerp(a, b, t);
+  return bezier::Quadratic(pos0, pos1, pos2, t);
 }
 
 Vec3 MiniLineRendererCtrler::cubicBezierByParam(Vec3 posStart, Vec3 pos1, Vec3 pos2, Vec3 posEnd, float t) {
-  Vec3 a = Lerp(posStart, pos1, t);
-  Vec3 b = Lerp(pos1, pos2, t);
-  Vec3 c = Lerp(pos2, posEnd, t);
-  Vec3 d = Lerp(a, b, t);
-  Vec3 e = Lerp(b, c, t);
-  return Lerp(d, e, t);
+  return bezier::Cubic(posStart, pos1, pos2, posEnd, t);
 }
 
 Vec3 MiniLineRendererCtrler::quardaticBezier(float t) const {
   return quardaticBezierByParam(PositionOf(PipeNote1), PositionOf(PipeNote2), PositionOf(PipeNote3), t);
 }
 
-Vec3 MiniLineRendererCtrler::lineBezier(float t) const { return Lerp(PositionOf(PipeNote1), PositionOf(PipeNote3), t); }
+Vec3 MiniLineRendererCtrler::lineBezier(float t) const {
+  return bezier::Line(PositionOf(PipeNote1), PositionOf(PipeNote3), t);
+}
 
 Vec3 MiniLineRendererCtrler::cubicBezier(float t) const {
   return cubicBezierByParam(PositionOf(PipeNote1), PositionOf(PipeNote2), PositionOf(PipeNote5), PositionOf(PipeNote3),
@@ -92,7 +88,7 @@ Vec3 MiniLineRendererCtrler::cubicBezier(float t) const {
 }
 
 Vec3 MiniLineRendererCtrler::GetInterValPoint(Vec3 startPos, Vec3 endPos, float interValue) {
-  return Lerp(startPos, endPos, std::clamp(interValue, 0.0f, 1.0f));
+  return bezier::Lerp(startPos, endPos, std::clamp(interValue, 0.0f, 1.0f));
 }
 
 double MiniLineRendererCtrler::CalculateEulerAngles2D(Vec3 startPos, Vec3 endPos, bool isAnticlockwise) const {
@@ -140,8 +136,7 @@ void MiniLineRendererCtrler::GetDragBezier() {
   CurBeziers.clear();
   if (engine::LineRenderer* line = PipeLineRenderer.Get()) line->SetPositionCount(BezierTotalCount);
   for (int i = 0; i <= BezierNodeCount; ++i) {
-    Vec3 point =
-        i == 0 ? InitNote1Pos : Flat(quardaticBezier(static_cast<float>(i) / static_cast<float>(BezierNodeCount)));
+    Vec3 point = i == 0 ? InitNote1Pos : Flat(quardaticBezier(bezier::SampleParameter(i, BezierNodeCount)));
     CurBeziers.push_back(point);
     DrawPoint(i, point);
   }
@@ -198,8 +193,8 @@ void MiniLineRendererCtrler::SetControlPos(const std::string& connectType, const
   TargetBeziers.push_back(InitNote1Pos);
   const Vec3 note2 = PositionOf(PipeNote2), note5 = PositionOf(PipeNote5);
   for (int i = 1; i <= BezierNodeCount; ++i)
-    TargetBeziers.push_back(Flat(cubicBezierByParam(InitNote1Pos, note2, note5, t,
-                                                    static_cast<float>(i) / static_cast<float>(BezierNodeCount))));
+    TargetBeziers.push_back(
+        Flat(bezier::Cubic(InitNote1Pos, note2, note5, t, bezier::SampleParameter(i, BezierNodeCount))));
 }
 
 // ---- auto-join --------------------------------------------------------------------
@@ -397,8 +392,8 @@ void MiniLineRendererCtrler::Awake() {
     else if (i == BezierNodeCount)
       InitPoints.push_back(InitNote3Pos);
     else
-      InitPoints.push_back(Flat(
-          GetInterValPoint(InitNote1Pos, InitNote3Pos, static_cast<float>(i) / static_cast<float>(BezierNodeCount))));
+      InitPoints.push_back(
+          Flat(GetInterValPoint(InitNote1Pos, InitNote3Pos, bezier::SampleParameter(i, BezierNodeCount))));
   }
 }
 

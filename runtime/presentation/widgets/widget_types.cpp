@@ -4,6 +4,11 @@
 #include "runtime/presentation/map/map_editor.h"
 #include "runtime/presentation/map/map_markers.h"
 #include "runtime/presentation/map/map_tile_group_cover_animation.h"
+#include "runtime/presentation/media/bezier_curve.h"
+#include "runtime/presentation/media/line_renderer_ctrler.h"
+#include "runtime/presentation/media/prefab_loader.h"
+#include "runtime/presentation/media/ui_load_effect.h"
+#include "runtime/presentation/media/video_player_behaviour.h"
 #include "runtime/presentation/tools/console/backdoor.h"
 #include "runtime/presentation/tools/console/engine_log_receiver.h"
 #include "runtime/presentation/tools/console/log_panel.h"
@@ -32,6 +37,11 @@ void RegisterWidgetTypes(engine::TypeRegistry& registry) {
            &UIDragAdsorption::StaticType(),
            &UIDragComponent::StaticType(),
            &UIForceRebuildLayOut::StaticType(),
+           &UiLoadEffect::StaticType(),
+           &VideoPlayerBehaviour::StaticType(),
+           &PrefabLoader::StaticType(),
+           &BezierCurve::StaticType(),
+           &LineRendererCtrler::StaticType(),
            &BtnPressComponent::StaticType(),
            &BtnSoundComponent::StaticType(),
            &BtnTweenComponent::StaticType(),
@@ -79,6 +89,11 @@ void BindWidgetTypes(engine::lua::State& lua) {
   UIDragAdsorption::BindLua(lua);
   UIDragComponent::BindLua(lua);
   UIForceRebuildLayOut::BindLua(lua);
+  UiLoadEffect::BindLua(lua);
+  VideoPlayerBehaviour::BindLua(lua);
+  PrefabLoader::BindLua(lua);
+  BezierCurve::BindLua(lua);
+  LineRendererCtrler::BindLua(lua);
   UIHelper::BindLua(lua);
   BtnPressComponent::BindLua(lua);
   BtnSoundComponent::BindLua(lua);
