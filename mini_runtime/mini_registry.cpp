@@ -1,6 +1,7 @@
 #include "mini_runtime/mini_registry.h"
 
 #include "engine/core/type_info.h"
+#include "engine/render/shader.h"
 #include "mini_runtime/assets/mini_ab_load_manager.h"
 #include "mini_runtime/assets/mini_asset_component.h"
 #include "mini_runtime/assets/mini_asset_load_manager.h"
@@ -100,6 +101,8 @@ void RegisterMiniTypes() {
            &MiniTableComponent::StaticType(),
        })
     registry.Add(*type);
+  // The outline effect's shader ships with the mini runtime.
+  engine::Shader::Add(MiniTextEffectOutline::ShaderName);
 }
 
 void BindMiniRuntime(engine::lua::State& lua) {

@@ -156,6 +156,7 @@ TEST_F(MiniTextEffectsTest, OutlineOfWidthZeroAndOfAGlyphWithoutWidthStaysFinite
 }
 
 TEST_F(MiniTextEffectsTest, OutlineWithoutItsShaderKeepsTheMaterialAndTheGlyphs) {
+  engine::Shader::Remove(MiniTextEffectOutline::ShaderName);  // as a build without it
   engine::LogCapture log;
   auto* effect = TextWith<MiniTextEffectOutline>("a");
   engine::Material own("own");
