@@ -1,6 +1,7 @@
 #include "mini_runtime/mini_registry.h"
 
 #include "engine/core/type_info.h"
+#include "engine/render/shader.h"
 #include "mini_runtime/assets/mini_ab_load_manager.h"
 #include "mini_runtime/assets/mini_asset_component.h"
 #include "mini_runtime/assets/mini_asset_load_manager.h"
@@ -17,6 +18,7 @@
 #include "mini_runtime/core/mini_localization_component.h"
 #include "mini_runtime/core/mini_log.h"
 #include "mini_runtime/core/mini_root.h"
+#include "mini_runtime/core/mini_table_component.h"
 #include "mini_runtime/core/mini_timer.h"
 #include "mini_runtime/core/mini_txt.h"
 #include "mini_runtime/extensions/mini_kestrin_engine_extensions.h"
@@ -33,6 +35,11 @@
 #include "mini_runtime/media/sound/mini_sound_component.h"
 #include "mini_runtime/media/sound/mini_sound_group.h"
 #include "mini_runtime/media/sound/mini_sound_helpers.h"
+#include "mini_runtime/media/text/mini_buttons.h"
+#include "mini_runtime/media/text/mini_text_area.h"
+#include "mini_runtime/media/text/mini_text_effects.h"
+#include "mini_runtime/media/text/mini_text_localizing.h"
+#include "mini_runtime/media/text/mini_text_pic_mixed.h"
 #include "mini_runtime/ui/list/mini_click_event_listener.h"
 #include "mini_runtime/ui/list/mini_list_view.h"
 #include "mini_runtime/ui/list/mini_list_view_item.h"
@@ -82,8 +89,20 @@ void RegisterMiniTypes() {
            &MiniCollider3DLifeCyclesBehaviour::StaticType(),
            &MiniTrigger2DLifeCyclesBehaviour::StaticType(),
            &MiniTrigger3DLifeCyclesBehaviour::StaticType(),
+           &MiniTextEffectSpacing::StaticType(),
+           &MiniTextEffectOutline::StaticType(),
+           &MiniTextEffectCurve::StaticType(),
+           &MiniTextEffectGradient::StaticType(),
+           &MiniTextPicMixed::StaticType(),
+           &MiniTextArea::StaticType(),
+           &MiniTextLocalizing::StaticType(),
+           &MiniButtonScale::StaticType(),
+           &MiniSwitchButton::StaticType(),
+           &MiniTableComponent::StaticType(),
        })
     registry.Add(*type);
+  // The outline effect's shader ships with the mini runtime.
+  engine::Shader::Add(MiniTextEffectOutline::ShaderName);
 }
 
 void BindMiniRuntime(engine::lua::State& lua) {
@@ -118,6 +137,16 @@ void BindMiniRuntime(engine::lua::State& lua) {
   MiniTreeData::BindLua(lua);
   MiniSceneCameraActor::BindLua(lua);
   MiniFocusObjToCamera::BindLua(lua);
+  MiniTextEffectSpacing::BindLua(lua);
+  MiniTextEffectOutline::BindLua(lua);
+  MiniTextEffectCurve::BindLua(lua);
+  MiniTextEffectGradient::BindLua(lua);
+  MiniTextPicMixed::BindLua(lua);
+  MiniTextArea::BindLua(lua);
+  MiniTextLocalizing::BindLua(lua);
+  MiniButtonScale::BindLua(lua);
+  MiniSwitchButton::BindLua(lua);
+  MiniTableComponent::BindLua(lua);
   MiniPlaySoundParams::BindLua(lua);
   MiniSoundAgentHelper::BindLua(lua);
   MiniSoundGroup::BindLua(lua);

@@ -11,6 +11,7 @@
 #include "engine/assets/data_asset.h"
 #include "engine/assets/image_decoder.h"
 #include "engine/core/math.h"
+#include "engine/core/signal.h"
 #include "engine/text/font_metrics.h"
 
 namespace kestrin::engine {
@@ -121,6 +122,8 @@ class Font final : public DataAsset {
 
   FontMetrics metrics;
   std::vector<Ref<Font>> fallbackFonts;
+  // Raised when the font's glyph atlas is rebuilt: texts drawn with it rebuild their mesh.
+  Signal<> textureRebuilt;
 };
 
 }  // namespace kestrin::engine

@@ -4,6 +4,7 @@
 // for ever when looping); a device, when one is present, is asked for nothing.
 
 #include "engine/assets/bundle_assets.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/component.h"
 #include "engine/lua/fwd.h"
 #include "engine/tween/tween_runner.h"
@@ -37,6 +38,8 @@ class AudioSource final : public Behaviour {
   float spatialBlend = 0;
   float maxDistance = 500;
   float dopplerLevel = 1;
+  // The mixer group the source plays through; null: straight to the listener.
+  Ref<AudioMixerGroup> outputAudioMixerGroup;
 
   void SetVolume(float value) { volume = value < 0 ? 0 : value > 1 ? 1 : value; }
   // Starts the clip from its beginning; without a clip nothing plays.

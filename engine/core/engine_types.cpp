@@ -23,6 +23,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/grid_layout_group.h"
+#include "engine/ui/icon_text.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/soft_mask.h"
 #include "engine/ui/widgets.h"
@@ -49,10 +50,10 @@ void RegisterEngineTypes() {
         &CanvasScaler::StaticType(), &GraphicRaycaster::StaticType(), &BoxCollider2D::StaticType(),
         &BoxCollider3D::StaticType(), &ListView::StaticType(), &GridLayoutGroup::StaticType(),
         &LineRenderer::StaticType(), &Camera::StaticType(), &ParticleSystem::StaticType(), &Light::StaticType(),
-        &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(), &MeshInputField::StaticType(),
-        &MeshDropdown::StaticType(), &WorldText::StaticType(), &Renderer::StaticType(), &MeshRenderer::StaticType(),
-        &ParticleSystemRenderer::StaticType(), &Material::StaticType(), &VideoPlayer::StaticType(),
-        &PolygonCollider2D::StaticType(), &Tile::StaticType(), &SoftMask::StaticType(),
+        &SpriteRenderer::StaticType(), &Tilemap::StaticType(), &MeshText::StaticType(), &IconText::StaticType(),
+        &MeshInputField::StaticType(), &MeshDropdown::StaticType(), &WorldText::StaticType(), &Renderer::StaticType(),
+        &MeshRenderer::StaticType(), &ParticleSystemRenderer::StaticType(), &Material::StaticType(),
+        &VideoPlayer::StaticType(), &PolygonCollider2D::StaticType(), &Tile::StaticType(), &SoftMask::StaticType(),
         // sound, input and animation
         &AudioListener::StaticType(), &AudioSource::StaticType(), &GestureDriver::StaticType(),
         &SkeletonAnimation::StaticType(), &Animator::StaticType()})

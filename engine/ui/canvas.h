@@ -31,6 +31,15 @@ class Canvas final : public Behaviour {
   int targetDisplay = 0;
   // The camera of a camera or world canvas (its event camera).
   Ref<Camera> worldCamera;
+  // The vertex channels beyond position, colour and uv0 that its graphics hand to their
+  // shaders: a combination of the flags below.
+  int additionalShaderChannels = kChannelNone;
+  static constexpr int kChannelNone = 0;
+  static constexpr int kChannelTexCoord1 = 1;
+  static constexpr int kChannelTexCoord2 = 2;
+  static constexpr int kChannelTexCoord3 = 4;
+  static constexpr int kChannelNormal = 8;
+  static constexpr int kChannelTangent = 16;
 };
 
 // Scales a canvas so that a layout made for `referenceResolution` fits the screen,

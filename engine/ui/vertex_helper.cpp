@@ -35,6 +35,13 @@ void VertexHelper::AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color32 c
   AddTriangle(first + 2, first + 3, first);
 }
 
+void VertexHelper::AddUIVertexQuad(const UIVertex (&quad)[4]) {
+  int first = currentVertCount();
+  for (const UIVertex& v : quad) vertices_.push_back(v);
+  AddTriangle(first, first + 1, first + 2);
+  AddTriangle(first + 2, first + 3, first);
+}
+
 void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
   stream.clear();
   stream.reserve(indices_.size());

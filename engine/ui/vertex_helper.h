@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/type_builder.h"
 
 namespace kestrin::engine {
 
@@ -16,6 +17,19 @@ struct Color32 {
   friend bool operator==(Color32, Color32) = default;
   // Rounds each channel of a 0..1 colour to 0..255, clamping outside values.
   static Color32 From(Color c);
+};
+
+// Serialised as an array of four integers 0..255.
+template <>
+struct FieldCodec<Color32> {
+  static std::string Name() { return "Color32"; }
+  static void Read(Color32& value, const nlohmann::json& json, ReadContext& context) {
+    if (!json.is_array() || json.size() != 4) context.Fail("expected an array of 4 integers");
+    uint8_t* parts[4] = {&value.r, &value.g, &value.b, &value.a};
+    for (size_t i = 0; i < 4; ++i) FieldCodec<uint8_t>::Read(*parts[i], json[i], context);
+  }
+  static void Copy(const Color32& source, Color32& copy, CloneContext&) { copy = source; }
+  static nlohmann::json Write(Color32 value) { return {value.r, value.g, value.b, value.a}; }
 };
 
 struct UIVertex {
@@ -41,6 +55,8 @@ class VertexHelper {
   // The quad (x0, y0)-(x1, y1) with UV (uA, vA)-(uB, vB): vertices bottom-left, top-left,
   // top-right, bottom-right and the triangles (0, 1, 2), (2, 3, 0) from its first vertex.
   void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color32 color);
+  // The four vertices `quad` and the triangles (0, 1, 2), (2, 3, 0) from the first.
+  void AddUIVertexQuad(const UIVertex (&quad)[4]);
   // REQUIRES: index < currentVertCount().
   const UIVertex& PopulateUIVertex(int index) const { return vertices_[static_cast<size_t>(index)]; }
   void SetUIVertex(const UIVertex& vertex, int index) { vertices_[static_cast<size_t>(index)] = vertex; }

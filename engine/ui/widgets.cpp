@@ -11,7 +11,16 @@
 namespace kestrin::engine {
 
 namespace {
-constexpr auto kTextFields = [](auto& fields) { fields.Field("text", &Text::text).Field("fontSize", &Text::fontSize); };
+constexpr auto kTextFields = [](auto& fields) {
+  fields.Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("font", &Text::font)
+      .Field("alignment", &Text::alignment)
+      .Field("supportRichText", &Text::supportRichText)
+      .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+      .Field("resizeTextMinSize", &Text::resizeTextMinSize)
+      .Field("resizeTextMaxSize", &Text::resizeTextMaxSize);
+};
 constexpr auto kImageFields = [](auto& fields) {
   fields.Field("sprite", &Image::sprite)
       .Field("fillAmount", &Image::fillAmount)
@@ -34,7 +43,10 @@ constexpr auto kScrollRectFields = [](auto& fields) {
       .Field("content", &ScrollRect::content);
 };
 constexpr auto kToggleFields = [](auto& fields) {
-  fields.Field("isOn", &Toggle::isOn).Field("interactable", &Toggle::interactable);
+  fields.Field("isOn", &Toggle::isOn)
+      .Field("interactable", &Toggle::interactable)
+      .Field("transition", &Toggle::transition)
+      .Field("toggleTransition", &Toggle::toggleTransition);
 };
 constexpr auto kSliderFields = [](auto& fields) {
   fields.Field("value", &Slider::value)
@@ -135,6 +147,88 @@ bool Button::Click() {
 const TypeInfo& Text::StaticType() {
   static const TypeInfo type = TypeInfo::Make<Text>("Engine.UI.Text", kTextFields);
   return type;
+}
+
+TextGenerationSettings Text::GetGenerationSettings(Vec2 extents) const {
+  TextGenerationSettings settings;
+  settings.font = font.Get();
+  settings.fontSize = fontSize;
+  settings.richText = supportRichText;
+  settings.textAnchor = alignment;
+  settings.color = color;
+  settings.generationExtents = extents;
+  Rect r = rect();
+  settings.pivot = {r.width > 0 ? -r.x / r.width : 0.5f, r.height > 0 ? -r.y / r.height : 0.5f};
+  settings.resizeTextForBestFit = resizeTextForBestFit;
+  settings.resizeTextMinSize = resizeTextMinSize;
+  settings.resizeTextMaxSize = resizeTextMaxSize;
+  return settings;
+}
+
+Text::Inputs Text::CurrentInputs() const {
+  return {text,
+          fontSize,
+          font.Get(),
+          alignment,
+          supportRichText,
+          resizeTextForBestFit,
+          resizeTextMinSize,
+          resizeTextMaxSize,
+          rect()};
+}
+
+bool Text::MeshInputsChanged() const { return !(CurrentInputs() == filled_); }
+
+void Text::NoteFilled() { filled_ = CurrentInputs(); }
+
+void Text::OnPopulateMesh(VertexHelper& mesh) {
+  filled_ = CurrentInputs();
+  if (trackedFont_.Get() != font.Get() && isActiveAndEnabled()) TrackFont();
+  if (!font) return;
+  Rect r = GetPixelAdjustedRect();
+  generator_.Populate(text, GetGenerationSettings({r.width, r.height}));
+  FillMesh(mesh, generator_);
+}
+
+void Text::FillMesh(VertexHelper& mesh, const TextGenerator& generator) const {
+  const std::vector<UIVertex>& verts = generator.verts();
+  const float unitsPerPixel = 1 / pixelsPerUnit();
+  UIVertex quad[4];
+  for (size_t i = 0; i + 3 < verts.size(); i += 4) {
+    for (size_t k = 0; k < 4; ++k) {
+      quad[k] = verts[i + k];
+      quad[k].position = {quad[k].position.x * unitsPerPixel, quad[k].position.y * unitsPerPixel,
+                          quad[k].position.z * unitsPerPixel};
+    }
+    mesh.AddUIVertexQuad(quad);
+  }
+}
+
+void Text::TrackFont() {
+  UntrackFont();
+  Font* own = font.Get();
+  if (!own) return;
+  trackedFont_ = own;
+  Ref<Text> self(this);
+  fontConnection_ = own->textureRebuilt.Connect([self] {
+    if (Text* text = self.Get()) text->SetVerticesDirty();
+  });
+}
+
+void Text::UntrackFont() {
+  if (Font* tracked = trackedFont_.Get()) tracked->textureRebuilt.Disconnect(fontConnection_);
+  trackedFont_ = nullptr;
+  fontConnection_ = 0;
+}
+
+void Text::OnEnable() {
+  Graphic::OnEnable();
+  TrackFont();
+}
+
+void Text::OnDisable() {
+  UntrackFont();
+  Graphic::OnDisable();
 }
 
 const TypeInfo& Image::StaticType() {

@@ -9,14 +9,19 @@
 #include "engine/core/signal.h"
 #include "engine/lua/fwd.h"
 #include "engine/lua/value.h"
+#include "engine/text/text_generator.h"
 #include "engine/ui/graphic.h"
 
 namespace kestrin::engine {
 
+class Font;
 class RectTransform;
 class Sprite;
 
-class Text final : public Graphic {
+// A UI text drawn by the text generator (text_generator.h) in its rectangle. Changing its
+// text, font or layout settings rebuilds the mesh in the canvas phase, and so does a
+// rebuild of its font's atlas while it is enabled.
+class Text : public Graphic {
   KESTRIN_OBJECT(Text, Graphic)
 
  public:
@@ -27,6 +32,54 @@ class Text final : public Graphic {
 
   std::string text = "";
   int fontSize = 14;
+  // Null: no font, and nothing is drawn.
+  Ref<Font> font;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool supportRichText = true;
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 40;
+
+  // Canvas units per text unit.
+  float pixelsPerUnit() const { return 1; }
+  // The settings the mesh is generated with in a rectangle of `extents`.
+  TextGenerationSettings GetGenerationSettings(Vec2 extents) const;
+  // The generator of the last mesh fill.
+  TextGenerator& cachedTextGenerator() { return generator_; }
+
+ protected:
+  // Generates the text and fills the mesh from the generator (FillMesh).
+  void OnPopulateMesh(VertexHelper& mesh) override;
+  bool MeshInputsChanged() const override;
+  // Records the inputs a fill used, for a subclass that fills the mesh its own way.
+  void NoteFilled();
+  // One quad per four generated vertices, positions scaled by 1 / pixelsPerUnit; headless
+  // there is no pixel snapping to shift the whole text by. Nothing without vertices.
+  void FillMesh(VertexHelper& mesh, const TextGenerator& generator) const;
+  // Listening to the font's atlas rebuilds; a fill that generates several times suspends
+  // it meanwhile. OnEnable starts it and OnDisable ends it.
+  void TrackFont();
+  void UntrackFont();
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct Inputs {
+    std::string text;
+    int fontSize = 0;
+    const Font* font = nullptr;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = false, bestFit = false;
+    int minSize = 0, maxSize = 0;
+    Rect rect;
+    friend bool operator==(const Inputs&, const Inputs&) = default;
+  };
+  Inputs CurrentInputs() const;
+
+  TextGenerator generator_;
+  Inputs filled_;
+  Ref<Font> trackedFont_;
+  int fontConnection_ = 0;
 };
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
@@ -117,12 +170,19 @@ class ScrollRect final : public Behaviour {
   void StopMovement() { velocity = {}; }
 };
 
-class Toggle final : public Behaviour {
+// How a selectable control shows its states.
+enum class SelectableTransition { None = 0, ColorTint = 1, SpriteSwap = 2, Animation = 3 };
+// How a toggle's check mark shows the change: at once or by fading.
+enum class ToggleTransition { None = 0, Fade = 1 };
+
+class Toggle : public Behaviour {
   KESTRIN_OBJECT(Toggle, Behaviour)
 
  public:
   bool isOn = false;
   bool interactable = true;
+  SelectableTransition transition = SelectableTransition::ColorTint;
+  ToggleTransition toggleTransition = ToggleTransition::Fade;
 };
 
 class Slider final : public Behaviour {

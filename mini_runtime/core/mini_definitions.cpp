@@ -3,63 +3,21 @@
 #include <array>
 
 #include "engine/lua/lua.h"
+#include "runtime/core/definitions/definitions.h"
 
 namespace kestrin::mini {
 namespace {
 
-constexpr std::array<std::string_view, 51> kLanguageNames = {
-    "Unspecified",
-    "Afrikaans",
-    "Albanian",
-    "Arabic",
-    "Basque",
-    "Belarusian",
-    "Bulgarian",
-    "Catalan",
-    "ChineseSimplified",
-    "ChineseTraditional",
-    "Croatian",
-    "Czech",
-    "Danish",
-    "Dutch",
-    "English",
-    "Estonian",
-    "Faroese",
-    "Finnish",
-    "French",
-    "Georgian",
-    "German",
-    "Greek",
-    "Hebrew",
-    "Hungarian",
-    "Icelandic",
-    "Indonesian",
-    "Italian",
-    "Japanese",
-    "Korean",
-    "Latvian",
-    "Lithuanian",
-    "Macedonian",
-    "Malayalam",
-    "Norwegian",
-    "Persian",
-    "Polish",
-    "PortuguesePortugal",
-    "Romanian",
-    "Russian",
-    "SerboCroatian",
-    "SerbianCyrillic",
-    "SerbianLatin",
-    "Slovak",
-    "Slovenian",
-    "Spanish",
-    "Swedish",
-    "Thai",
-    "Turkish",
-    "Ukrainian",
-    "Vietnamese",
-    "TotalNum",
-};
+using HostLanguage = runtime::Definitions::Language;
+
+// The mini languages are the host's without PortugueseBrazil: from PortuguesePortugal on,
+// a mini member stands one place below its host twin, and TotalNum follows the last.
+constexpr int kHostOnly = static_cast<int>(HostLanguage::PortugueseBrazil);
+
+HostLanguage HostTwin(MiniDefinitions::Language language) {
+  int index = static_cast<int>(language);
+  return static_cast<HostLanguage>(index < kHostOnly ? index : index + 1);
+}
 
 struct AssetTypeInfo {
   std::string_view name;
@@ -89,67 +47,26 @@ constexpr std::array<AssetTypeInfo, 18> kAssetTypes = {{
 }  // namespace
 
 std::optional<MiniDefinitions::Language> MiniDefinitions::ParseLanguage(std::string_view name) {
-  for (size_t i = 0; i < kLanguageNames.size(); ++i)
-    if (kLanguageNames[i] == name) return static_cast<Language>(i);
-  return std::nullopt;
+  if (name == "TotalNum") return Language::TotalNum;
+  std::optional<HostLanguage> host = runtime::Definitions::ParseLanguage(name);
+  if (!host || *host == HostLanguage::PortugueseBrazil) return std::nullopt;
+  int index = static_cast<int>(*host);
+  return static_cast<Language>(index < kHostOnly ? index : index - 1);
 }
 
 std::string MiniDefinitions::LanguageName(Language language) {
-  auto index = static_cast<size_t>(language);
-  return index < kLanguageNames.size() ? std::string(kLanguageNames[index]) : std::to_string(index);
+  auto index = static_cast<int>(language);
+  if (index > static_cast<int>(Language::TotalNum)) return std::to_string(index);
+  return runtime::Definitions::LanguageName(HostTwin(language));
 }
 
 const std::array<std::string, 50>& MiniDefinitions::LanguageDesc() {
-  static const std::array<std::string, 50> descs = {"未指定",
-                                                    "南非荷兰语",
-                                                    "阿尔巴尼亚语",
-                                                    "阿拉伯语",
-                                                    "巴斯克语",
-                                                    "白俄罗斯语",
-                                                    "保加利亚语",
-                                                    "加泰罗尼亚语",
-                                                    "简体中文",
-                                                    "繁体中文",
-                                                    "克罗地亚语",
-                                                    "捷克语",
-                                                    "丹麦语",
-                                                    "荷兰语",
-                                                    "英语",
-                                                    "爱沙尼亚语",
-                                                    "法罗语",
-                                                    "芬兰语",
-                                                    "法语",
-                                                    "格鲁吉亚语",
-                                                    "德语",
-                                                    "希腊语",
-                                                    "希伯来语",
-                                                    "匈牙利语",
-                                                    "冰岛语",
-                                                    "印尼语",
-                                                    "意大利语",
-                                                    "日语",
-                                                    "韩语",
-                                                    "拉脱维亚语",
-                                                    "立陶宛语",
-                                                    "马其顿语",
-                                                    "马拉雅拉姆语",
-                                                    "挪威语",
-                                                    "波斯语",
-                                                    "波兰语",
-                                                    "葡萄牙语",
-                                                    "罗马尼亚语",
-                                                    "俄语",
-                                                    "塞尔维亚克罗地亚语",
-                                                    "塞尔维亚西里尔语",
-                                                    "塞尔维亚拉丁语",
-                                                    "斯洛伐克语",
-                                                    "斯洛文尼亚语",
-                                                    "西班牙语",
-                                                    "瑞典语",
-                                                    "泰语",
-                                                    "土耳其语",
-                                                    "乌克兰语",
-                                                    "越南语"};
+  static const std::array<std::string, 50> descs = [] {
+    std::array<std::string, 50> own;
+    const auto& host = runtime::Definitions::LanguageDesc();
+    for (size_t i = 0; i < own.size(); ++i) own[i] = host[static_cast<size_t>(HostTwin(static_cast<Language>(i)))];
+    return own;
+  }();
   return descs;
 }
 

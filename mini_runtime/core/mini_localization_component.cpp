@@ -32,18 +32,19 @@ void MiniLocalizationComponent::SetLanguage(Language language, bool launchSet) {
     if (lua->LuaRelateLocalizationTableDataFromCSEventDelegate.IsValid())
       lua->LuaRelateLocalizationTableDataFromCSEventDelegate.Call();
   }
-  if (MiniEventComponent* events = MiniRoot::Event()) {
-    // Scripts see the component itself as the sender; without an environment C++
-    // listeners get its address.
-    engine::lua::Value sender = engine::lua::Value::LightUserdata(this);
-    if (lua && lua->Env()) {
-      lua_State* L = lua->Env()->L();
-      engine::lua::Stack<MiniLocalizationComponent*>::Push(L, this);
-      sender = engine::lua::Value::FromStack(L, -1);
-      lua_pop(L, 1);
-    }
-    events->Fire(std::move(sender), MiniEventCmd::TextLocalizingRefresh, nullptr);
-  }
+  if (MiniEventComponent* events = MiniRoot::Event())
+    events->Fire(EventSender(), MiniEventCmd::TextLocalizingRefresh, nullptr);
+}
+
+engine::lua::Value MiniLocalizationComponent::EventSender() const {
+  auto* self = const_cast<MiniLocalizationComponent*>(this);
+  auto* lua = MiniKestrinComponentsGroup::GetComponent<MiniLuaComponent>();
+  if (!lua || !lua->Env()) return engine::lua::Value::LightUserdata(this);
+  lua_State* L = lua->Env()->L();
+  engine::lua::Stack<MiniLocalizationComponent*>::Push(L, self);
+  engine::lua::Value sender = engine::lua::Value::FromStack(L, -1);
+  lua_pop(L, 1);
+  return sender;
 }
 
 MiniLocalizationComponent::Language MiniLocalizationComponent::SystemLanguage() const {

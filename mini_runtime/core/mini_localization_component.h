@@ -29,6 +29,9 @@ class MiniLocalizationComponent : public MiniKestrinComponent {
   // is queued on MiniRoot.Event (when there is one) for its next drain. Unspecified raises
   // MiniKestrinException "Language 无效。" and changes nothing.
   void SetLanguage(Language language, bool launchSet);
+  // The sender its refresh events carry: the component as the scripts see it, or its
+  // address while the mini Lua host has no environment.
+  engine::lua::Value EventSender() const;
 
   static void BindLua(engine::lua::State& lua);
 

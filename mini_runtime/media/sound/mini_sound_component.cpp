@@ -28,6 +28,12 @@ T Required(const engine::lua::Table& table, const char* key) {
                               (std::is_same_v<T, bool> ? "boolean" : "number") + ", not " + value.TypeName());
 }
 
+// The mixer's first group found for `path`; null when none is.
+engine::AudioMixerGroup* FirstMatchingGroup(const engine::AudioMixer& mixer, const std::string& path) {
+  std::vector<engine::AudioMixerGroup*> groups = mixer.FindMatchingGroups(path);
+  return groups.empty() ? nullptr : groups.front();
+}
+
 }  // namespace
 
 void MiniSoundGroupShell::DescribeRecord(engine::MemberList<MiniSoundGroupShell>& list) {
@@ -63,6 +69,10 @@ bool MiniSoundComponent::AddSoundGroup(const std::string& soundGroupName,
   engine::GameObject* groupObject = world.CreateObject("SoundGroup - " + soundGroupName);
   auto* groupHelper = groupObject->AddComponent<MiniSoundGroupHelper>();
   groupObject->SetParent(gameObject(), true);
+  if (const engine::AudioMixer* mixer = m_AudioMixer.Get()) {
+    engine::AudioMixerGroup* own = FirstMatchingGroup(*mixer, "Master/" + soundGroupName);
+    groupHelper->SetAudioMixerGroup(own ? own : FirstMatchingGroup(*mixer, "Master"));
+  }
   if (!manager_->AddSoundGroup(soundGroupName, soundGroupAvoidBeingReplacedBySamePriority, soundGroupMute,
                                soundGroupVolume, groupHelper))
     return false;
@@ -70,6 +80,10 @@ bool MiniSoundComponent::AddSoundGroup(const std::string& soundGroupName,
     engine::GameObject* agentObject = world.CreateObject("SoundAgent - " + soundGroupName + " - " + std::to_string(i));
     auto* agentHelper = agentObject->AddComponent<MiniSoundAgentHelper>();
     agentObject->SetParent(groupObject, true);
+    if (const engine::AudioMixer* mixer = m_AudioMixer.Get()) {
+      engine::AudioMixerGroup* own = FirstMatchingGroup(*mixer, "Master/" + soundGroupName + "/" + std::to_string(i));
+      agentHelper->SetAudioMixerGroup(own ? own : groupHelper->AudioMixerGroup());
+    }
     manager_->AddSoundAgent(soundGroupName, agentHelper);
   }
   return true;

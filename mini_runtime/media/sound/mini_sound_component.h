@@ -3,12 +3,17 @@
 // settings, each an object "SoundGroup - <name>" under its own object with one object
 // "SoundAgent - <name> - <index>" per agent under that; then it plays, stops, pauses and
 // resumes sounds by serial id for the scripts.
+//
+// With a mixer, a group plays through the mixer's first group found for "Master/<name>",
+// else through its first "Master" group; an agent through the first one found for
+// "Master/<name>/<index>", else through its group's.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/math.h"
 #include "engine/core/type_builder.h"
 #include "engine/lua/fwd.h"
@@ -45,11 +50,14 @@ class MiniSoundComponent : public MiniKestrinComponent {
 
   // Null before the component started.
   MiniSoundManager* SoundManager() const { return manager_.get(); }
+  // The mixer the groups are routed through; null: none.
+  engine::AudioMixer* AudioMixer() const { return m_AudioMixer.Get(); }
 
   static void BindLua(engine::lua::State& lua);
 
   // Serialised.
   std::vector<MiniSoundGroupShell> m_SoundGroupShells;
+  engine::Ref<engine::AudioMixer> m_AudioMixer;
 
  protected:
   void Start() override;

@@ -37,6 +37,14 @@ float MiniSoundAgentHelper::Length() const {
   return clip ? clip->length() : 0;
 }
 
+engine::AudioMixerGroup* MiniSoundAgentHelper::AudioMixerGroup() const {
+  return m_AudioSource ? m_AudioSource->outputAudioMixerGroup.Get() : nullptr;
+}
+
+void MiniSoundAgentHelper::SetAudioMixerGroup(engine::AudioMixerGroup* group) {
+  if (m_AudioSource) m_AudioSource->outputAudioMixerGroup = group;
+}
+
 void MiniSoundAgentHelper::SetIntendedVolume(float volume) {
   if (paused_)
     m_PausedVolume = volume;

@@ -17,6 +17,15 @@ namespace kestrin::mini {
 
 class MiniSoundGroupHelper : public engine::Behaviour {
   KESTRIN_OBJECT(MiniSoundGroupHelper, engine::Behaviour)
+
+ public:
+  // The mixer group the group's agents play through unless they have one of their own;
+  // null: none.
+  engine::AudioMixerGroup* AudioMixerGroup() const { return m_AudioMixerGroup.Get(); }
+  void SetAudioMixerGroup(engine::AudioMixerGroup* group) { m_AudioMixerGroup = group; }
+
+ private:
+  engine::Ref<engine::AudioMixerGroup> m_AudioMixerGroup;
 };
 
 class MiniSoundAgentHelper : public engine::Behaviour {
@@ -30,6 +39,9 @@ class MiniSoundAgentHelper : public engine::Behaviour {
   // will bring it to (see above).
   void SetIntendedVolume(float volume);
   float PausedVolume() const { return m_PausedVolume; }
+  // The source's output mixer group; null without a source or a group.
+  engine::AudioMixerGroup* AudioMixerGroup() const;
+  void SetAudioMixerGroup(engine::AudioMixerGroup* group);
 
   // Each first ends a running fade. A fade-in starts from 0 (Play) or from where the
   // volume stands (Resume); a fade-out needs the object active, else it acts at once.

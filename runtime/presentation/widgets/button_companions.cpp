@@ -141,6 +141,14 @@ void BtnTweenComponent::Release() {
 void BtnTweenComponent::OnPointerUp(engine::PointerEventData&) { Release(); }
 void BtnTweenComponent::OnPointerExit(engine::PointerEventData&) { Release(); }
 
+void BtnTweenComponent::CancelPress() {
+  engine::TweenRunner& tweens = engine::Engine::Current().tweens();
+  tweens.Kill(PressId());
+  tweens.Kill(ReleaseId());
+  isPressed_ = false;
+  transform()->SetLocalScale({1, 1, 1});
+}
+
 void BtnTweenComponent::OnDestroy() {
   engine::TweenRunner& tweens = engine::Engine::Current().tweens();
   tweens.Kill(PressId());

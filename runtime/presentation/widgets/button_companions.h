@@ -59,10 +59,10 @@ class BtnSoundComponent final : public engine::Behaviour, public engine::IPointe
   engine::Ref<engine::Button> button_;
 };
 
-class BtnTweenComponent final : public engine::Behaviour,
-                                public engine::IPointerDownHandler,
-                                public engine::IPointerUpHandler,
-                                public engine::IPointerExitHandler {
+class BtnTweenComponent : public engine::Behaviour,
+                          public engine::IPointerDownHandler,
+                          public engine::IPointerUpHandler,
+                          public engine::IPointerExitHandler {
   KESTRIN_OBJECT(BtnTweenComponent, engine::Behaviour)
 
  public:
@@ -85,6 +85,8 @@ class BtnTweenComponent final : public engine::Behaviour,
   void Awake() override;
   void OnDisable() override { onPass = nullptr; }
   void OnDestroy() override;
+  // Ends a press at once: both tweens killed, not pressed, scale 1.
+  void CancelPress();
 
  private:
   void Release();

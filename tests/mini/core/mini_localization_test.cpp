@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/system_language.h"
 #include "mini_runtime/core/events/mini_event_component.h"
 #include "mini_runtime/core/mini_kestrin_exception.h"
@@ -91,6 +93,28 @@ TEST_F(MiniLocalizationTest, TheDeviceLanguageMapsByName) {
   EXPECT_EQ(MiniDefinitions::LanguageDesc()[14], "英语");
   EXPECT_EQ(MiniDefinitions::LanguageDesc()[0], "未指定");
   EXPECT_EQ(MiniDefinitions::LanguageDesc()[49], "越南语");
+}
+
+TEST(MiniDefinitionsTest, LanguagesAroundTheHostOnlyMemberKeepTheirOwnNumbers) {
+  using Language = MiniDefinitions::Language;
+  struct Case {
+    const char* name;
+    std::optional<Language> parsed;
+  } cases[] = {
+      {"Polish", Language::Polish},
+      {"PortugueseBrazil", std::nullopt},  // the host's, not the mini game's
+      {"PortuguesePortugal", Language::PortuguesePortugal},
+      {"Vietnamese", Language::Vietnamese},
+      {"TotalNum", Language::TotalNum},
+      {"english", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MiniDefinitions::ParseLanguage(c.name), c.parsed) << c.name;
+    if (c.parsed) EXPECT_EQ(MiniDefinitions::LanguageName(*c.parsed), c.name);
+  }
+  EXPECT_EQ(MiniDefinitions::LanguageName(static_cast<Language>(60)), "60");
+  EXPECT_EQ(MiniDefinitions::LanguageDesc()[35], "波兰语");
+  EXPECT_EQ(MiniDefinitions::LanguageDesc()[36], "葡萄牙语");
 }
 
 }  // namespace

@@ -187,5 +187,43 @@ TEST_F(MiniSoundTest, TheComponentMakesItsGroupsAndTakesScriptTables) {
   EXPECT_EQ(agent.Helper()->gameObject()->transform()->position(), (engine::Vec3{1, 2, 3}));
 }
 
+TEST_F(MiniSoundTest, GroupsAndAgentsAreRoutedThroughTheMixerByPath) {
+  engine::AudioMixer mixer("Mixer");
+  engine::AudioMixerGroup& music = mixer.AddGroup("Music", mixer.root());
+  mixer.AddGroup("1", music);
+  engine::AudioMixer rootless("Rootless", "Main");
+  rootless.AddGroup("Music", rootless.root());
+  struct Case {
+    const char* what;
+    engine::AudioMixer* mixer;
+    const char* group;
+    std::string groupPath;  // "" for no mixer group
+    std::vector<std::string> agentPaths;
+  } cases[] = {
+      {"own group, one agent of its own", &mixer, "Music", "Master/Music", {"Master/Music", "Master/Music/1"}},
+      {"no group of its own: Master", &mixer, "SFX", "Master", {"Master", "Master"}},
+      {"no Master to fall back to", &rootless, "Music", "", {"", ""}},
+      {"no mixer", nullptr, "Music", "", {"", ""}},
+  };
+  auto pathOf = [](const engine::AudioMixerGroup* g) { return g ? g->path() : std::string(); };
+  for (const Case& c : cases) {
+    engine::GameObject* object = world().CreateObject("Sound");
+    object->SetActive(false);
+    auto* sound = object->AddComponent<MiniSoundComponent>();
+    sound->m_AudioMixer = c.mixer;
+    sound->m_SoundGroupShells = {{c.group, false, false, 1, 2}};
+    object->SetActive(true);
+    Frame();
+    EXPECT_EQ(sound->AudioMixer(), c.mixer) << c.what;
+    MiniSoundGroup& group = *sound->SoundManager()->GetSoundGroup(c.group);
+    EXPECT_EQ(pathOf(group.SoundGroupHelper()->AudioMixerGroup()), c.groupPath) << c.what;
+    for (int i = 0; i < 2; ++i) {
+      MiniSoundAgentHelper& agent = *group.Agent(i).Helper();
+      EXPECT_EQ(pathOf(agent.AudioMixerGroup()), c.agentPaths[i]) << c.what << ", agent " << i;
+      EXPECT_EQ(agent.Source()->outputAudioMixerGroup.Get(), agent.AudioMixerGroup());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrin::mini
