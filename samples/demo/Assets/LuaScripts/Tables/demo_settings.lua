@@ -4,4 +4,7 @@ return {
   launchCountKey = "DemoLaunchCount",
   -- The demo's own event command, fired on the event bus when the panel has started.
   panelStartedEvent = 1001,
+  -- Where the demo's rewarded ad is placed ("AD_Location" of its analytics) and what it pays.
+  rewardedAdSpace = 1,
+  rewardedAdCoins = 10,
 }
