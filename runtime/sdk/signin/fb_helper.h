@@ -1,9 +1,8 @@
 #pragma once
 // The Facebook bridge: login with the gaming profile permission, the player's id and
 // name, profile pictures (cached on disk) and names of any user, friends, link sharing and
-// logout. While the SDK's own screens cover the game the
-// game stands still, and it comes back at the speed it had. Main thread only: the SDK
-// answers there.
+// logout. While the SDK's own screens cover the game the game stands still, and it comes
+// back at the speed it had. Main thread only: the SDK answers there.
 
 #include <functional>
 #include <memory>
