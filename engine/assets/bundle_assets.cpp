@@ -63,6 +63,19 @@ const TypeInfo& Sprite::StaticType() {
   return type;
 }
 
+std::shared_ptr<Sprite> Sprite::FromImage(std::string name, const DecodedImage& image, Vec2 pivot) {
+  // The sprite goes before its texture (members are destroyed in reverse order).
+  struct Owned {
+    std::unique_ptr<Texture2D> texture;
+    std::unique_ptr<Sprite> sprite;
+  };
+  auto owned = std::make_shared<Owned>();
+  owned->texture = Texture2D::FromImage(std::move(name), image);
+  owned->sprite = std::make_unique<Sprite>(*owned->texture);
+  owned->sprite->pivot = pivot;
+  return std::shared_ptr<Sprite>(owned, owned->sprite.get());
+}
+
 Rect Sprite::rect() const {
   const Texture2D* texture = texture_.Get();
   if (!texture) return {};

@@ -76,6 +76,9 @@ class Sprite final : public DataAsset {
 
  public:
   explicit Sprite(Texture2D& texture) : texture_(&texture) { SetName(texture.name()); }
+  // A sprite of the whole of a texture made at run time from `image`. The sprite owns
+  // that texture: both go when the last holder lets go.
+  static std::shared_ptr<Sprite> FromImage(std::string name, const DecodedImage& image, Vec2 pivot);
   // Null once the texture is unloaded.
   Texture2D* texture() const { return texture_.Get(); }
   Rect rect() const;
@@ -83,6 +86,8 @@ class Sprite final : public DataAsset {
   // Picture data the UI meshes use. Border and padding are in pixels, as (left, bottom,
   // right, top); UVs as (uMin, vMin, uMax, vMax).
   float pixelsPerUnit = 100;
+  // Where the sprite's origin lies, as a fraction of its rect: (0, 0) the lower-left corner.
+  Vec2 pivot{0.5f, 0.5f};
   Vec4 border;
   Vec4 padding;
   Vec4 outerUV{0, 0, 1, 1};

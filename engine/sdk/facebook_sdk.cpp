@@ -1,7 +1,5 @@
 #include "engine/sdk/facebook_sdk.h"
 
-#include "engine/core/main_thread.h"
-
 namespace kestrin::engine::sdk {
 
 bool FacebookSdkStandIn::IsInitialized() const {
@@ -15,7 +13,7 @@ bool FacebookSdkStandIn::IsLoggedIn() const {
 }
 
 void FacebookSdkStandIn::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
-  Record("Init");
+  calls_.Record("Init");
   {
     std::lock_guard lock(mutex_);
     onHideUnity_ = std::move(onHideUnity);
@@ -33,7 +31,7 @@ void FacebookSdkStandIn::LogInWithReadPermissions(const std::vector<std::string>
                                                   ResultCallback callback) {
   std::string list;
   for (const auto& permission : permissions) list += (list.empty() ? "" : ",") + permission;
-  Record("LogInWithReadPermissions(" + list + ")");
+  calls_.Record("LogInWithReadPermissions(" + list + ")");
   Post([this, callback = std::move(callback)] {
     FacebookResult result;
     {
@@ -46,13 +44,13 @@ void FacebookSdkStandIn::LogInWithReadPermissions(const std::vector<std::string>
 }
 
 void FacebookSdkStandIn::LogOut() {
-  Record("LogOut");
+  calls_.Record("LogOut");
   std::lock_guard lock(mutex_);
   loggedIn_ = false;
 }
 
 void FacebookSdkStandIn::GraphGet(const std::string& path, ResultCallback callback) {
-  Record("GraphGet(" + path + ")");
+  calls_.Record("GraphGet(" + path + ")");
   FacebookResult result{"no answer set", false, ""};
   {
     std::lock_guard lock(mutex_);
@@ -66,7 +64,7 @@ void FacebookSdkStandIn::GraphGet(const std::string& path, ResultCallback callba
 void FacebookSdkStandIn::ShareLink(const std::string& contentUrl, const std::string& contentTitle,
                                    const std::string& contentDescription, const std::string& photoUrl,
                                    ResultCallback callback) {
-  Record("ShareLink(" + contentUrl + ", " + contentTitle + ", " + contentDescription + ", " + photoUrl + ")");
+  calls_.Record("ShareLink(" + contentUrl + ", " + contentTitle + ", " + contentDescription + ", " + photoUrl + ")");
   FacebookResult result;
   {
     std::lock_guard lock(mutex_);
@@ -84,13 +82,14 @@ std::optional<int64_t> FacebookSdkStandIn::AccessTokenExpiry() const {
 }
 
 void FacebookSdkStandIn::SetAdvertiserTrackingEnabled(bool enabled) {
-  Record(std::string("SetAdvertiserTrackingEnabled(") + (enabled ? "true" : "false") + ")");
+  calls_.Record(std::string("SetAdvertiserTrackingEnabled(") + (enabled ? "true" : "false") + ")");
 }
 
 void FacebookSdkStandIn::SetDataProcessingOptions(const std::vector<std::string>& options, int country, int state) {
   std::string list;
   for (const auto& option : options) list += (list.empty() ? "" : ",") + option;
-  Record("SetDataProcessingOptions([" + list + "], " + std::to_string(country) + ", " + std::to_string(state) + ")");
+  calls_.Record("SetDataProcessingOptions([" + list + "], " + std::to_string(country) + ", " + std::to_string(state) +
+                ")");
 }
 
 void FacebookSdkStandIn::SetInitSucceeds(bool succeeds) {
@@ -126,22 +125,6 @@ void FacebookSdkStandIn::RaiseGameShown(bool isGameShown) {
       onHideUnity = onHideUnity_;
     }
     if (onHideUnity) onHideUnity(isGameShown);
-  });
-}
-
-std::vector<std::string> FacebookSdkStandIn::Calls() const {
-  std::lock_guard lock(mutex_);
-  return calls_;
-}
-
-void FacebookSdkStandIn::Record(std::string call) {
-  std::lock_guard lock(mutex_);
-  calls_.push_back(std::move(call));
-}
-
-void FacebookSdkStandIn::Post(std::function<void()> work) {
-  PostToMainThread([self = weak_from_this(), work = std::move(work)] {
-    if (self.lock()) work();
   });
 }
 

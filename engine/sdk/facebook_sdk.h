@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/image_decoder.h"
+#include "engine/sdk/stand_in_calls.h"
+
 namespace kestrin::engine::sdk {
 
 // The result of a login, Graph request or share.
@@ -20,6 +23,8 @@ struct FacebookResult {
   std::string error;  // empty: none
   bool cancelled = false;
   std::string rawResult;
+  // A Graph answer's picture, decoded; none when the answer carries none.
+  std::optional<DecodedImage> picture = std::nullopt;
 };
 
 class FacebookSdk {
@@ -74,14 +79,13 @@ class FacebookSdkStandIn : public FacebookSdk, public std::enable_shared_from_th
   void RaiseGameShown(bool isGameShown);
 
   // Every call in order, one line each, as "GraphGet(me?fields=id,name,picture)".
-  std::vector<std::string> Calls() const;
+  std::vector<std::string> Calls() const { return calls_.Calls(); }
 
  private:
-  void Record(std::string call);
-  void Post(std::function<void()> work);
+  void Post(std::function<void()> work) { PostWhileAlive(weak_from_this(), std::move(work)); }
 
   mutable std::mutex mutex_;
-  std::vector<std::string> calls_;
+  StandInCalls calls_;
   bool initialized_ = false, loggedIn_ = false, initSucceeds_ = true;
   std::function<void(bool)> onHideUnity_;
   FacebookResult loginResult_{"", false, R"({"access_token":"stand-in-token"})"};

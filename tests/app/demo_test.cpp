@@ -3,7 +3,8 @@
 // entry script runs and binds the framework's callbacks, the login procedure's script
 // reads the language the launch set, the preload runs its step, the playing one opens the
 // panel, whose Lua class logs its life, fires an event and greets after its timer with a
-// sound; the scene's hero waves once and a touch script pans and pinches the scene camera.
+// sound; the scene's hero waves once and a touch script pans and pinches the scene camera;
+// the playing script watches a rewarded ad and records its reward with an analytics event.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "engine/input/touch_script.h"
 #include "engine/io/files.h"
 #include "engine/physics2d/contacts_2d.h"
+#include "engine/sdk/analytics_sdk.h"
 #include "mini_runtime/assets/mini_asset_component.h"
 #include "mini_runtime/core/mini_root.h"
 #include "mini_runtime/lua/mini_lua_component.h"
@@ -31,6 +33,7 @@
 #include "runtime/resources/paths/path.h"
 #include "runtime/root/root.h"
 #include "runtime/root/runtime_registry.h"
+#include "runtime/sdk/analytics/tga_helper.h"
 #include "tests/support/demo_log.h"
 #include "tests/support/demo_run.h"
 #include "tests/support/temp_folder.h"
@@ -102,6 +105,21 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
     ASSERT_TRUE(lua && lua->Env());
     EXPECT_TRUE(lua->GetLocalizationCSEventDelegate.IsValid());  // the whole chain is bound
     EXPECT_TRUE(lua->SoundPlayLuaFunction.IsValid());
+    // The script's event reached the analytics SDK, the framework's own beside it.
+    auto* analytics = dynamic_cast<engine::sdk::AnalyticsSdkStandIn*>(
+        &runtime::KestrinComponentsGroup::Find<runtime::TGAHelper>()->Sdk());
+    ASSERT_NE(analytics, nullptr);
+    std::vector<std::string> events;
+    for (const auto& event : analytics->Events()) {
+      events.push_back(event.name);
+      if (event.name == "demo_reward_granted") {
+        EXPECT_EQ(event.properties.value("ad_type", ""), "REWARD");
+        EXPECT_EQ(event.properties.value("coins", 0), 10);
+      }
+      if (event.name == "ad_video_received_reward") EXPECT_EQ(event.properties.value("AD_Location", 0), 1);
+    }
+    EXPECT_THAT(events, Contains("ad_video_received_reward"));
+    EXPECT_THAT(events, Contains("demo_reward_granted"));
   }
   std::vector<std::string> plain = log.Texts(LogChannel::Plain);
   EXPECT_THAT(plain, Contains("demo: entry script running"));
@@ -134,6 +152,7 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   EXPECT_THAT(plain, Contains("demo: the hero waved"));
   EXPECT_THAT(plain, Contains("demo: camera panned to x 1.5"));
   EXPECT_THAT(plain, Contains("demo: camera pinched to size 4.3"));
+  EXPECT_THAT(plain, Contains("demo: rewarded ad closed (REWARD), reward granted"));
   EXPECT_THAT(testing::ErrorsBesidesTheConfigServer(log), ::testing::IsEmpty());
   testing::ResetFrameworkForDemo();
   runtime::CipherHelper::ResetForTests();

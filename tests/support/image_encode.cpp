@@ -1,26 +1,18 @@
 #include "tests/support/image_encode.h"
 
 #include <jpeglib.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/assets/image_encoder.h"
+
 namespace kestrin::testing {
 
 std::string EncodePng(int width, int height, int channels, const std::vector<uint8_t>& pixels) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = channels == 1 ? PNG_FORMAT_GRAY : channels == 3 ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
-    throw std::runtime_error(image.message);
-  std::string out(size, '\0');
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr))
-    throw std::runtime_error(image.message);
-  out.resize(size);
+  std::string error;
+  std::string out = engine::EncodePng(width, height, channels, pixels.data(), &error);
+  if (out.empty()) throw std::runtime_error(error);
   return out;
 }
 

@@ -12,12 +12,29 @@ const engine::TypeInfo& AppReviewHelper::StaticType() {
 
 void AppReviewHelper::OpenReviews(const std::string&) { engine::EngineLog::Plain("此平台不支持应用内评论引导！！！"); }
 
+void AppReviewHelper::OpenAndroidReview() {
+  engine::EngineLog::Plain("OpenAndroidReview Start");
+  // The SDK is held by the answers, so a later SetSdk does not pull it away mid-flow.
+  std::shared_ptr<engine::sdk::ReviewSdk> sdk = sdk_;
+  sdk->RequestReviewFlow([sdk](const std::string& error, const std::optional<engine::sdk::ReviewInfo>& info) {
+    if (!error.empty() || !info) {
+      engine::EngineLog::Plain("requestFlowOperation error:" + error);
+      return;
+    }
+    sdk->LaunchReviewFlow(*info, [](const std::string& launchError) {
+      engine::EngineLog::Plain(launchError.empty() ? std::string("OpenAndroidReview end")
+                                                   : "launchFlowOperation error:" + launchError);
+    });
+  });
+}
+
 void AppReviewHelper::BindLua(engine::lua::State& lua) {
   engine::lua::Class<AppReviewHelper>(lua, "Kestrin.Runtime.AppReviewHelper")
       .Base<KestrinComponent>()
       .Method("OpenReviews",
               [](AppReviewHelper& self, std::optional<std::string> appId) { self.OpenReviews(appId.value_or("")); })
-      .Params({"appId"});
+      .Params({"appId"})
+      .Method("OpenAndroidReview", &AppReviewHelper::OpenAndroidReview);
 }
 
 }  // namespace kestrin::runtime

@@ -4,12 +4,14 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/assets/bundle_assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/lua/lua.h"
 #include "runtime/core/components/launcher_component.h"
 #include "runtime/core/log/log.h"
 #include "runtime/core/log/txt.h"
+#include "runtime/sdk/signin/fb_picture_cache.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -164,6 +166,64 @@ void FBHelper::GetApi(const std::string& api, std::function<void(const FacebookR
   });
 }
 
+void FBHelper::LoadHeadIcon(SpriteCallback callback, const std::string& fbuid, bool useCache) {
+  const std::string id = fbuid.empty() ? fbuid_.value_or("") : fbuid;
+  if (!IsUsableFacebookId(id)) {
+    Log::Warning("Facebook GetFBHeaderIconSprite uid 无效。");
+    if (callback) callback(nullptr);
+    return;
+  }
+  if (useCache)
+    if (auto cached = LoadCachedFacebookPicture(id); cached && callback) callback(cached);
+  if (!IsUsable()) {
+    if (callback) callback(nullptr);
+    return;
+  }
+  const std::string api = id == fbuid_ ? std::string(mePicApi) : Txt::FormatWith(userPicApi, id);
+  sdk_->GraphGet(api, [callback = std::move(callback), id](const FacebookResult& result) {
+    if (!result.picture) {
+      if (callback) callback(nullptr);
+      Log::Warning("Facebook 用户头像下载失败。");
+      return;
+    }
+    auto sprite = StoreFacebookPicture(id, *result.picture);
+    if (callback) callback(sprite);
+  });
+}
+
+void FBHelper::LoadPlayerInfo(PlayerInfoCallback callback, const std::string& fbuid, bool useCache) {
+  if (fbuid.empty()) return;
+  auto answer = [callback = std::move(callback), fbuid](std::shared_ptr<FBPlayerInfo> info) {
+    if (callback) callback(std::move(info), fbuid);
+  };
+  const bool usable = IsUsable();
+  if (!IsUsableFacebookId(fbuid) || (!usable && fbuid != fbuid_)) return answer(nullptr);
+  auto info = std::make_shared<FBPlayerInfo>();
+  info->uid = fbuid;
+  if (useCache) info->sprite = LoadCachedFacebookPicture(fbuid);
+  const bool pictureLoaded = info->sprite != nullptr;
+  if (!usable) {
+    info->name = fbName_.value_or("");
+    return answer(info);
+  }
+  sdk_->GraphGet(Txt::FormatWith(pictureLoaded ? otherNameApi : otherAllApi, fbuid),
+                 [answer, info, pictureLoaded](const FacebookResult& result) {
+                   if (!pictureLoaded) {
+                     if (result.picture)
+                       info->sprite = StoreFacebookPicture(info->uid, *result.picture);
+                     else
+                       Log::Warning("Facebook 用户头像下载失败。");
+                   }
+                   if (!result.error.empty() || result.cancelled || result.rawResult.empty()) {
+                     Log::Warning("Facebook 用户名字获取失败。");
+                     return;
+                   }
+                   engine::EngineLog::Plain("FB LoadPlayerInfo => " + result.rawResult);
+                   info->name = TextMember(result.rawResult, "name");
+                   answer(info);
+                 });
+}
+
 void FBHelper::GetFriendsList(std::function<void(bool, const std::string&)> callback) {
   if (!IsUsable()) {
     Log::Warning("Facebook 未登录。");
@@ -206,8 +266,16 @@ void FBHelper::Share(const std::string& contentURL, const std::string& contentTi
   Share(contentURL, contentTitle, contentDescription, photoURL, nullptr);
 }
 
+void FBPlayerInfo::BindLua(engine::lua::State& lua) {
+  engine::lua::Class<FBPlayerInfo>(lua, "Kestrin.Runtime.FBPlayerInfo")
+      .Property("sprite", [](FBPlayerInfo& self) { return self.sprite; })
+      .Field("uid", &FBPlayerInfo::uid)
+      .Field("name", &FBPlayerInfo::name);
+}
+
 void FBHelper::BindLua(engine::lua::State& lua) {
   using engine::lua::Function;
+  FBPlayerInfo::BindLua(lua);
   auto boolCallback = [](const Function& f) {
     return f.IsValid() ? std::function<void(bool)>([f](bool ok) { f.Call(ok); }) : std::function<void(bool)>();
   };
@@ -226,6 +294,24 @@ void FBHelper::BindLua(engine::lua::State& lua) {
                 });
               })
       .Params({"api", "callback"})
+      .Method("LoadHeadIcon",
+              [](FBHelper& self, Function callback, std::optional<std::string> fbuid, bool useCache) {
+                SpriteCallback onSprite;
+                if (callback.IsValid())
+                  onSprite = [callback](std::shared_ptr<engine::Sprite> sprite) { callback.Call(sprite); };
+                self.LoadHeadIcon(onSprite, fbuid.value_or(""), useCache);
+              })
+      .Params({"callback", "fbuid", "useCache"})
+      .Method("LoadPlayerInfo",
+              [](FBHelper& self, Function callback, std::optional<std::string> fbuid, bool useCache) {
+                PlayerInfoCallback onInfo;
+                if (callback.IsValid())
+                  onInfo = [callback](std::shared_ptr<FBPlayerInfo> info, const std::string& uid) {
+                    callback.Call(info, uid);
+                  };
+                self.LoadPlayerInfo(onInfo, fbuid.value_or(""), useCache);
+              })
+      .Params({"callback", "fbuid", "useCache"})
       .Method("GetFriendsList",
               [](FBHelper& self, Function callback) {
                 self.GetFriendsList([callback](bool ok, const std::string& json) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/bundle_assets.h"
+#include "engine/assets/image_encoder.h"
 #include "tests/support/image_encode.h"
 
 namespace kestrin::engine {
@@ -77,6 +78,32 @@ TEST(ImageDecoder, TextureFromAnImageIsRgbaOfOneLevelAndKeepsNoPixels) {
   EXPECT_EQ(texture->format(), TextureFormat::RGBA32);
   EXPECT_EQ(texture->mipmapCount(), 1);
   EXPECT_FALSE(texture->isReadable());
+}
+
+TEST(ImageDecoder, EncodedImageDecodesToTheSamePixels) {
+  DecodedImage image{2, 3, {}};
+  for (int i = 0; i < 2 * 3 * 4; ++i) image.rgba.push_back(static_cast<uint8_t>(i * 10));
+  std::optional<DecodedImage> decoded = DecodeImage(EncodePng(image));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->width, 2);
+  EXPECT_EQ(decoded->height, 3);
+  EXPECT_EQ(decoded->rgba, image.rgba);
+
+  std::string error;
+  image.rgba.pop_back();
+  EXPECT_EQ(EncodePng(image, &error), "");
+  EXPECT_EQ(error, "the pixels do not fill the image");
+}
+
+TEST(ImageDecoder, SpriteFromAnImageKeepsItsTextureAlive) {
+  std::shared_ptr<Sprite> sprite = Sprite::FromImage("head", *DecodeImage(EncodeJpeg(4, 5, 3, 0, 0, 0)), Vec2{0, 0});
+  Ref<Texture2D> texture(sprite->texture());
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(sprite->rect().width, 4);
+  EXPECT_EQ(sprite->rect().height, 5);
+  EXPECT_EQ(sprite->pivot, (Vec2{0, 0}));
+  sprite.reset();
+  EXPECT_FALSE(texture);  // the last holder let go
 }
 
 }  // namespace

@@ -90,6 +90,26 @@ TEST_F(SDKComponentTest, MissingAdBridgeLeavesItsFlagAndTheLaterBridgesStart) {
   EXPECT_THAT(FlagsOf(), ElementsAre("cmp started", "max null", "topon null"));
 }
 
+TEST_F(SDKComponentTest, ABridgeWhoseKeyIsMissingIsNamedAndTheOthersStillStart) {
+  struct Case {
+    const char* key;
+    const char* line;
+  };
+  for (const Case& c : {Case{"TGAAppID", "InitTGA 启动失败: 配置项'TGAAppID'不存在。"},
+                        Case{"ApplovinSDKKey", "InitMAX 启动失败: 配置项'ApplovinSDKKey'不存在。"},
+                        Case{"Offerwall_Tapjoy_all", "InitTapJoy 启动失败: 配置项'Offerwall_Tapjoy_all'不存在。"}}) {
+    SCOPED_TRACE(c.key);
+    KestrinComponentsGroup::Find<ConfigComponent>()->Manager().RemoveConfig(c.key);
+    AddEveryBridge();
+    log().Clear();
+    EXPECT_NO_THROW(StartSdkBridges(*sdk));
+    EXPECT_THAT(Lines(LogChannel::Error), ElementsAre(c.line));
+    EXPECT_FALSE(sdk->KestrinCmp_Module_is_null);  // the last bridge started
+    SetConfig(c.key, "0");
+    sdk->KestrinCmp_Module_is_null = true;
+  }
+}
+
 TEST_F(SDKComponentTest, WithoutTheAnalyticsBridgeNoEventIsSent) {
   AddEveryBridge();
   sdk->m_TGAHelper = nullptr;

@@ -101,6 +101,45 @@ TEST_F(MailHelperTest, ReviewPromptIsNotSupportedHere) {
               ::testing::ElementsAre("此平台不支持应用内评论引导！！！", "此平台不支持应用内评论引导！！！"));
 }
 
+TEST_F(MailHelperTest, StoreReviewFlowIsRequestedThenLaunched) {
+  struct Case {
+    const char* requestError;
+    const char* launchError;
+    std::vector<std::string> lines;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"",
+       "",
+       {"OpenAndroidReview Start", "OpenAndroidReview end"},
+       {"RequestReviewFlow", "LaunchReviewFlow(review-1)"}},
+      {"PlayStoreNotFound",
+       "",
+       {"OpenAndroidReview Start", "requestFlowOperation error:PlayStoreNotFound"},
+       {"RequestReviewFlow"}},
+      {"",
+       "InternalError",
+       {"OpenAndroidReview Start", "launchFlowOperation error:InternalError"},
+       {"RequestReviewFlow", "LaunchReviewFlow(review-1)"}},
+  };
+  auto* review = Add<AppReviewHelper>();
+  AddLua();
+  SetLuaGlobal("review", review);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    auto sdk = std::make_shared<engine::sdk::ReviewSdkStandIn>();
+    sdk->SetRequestError(c.requestError);
+    sdk->SetLaunchError(c.launchError);
+    review->SetSdk(sdk);
+    log().Clear();
+    RunLua("review:OpenAndroidReview()");
+    EXPECT_THAT(Lines(engine::LogChannel::Plain), ::testing::ElementsAre(c.lines.front()));  // the store answers later
+    Frame(3);
+    EXPECT_EQ(Lines(engine::LogChannel::Plain), c.lines);
+    EXPECT_EQ(sdk->Calls(), c.calls);
+  }
+}
+
 TEST_F(MailHelperTest, EmptyTitleGivesTheDefaultSubject) {
   MailHelper::SendFeedBackMail("");
   EXPECT_EQ(Opened().subject, "[appversion:Android 2.3.4]Feedback-Contact us");

@@ -7,4 +7,7 @@ return {
   -- The on-demand bundle group fetched once the game has been playing this long (ms).
   bonusGroup = "bonus",
   bonusGroupDelay = 1000,
+  -- Where the demo's rewarded ad is placed ("AD_Location" of its analytics) and what it pays.
+  rewardedAdSpace = 1,
+  rewardedAdCoins = 10,
 }

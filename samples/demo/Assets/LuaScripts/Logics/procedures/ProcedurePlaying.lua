@@ -34,6 +34,31 @@ local function FetchBonusGroup()
   end)
 end
 
+-- A rewarded ad, watched once: the ad bridge keeps one loaded (the ad SDK's stand-in
+-- answers every load and show), the reward reaches the show's callback, and the demo
+-- records it with an analytics event of its own.
+local function WatchRewardedAd()
+  local max = Root.SDK.MAXHelper
+  local shown = false
+  local function Show()
+    if shown then return end
+    shown = true
+    max:ShowRvAd({ adSpace = Settings.rewardedAdSpace, callback = function(rewarded, adType)
+      Log.Info("demo: rewarded ad closed ({0}), reward {1}", adType, rewarded and "granted" or "withheld")
+      if rewarded then
+        Root.SDK.TGAHelper:Track("demo_reward_granted", { ad_type = adType, coins = Settings.rewardedAdCoins }, false)
+      end
+    end })
+  end
+  -- The bridge loads the next ad after each close; only the first one is shown.
+  max:SetCommonLuaCallback({
+    loadSuccessCallback = function(adType)
+      if adType == "REWARD" then Show() end
+    end,
+  })
+  if max:IsRvAdReady() then Show() end
+end
+
 function ProcedurePlaying:OnEnter(machine)
   Log.Info("demo: playing, after {0}", machine.LastStateName)
   Root.Procedure:HideUILoading()
@@ -55,6 +80,7 @@ function ProcedurePlaying:OnEnter(machine)
   Root.UI:OpenUISync({ ABPath = "Assets/Game/Prefabs", AssetName = "DemoPanel", UIType = UIType.Screen,
                        IsModal = false, Priority = 0, UILayerType = UILayerType.Frist }, { launches = launches })
   Timer.StartTimer(Settings.bonusGroupDelay, Settings.bonusGroupDelay, nil, FetchBonusGroup)
+  WatchRewardedAd()
 end
 
 return ProcedurePlaying
