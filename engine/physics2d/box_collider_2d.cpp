@@ -79,21 +79,38 @@ float EnterRounded(Rect box, Vec2 origin, Vec2 direction, float distance, float 
   return t >= 0 && t <= distance ? t : -1;
 }
 
-// Every live collider on the mask that the moving disc (radius 0: a ray) meets, nearest
-// first, each with the point on its path where it first touches.
-std::vector<RaycastHit2D> Cast(const World& world, Vec2 origin, float radius, Vec2 direction, float distance,
-                               int layerMask) {
+// Calls `visit(hit)` for every live collider on the mask that the moving disc (radius 0:
+// a ray) meets, in object order, with the point on its path where it first touches.
+template <class Visit>
+void ForEachHit(const World& world, Vec2 origin, float radius, Vec2 direction, float distance, int layerMask,
+                Visit visit) {
   float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
   Vec2 unit = length > 0 ? Vec2{direction.x / length, direction.y / length} : Vec2{0, 0};
-  std::vector<RaycastHit2D> hits;
   for (Component* component : world.FindObjectsOfType(BoxCollider2D::StaticType())) {
     auto* collider = static_cast<BoxCollider2D*>(component);
     if (!collider->isActiveAndEnabled()) continue;
     int layer = collider->gameObject()->layer();
     if (layer < 0 || layer > 31 || (static_cast<unsigned>(layerMask) & (1u << layer)) == 0) continue;
     float at = EnterRounded(collider->WorldBox(), origin, unit, distance, radius);
-    if (at >= 0) hits.push_back({collider, at, {origin.x + unit.x * at, origin.y + unit.y * at}});
+    if (at >= 0) visit(RaycastHit2D{collider, at, {origin.x + unit.x * at, origin.y + unit.y * at}});
   }
+}
+
+// The nearest hit (the first in object order among equals), allocating nothing.
+RaycastHit2D Nearest(const World& world, Vec2 origin, float radius, Vec2 direction, float distance, int layerMask) {
+  RaycastHit2D best;
+  ForEachHit(world, origin, radius, direction, distance, layerMask, [&](const RaycastHit2D& hit) {
+    if (!best || hit.distance < best.distance) best = hit;
+  });
+  return best;
+}
+
+// Every hit, nearest first (equal distances in object order).
+std::vector<RaycastHit2D> All(const World& world, Vec2 origin, float radius, Vec2 direction, float distance,
+                              int layerMask) {
+  std::vector<RaycastHit2D> hits;
+  ForEachHit(world, origin, radius, direction, distance, layerMask,
+             [&](const RaycastHit2D& hit) { hits.push_back(hit); });
   std::stable_sort(hits.begin(), hits.end(),
                    [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
   return hits;
@@ -102,23 +119,21 @@ std::vector<RaycastHit2D> Cast(const World& world, Vec2 origin, float radius, Ve
 }  // namespace
 
 RaycastHit2D Raycast2D(const World& world, Vec2 origin, Vec2 direction, float distance, int layerMask) {
-  auto hits = Cast(world, origin, 0, direction, distance, layerMask);
-  return hits.empty() ? RaycastHit2D{} : hits.front();
+  return Nearest(world, origin, 0, direction, distance, layerMask);
 }
 
 std::vector<RaycastHit2D> RaycastAll2D(const World& world, Vec2 origin, Vec2 direction, float distance, int layerMask) {
-  return Cast(world, origin, 0, direction, distance, layerMask);
+  return All(world, origin, 0, direction, distance, layerMask);
 }
 
 RaycastHit2D CircleCast2D(const World& world, Vec2 origin, float radius, Vec2 direction, float distance,
                           int layerMask) {
-  auto hits = Cast(world, origin, radius, direction, distance, layerMask);
-  return hits.empty() ? RaycastHit2D{} : hits.front();
+  return Nearest(world, origin, radius, direction, distance, layerMask);
 }
 
 std::vector<RaycastHit2D> CircleCastAll2D(const World& world, Vec2 origin, float radius, Vec2 direction, float distance,
                                           int layerMask) {
-  return Cast(world, origin, radius, direction, distance, layerMask);
+  return All(world, origin, radius, direction, distance, layerMask);
 }
 
 int GetRayIntersectionNonAlloc(const World& world, const Ray& ray, float distance, RaycastHit2D* hits, int capacity,
