@@ -184,6 +184,16 @@ TEST_F(MiniUIComponentTest, ScriptsUseTheInfoFormsSearchesAndCloseAll) {
     return table.concat(out, "|")
   )");
   EXPECT_EQ(results[0].ToDisplayString(), "true|nil 2 nil|2 2 0|nil nil|true true false false|nil 0 2|0|2 0");
+
+  // An info's callback, set from Lua, hears its asynchronous open.
+  env->DoString(R"(
+    local i = Kestrin.MiniRuntime.MiniUIInfo.New()
+    i.UIType, i.ABPath, i.AssetName = 1, folder, "Plain"
+    i.OverCallback = function(abPath, name, luaClass, go) arrived = name .. ":" .. tostring(go ~= nil) end
+    ui:OpenUIAsyncByInfo(i)
+  )");
+  ASSERT_TRUE(StepUntil([&] { return env->Globals().RawGet(std::string("arrived")).IsString(); }));
+  EXPECT_EQ(env->Globals().RawGet<std::string>(std::string("arrived")), "Plain:true");
 }
 
 TEST_F(MiniUIComponentTest, SettingsWriteThroughToTheManager) {
