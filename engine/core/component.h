@@ -2,6 +2,7 @@
 // Components live on scene objects. Behaviours add the enabled flag, the lifecycle hooks
 // and routines. Hook order and timing are the frame loop's; see engine.h.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace kestrin::engine {
 
 class BoxCollider2D;
+struct Collision2D;
 class GameObject;
 class Transform;
 class World;
@@ -75,13 +77,13 @@ class Behaviour : public Component {
   virtual void OnBecameInvisible() {}
   // 2D contacts of a collider on the same object, once per frame after the updates: a
   // trigger (either collider set so) or a collision, begun, going on or ended. `other` is
-  // the other collider.
+  // the other collider; a collision names both, this object's first.
   virtual void OnTriggerEnter2D(BoxCollider2D* /*other*/) {}
   virtual void OnTriggerStay2D(BoxCollider2D* /*other*/) {}
   virtual void OnTriggerExit2D(BoxCollider2D* /*other*/) {}
-  virtual void OnCollisionEnter2D(BoxCollider2D* /*other*/) {}
-  virtual void OnCollisionStay2D(BoxCollider2D* /*other*/) {}
-  virtual void OnCollisionExit2D(BoxCollider2D* /*other*/) {}
+  virtual void OnCollisionEnter2D(const std::shared_ptr<Collision2D>& /*collision*/) {}
+  virtual void OnCollisionStay2D(const std::shared_ptr<Collision2D>& /*collision*/) {}
+  virtual void OnCollisionExit2D(const std::shared_ptr<Collision2D>& /*collision*/) {}
 
  private:
   friend class World;

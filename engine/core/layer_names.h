@@ -7,6 +7,9 @@
 
 namespace kestrin::engine {
 
+// The layers a ray cast tests when the caller names none: all but "Ignore Raycast" (2).
+constexpr int kDefaultRaycastLayers = ~(1 << 2);
+
 class LayerNames {
  public:
   LayerNames() {

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/lua/binding.h"
 #include "engine/lua/math_stack.h"
+#include "engine/physics2d/contacts_2d.h"
 
 namespace kestrin::engine {
 
@@ -55,22 +56,84 @@ float Enter(Rect box, Vec2 origin, Vec2 direction, float distance) {
   return near;
 }
 
-}  // namespace
+// Where a disc of `radius` moving from `origin` along the unit `direction` first touches
+// the box (the box grown by the radius, its corners rounded), or a negative value.
+float EnterRounded(Rect box, Vec2 origin, Vec2 direction, float distance, float radius) {
+  if (radius <= 0) return Enter(box, origin, direction, distance);
+  Rect grown{box.x - radius, box.y - radius, box.width + 2 * radius, box.height + 2 * radius};
+  float at = Enter(grown, origin, direction, distance);
+  if (at < 0) return -1;
+  Vec2 p{origin.x + direction.x * at, origin.y + direction.y * at};
+  bool besideX = p.x >= box.x && p.x <= box.xMax(), besideY = p.y >= box.y && p.y <= box.yMax();
+  if (besideX || besideY) return at;
+  // Entered a corner square: the disc touches the corner itself. Past that square the
+  // path would cross the corner's disc, so missing it misses the box.
+  Vec2 corner{p.x < box.x ? box.x : box.xMax(), p.y < box.y ? box.y : box.yMax()};
+  Vec2 f{origin.x - corner.x, origin.y - corner.y};
+  float c = f.x * f.x + f.y * f.y - radius * radius;
+  if (c <= 0) return 0;
+  float b = f.x * direction.x + f.y * direction.y;
+  float disc = b * b - c;
+  if (disc < 0) return -1;
+  float t = -b - std::sqrt(disc);
+  return t >= 0 && t <= distance ? t : -1;
+}
 
-RaycastHit2D Raycast2D(const World& world, Vec2 origin, Vec2 direction, float distance, int layerMask) {
+// Calls `visit(hit)` for every live collider on the mask that the moving disc (radius 0:
+// a ray) meets, in object order, with the point on its path where it first touches.
+template <class Visit>
+void ForEachHit(const World& world, Vec2 origin, float radius, Vec2 direction, float distance, int layerMask,
+                Visit visit) {
   float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
   Vec2 unit = length > 0 ? Vec2{direction.x / length, direction.y / length} : Vec2{0, 0};
-  RaycastHit2D best;
-  best.distance = std::numeric_limits<float>::infinity();
   for (Component* component : world.FindObjectsOfType(BoxCollider2D::StaticType())) {
     auto* collider = static_cast<BoxCollider2D*>(component);
     if (!collider->isActiveAndEnabled()) continue;
     int layer = collider->gameObject()->layer();
     if (layer < 0 || layer > 31 || (static_cast<unsigned>(layerMask) & (1u << layer)) == 0) continue;
-    float at = Enter(collider->WorldBox(), origin, unit, distance);
-    if (at >= 0 && at < best.distance) best = {collider, at};
+    float at = EnterRounded(collider->WorldBox(), origin, unit, distance, radius);
+    if (at >= 0) visit(RaycastHit2D{collider, at, {origin.x + unit.x * at, origin.y + unit.y * at}});
   }
-  return best.collider ? best : RaycastHit2D{};
+}
+
+// The nearest hit (the first in object order among equals), allocating nothing.
+RaycastHit2D Nearest(const World& world, Vec2 origin, float radius, Vec2 direction, float distance, int layerMask) {
+  RaycastHit2D best;
+  ForEachHit(world, origin, radius, direction, distance, layerMask, [&](const RaycastHit2D& hit) {
+    if (!best || hit.distance < best.distance) best = hit;
+  });
+  return best;
+}
+
+// Every hit, nearest first (equal distances in object order).
+std::vector<RaycastHit2D> All(const World& world, Vec2 origin, float radius, Vec2 direction, float distance,
+                              int layerMask) {
+  std::vector<RaycastHit2D> hits;
+  ForEachHit(world, origin, radius, direction, distance, layerMask,
+             [&](const RaycastHit2D& hit) { hits.push_back(hit); });
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+  return hits;
+}
+
+}  // namespace
+
+RaycastHit2D Raycast2D(const World& world, Vec2 origin, Vec2 direction, float distance, int layerMask) {
+  return Nearest(world, origin, 0, direction, distance, layerMask);
+}
+
+std::vector<RaycastHit2D> RaycastAll2D(const World& world, Vec2 origin, Vec2 direction, float distance, int layerMask) {
+  return All(world, origin, 0, direction, distance, layerMask);
+}
+
+RaycastHit2D CircleCast2D(const World& world, Vec2 origin, float radius, Vec2 direction, float distance,
+                          int layerMask) {
+  return Nearest(world, origin, radius, direction, distance, layerMask);
+}
+
+std::vector<RaycastHit2D> CircleCastAll2D(const World& world, Vec2 origin, float radius, Vec2 direction, float distance,
+                                          int layerMask) {
+  return All(world, origin, radius, direction, distance, layerMask);
 }
 
 int GetRayIntersectionNonAlloc(const World& world, const Ray& ray, float distance, RaycastHit2D* hits, int capacity,
@@ -100,6 +163,8 @@ int GetRayIntersectionNonAlloc(const World& world, const Ray& ray, float distanc
 
 void Contacts2D::Tell(BoxCollider2D* self, BoxCollider2D* other, bool trigger, int phase) {
   GameObject* object = self->gameObject();
+  // One record per contact and side, shared by every behaviour that hears it.
+  auto collision = trigger ? nullptr : std::make_shared<Collision2D>(Collision2D{self, other});
   for (size_t i = 0; i < object->components().size(); ++i) {
     Component* component = object->components()[i].get();
     if (!component->Type().Is(Behaviour::StaticType())) continue;
@@ -107,19 +172,19 @@ void Contacts2D::Tell(BoxCollider2D* self, BoxCollider2D* other, bool trigger, i
     if (target->IsDestroyed() || !target->isActiveAndEnabled()) continue;
     switch (phase * 2 + (trigger ? 1 : 0)) {
       case 0:
-        target->OnCollisionEnter2D(other);
+        target->OnCollisionEnter2D(collision);
         break;
       case 1:
         target->OnTriggerEnter2D(other);
         break;
       case 2:
-        target->OnCollisionStay2D(other);
+        target->OnCollisionStay2D(collision);
         break;
       case 3:
         target->OnTriggerStay2D(other);
         break;
       case 4:
-        target->OnCollisionExit2D(other);
+        target->OnCollisionExit2D(collision);
         break;
       default:
         target->OnTriggerExit2D(other);

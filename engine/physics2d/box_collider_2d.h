@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/layer_names.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/lua/fwd.h"
@@ -37,6 +38,13 @@ struct RaycastHit2D {
 // The nearest active collider on a layer in `layerMask` that the ray from `origin` along
 // `direction` meets within `distance`. A zero direction tests the point `origin` alone.
 RaycastHit2D Raycast2D(const World& world, Vec2 origin, Vec2 direction, float distance, int layerMask);
+// Every collider the ray meets, nearest first (equal distances in object order).
+std::vector<RaycastHit2D> RaycastAll2D(const World& world, Vec2 origin, Vec2 direction, float distance, int layerMask);
+// The same for a disc of `radius` moved from `origin` along `direction`: the distance is
+// how far the disc's centre has gone when it first touches the box.
+RaycastHit2D CircleCast2D(const World& world, Vec2 origin, float radius, Vec2 direction, float distance, int layerMask);
+std::vector<RaycastHit2D> CircleCastAll2D(const World& world, Vec2 origin, float radius, Vec2 direction, float distance,
+                                          int layerMask);
 
 // The colliders a 3D ray passes through, each met on the plane of its object's z: at most
 // `capacity` of them, nearest first (colliders at the same distance in object order),

@@ -6,14 +6,6 @@
 
 namespace kestrin::engine {
 
-void SendCollision2D(GameObject& object, ContactPhase phase, const std::shared_ptr<Collision2D>& collision) {
-  ForEachContactReceiver<Contact2DReceiver>(object, [&](Contact2DReceiver& r) { r.OnCollision2D(phase, collision); });
-}
-
-void SendTrigger2D(GameObject& object, ContactPhase phase, BoxCollider2D* other) {
-  ForEachContactReceiver<Contact2DReceiver>(object, [&](Contact2DReceiver& r) { r.OnTrigger2D(phase, other); });
-}
-
 void BindContacts2D(lua::State& lua) {
   lua::Class<Collision2D>(lua, "Engine.Collision2D")
       .Property("collider", [](Collision2D& c) { return c.collider.Get(); })

@@ -1,7 +1,7 @@
 #pragma once
-// 2D contact notifications: a collision or a trigger overlap beginning (Enter), going on
-// (Stay) and ending (Exit). The engine's physics step, and tests standing in for it,
-// deliver them to every enabled component of the object that receives them.
+// 2D contact records. The engine's contact step (Contacts2D) delivers them through the
+// behaviours' contact hooks; ContactPhase and ForEachContactReceiver also serve the 3D
+// notifications.
 
 #include <memory>
 #include <vector>
@@ -21,22 +21,10 @@ struct Collision2D {
   Ref<BoxCollider2D> otherCollider;
 };
 
-class Contact2DReceiver {
- public:
-  virtual ~Contact2DReceiver() = default;
-  virtual void OnCollision2D(ContactPhase, const std::shared_ptr<Collision2D>&) {}
-  // `other` is the collider that entered, stays in or left this object's trigger.
-  virtual void OnTrigger2D(ContactPhase, BoxCollider2D*) {}
-};
-
 // Calls `call(receiver)` for each component of the object that is a Receiver and is
 // active and enabled, in component order; stops when a call deactivates or destroys it.
 template <class Receiver, class Call>
 void ForEachContactReceiver(GameObject& object, Call call);
-
-// Calls the receivers among the object's active and enabled components, in component order.
-void SendCollision2D(GameObject& object, ContactPhase phase, const std::shared_ptr<Collision2D>& collision);
-void SendTrigger2D(GameObject& object, ContactPhase phase, BoxCollider2D* other);
 
 // Engine.Collision2D: collider, otherCollider, gameObject (the other collider's object).
 void BindContacts2D(lua::State& lua);

@@ -85,9 +85,23 @@ void Image::SetNativeSize() {
 }
 
 void Image::SetSprite(Sprite* picture) {
+  if (picture != ownedSprite_.get()) {
+    ownedSprite_.reset();
+    ownedTexture_.reset();
+  }
   spriteAsset = picture;
   sprite = picture ? picture->name() : "";
   SetAllDirty();
+}
+
+void Image::SetOwnedSprite(std::shared_ptr<Sprite> picture, std::shared_ptr<Texture2D> texture) {
+  Sprite* shown = picture.get();
+  // Kept before the change: SetSprite lets go of a picture it is not given.
+  std::shared_ptr<Sprite> keptSprite = std::move(picture);
+  std::shared_ptr<Texture2D> keptTexture = std::move(texture);
+  SetSprite(shown);
+  ownedSprite_ = std::move(keptSprite);
+  ownedTexture_ = std::move(keptTexture);
 }
 
 Sprite* Image::activeSprite() const {

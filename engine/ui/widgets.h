@@ -1,6 +1,7 @@
 #pragma once
 // UI widgets of the engine: the state a script reads and sets; drawing is not done headless.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace kestrin::engine {
 class Font;
 class RectTransform;
 class Sprite;
+class Texture2D;
 
 // A UI text drawn by the text generator (text_generator.h) in its rectangle. Changing its
 // text, font or layout settings rebuilds the mesh in the canvas phase, and so does a
@@ -103,6 +105,9 @@ class Image : public Graphic {
   virtual void SetNativeSize();
   // Sets the picture (and its name) and rebuilds the mesh.
   void SetSprite(Sprite* picture);
+  // Sets a picture made at run time: the image keeps it and its texture alive until it is
+  // given another picture or destroyed.
+  void SetOwnedSprite(std::shared_ptr<Sprite> picture, std::shared_ptr<Texture2D> texture);
   // The override picture when set, else the picture; null without one.
   Sprite* activeSprite() const;
   // The picture's pixels per unit (100 without a picture).
@@ -116,6 +121,10 @@ class Image : public Graphic {
   // One quad over the drawing rectangle with the picture's outer UV (every image type:
   // headless, slices and tiles are not cut); the whole rectangle without a picture.
   void OnPopulateMesh(VertexHelper& mesh) override;
+
+ private:
+  std::shared_ptr<Sprite> ownedSprite_;
+  std::shared_ptr<Texture2D> ownedTexture_;
 };
 
 // The listeners of a button's click, in the order they were added.

@@ -296,6 +296,8 @@ void MiniKestrinEngineExtensions::BindLua(engine::lua::State& lua) {
       .Params({"transform"})
       .StaticMethod("_ToVector3", [](Vec2 v, std::optional<float> y) { return _ToVector3(v, y.value_or(0)); })
       .Params({"vector2", "y"});
+  BindAnimatorHelpers(c);
+  BindPickingHelpers(c);
   BindVectorAxes<RectTransform>(
       c, "AnchoredPosition", "", [](RectTransform& r) { return r.anchoredPosition; },
       [](RectTransform& r, Vec2 v) { r.anchoredPosition = v; }, 2);

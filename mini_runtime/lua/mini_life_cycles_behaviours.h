@@ -33,17 +33,19 @@ class MiniLifeCyclesRelay {
   std::array<engine::lua::Function, 3> functions_;
 };
 
-class MiniCollider2DLifeCyclesBehaviour : public engine::Behaviour,
-                                          public MiniLifeCyclesRelay,
-                                          public engine::Contact2DReceiver {
+// The 2D relays hear the engine's contact step through the behaviour hooks.
+class MiniCollider2DLifeCyclesBehaviour : public engine::Behaviour, public MiniLifeCyclesRelay {
   KESTRIN_OBJECT(MiniCollider2DLifeCyclesBehaviour, engine::Behaviour)
 
  public:
   MiniCollider2DLifeCyclesBehaviour()
       : MiniLifeCyclesRelay({"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"}) {}
-  void OnCollision2D(engine::ContactPhase phase, const std::shared_ptr<engine::Collision2D>& c) override {
-    Relay(phase, c);
-  }
+
+ protected:
+  using Collision = std::shared_ptr<engine::Collision2D>;
+  void OnCollisionEnter2D(const Collision& c) override { Relay(engine::ContactPhase::Enter, c); }
+  void OnCollisionStay2D(const Collision& c) override { Relay(engine::ContactPhase::Stay, c); }
+  void OnCollisionExit2D(const Collision& c) override { Relay(engine::ContactPhase::Exit, c); }
 };
 
 class MiniCollider3DLifeCyclesBehaviour : public engine::Behaviour,
@@ -59,15 +61,17 @@ class MiniCollider3DLifeCyclesBehaviour : public engine::Behaviour,
   }
 };
 
-class MiniTrigger2DLifeCyclesBehaviour : public engine::Behaviour,
-                                         public MiniLifeCyclesRelay,
-                                         public engine::Contact2DReceiver {
+class MiniTrigger2DLifeCyclesBehaviour : public engine::Behaviour, public MiniLifeCyclesRelay {
   KESTRIN_OBJECT(MiniTrigger2DLifeCyclesBehaviour, engine::Behaviour)
 
  public:
   MiniTrigger2DLifeCyclesBehaviour()
       : MiniLifeCyclesRelay({"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"}) {}
-  void OnTrigger2D(engine::ContactPhase phase, engine::BoxCollider2D* other) override { Relay(phase, other); }
+
+ protected:
+  void OnTriggerEnter2D(engine::BoxCollider2D* other) override { Relay(engine::ContactPhase::Enter, other); }
+  void OnTriggerStay2D(engine::BoxCollider2D* other) override { Relay(engine::ContactPhase::Stay, other); }
+  void OnTriggerExit2D(engine::BoxCollider2D* other) override { Relay(engine::ContactPhase::Exit, other); }
 };
 
 class MiniTrigger3DLifeCyclesBehaviour : public engine::Behaviour,

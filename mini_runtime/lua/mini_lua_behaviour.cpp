@@ -9,6 +9,7 @@
 #include "mini_runtime/core/mini_root.h"
 #include "mini_runtime/lua/mini_lua_component.h"
 #include "mini_runtime/ui/mini_ui_component.h"
+#include "runtime/lua/injected_object_wake.h"
 #include "runtime/lua/lua_injection.h"
 #include "runtime/lua/lua_instance_table.h"
 
@@ -159,8 +160,9 @@ void MiniLuaBehaviour::Inject(Table& instance, const MiniLuaInjection& injection
     }
     return;
   }
-  std::string typeName = MiniLuaInjection::ObjectTypeName(kind);
-  if (!typeName.empty() && MiniLuaInjection::IsOfType(*object, typeName)) instance.RawSet(name, object);
+  // An object of another type than the kind states leaves the field unset.
+  const engine::TypeInfo* type = MiniLuaInjection::ObjectType(kind);
+  if (type && object->Type().Is(*type)) instance.RawSet(name, object);
 }
 
 void MiniLuaBehaviour::InjectBehaviour(Table& instance, const MiniLuaInjection& injection) {
@@ -172,30 +174,10 @@ void MiniLuaBehaviour::InjectBehaviour(Table& instance, const MiniLuaInjection& 
   size_t slot = static_cast<size_t>(found - names.begin());
 
   engine::Ref<MiniLuaBehaviour> self(this), bound(injected);
-  engine::Ref<engine::GameObject> object = injected->gameObject();
-  engine::Ref<engine::GameObject> parent = object->parent();
-  size_t siblingIndex = object->GetSiblingIndex();
-  // Under an inactive parent the engine creates no components: wake it under the asset
-  // component's object for the time being.
   MiniAssetComponent* asset = MiniRoot::Asset();
-  bool moved = parent && !parent->activeInHierarchy() && asset;
-  if (moved) object->SetParent(asset->gameObject(), false);
-  struct Restore {
-    bool moved;
-    engine::Ref<engine::GameObject>& object;
-    engine::Ref<engine::GameObject>& parent;
-    size_t siblingIndex;
-    ~Restore() {
-      if (!moved || !object || !parent) return;
-      object->SetParent(parent.Get(), false);
-      object->SetSiblingIndex(siblingIndex);
-    }
-  } restore{moved, object, parent, siblingIndex};
-  if (!object->activeSelf()) {
-    object->SetActive(true);
-    if (object) object->SetActive(false);
-  }
-  if (bound) bound->AwakeAppended();
+  runtime::WakeInjectedObject(*injected->gameObject(), asset ? asset->gameObject() : nullptr, [&] {
+    if (bound) bound->AwakeAppended();
+  });
   if (!self || !bound) return;
   Table luaClass = bound->ClassOfSlot(slot);
   if (luaClass.IsValid()) instance.RawSet(injection.Name, luaClass);

@@ -1,12 +1,11 @@
 #include "mini_runtime/lua/mini_lua_injection.h"
 
+#include <optional>
+
 #include "engine/core/game_object.h"
+#include "engine/core/type_info.h"
 #include "engine/lua/lua.h"
-#include "engine/render/render_components.h"
-#include "engine/text/mesh_text.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/list_view.h"
-#include "engine/ui/widgets.h"
+#include "runtime/lua/lua_injection.h"
 
 namespace kestrin::mini {
 namespace {
@@ -54,45 +53,58 @@ const std::array<std::string, MiniLuaInjection::kKindCount>& MiniLuaInjection::L
   return types;
 }
 
-std::string MiniLuaInjection::ObjectTypeName(InjectionType kind) {
-  using namespace engine;
+namespace {
+using HostKind = runtime::LuaInjection::InjectionType;
+
+// The host's kind for each object kind both runtimes know; the mini runtime's own widgets
+// have none.
+std::optional<HostKind> HostKindOf(Kind kind) {
   switch (kind) {
     case Kind::SpriteRenderer:
-      return SpriteRenderer::StaticType().FullName();
+      return HostKind::SpriteRenderer;
     case Kind::Tilemap:
-      return Tilemap::StaticType().FullName();
+      return HostKind::Tilemap;
     case Kind::UI_Text:
-      return Text::StaticType().FullName();
+      return HostKind::UI_Text;
     case Kind::UI_TextMeshPro:
-      return MeshText::StaticType().FullName();
+      return HostKind::UI_MeshText;
+    case Kind::UI_Image:
+      return HostKind::UI_Image;
+    case Kind::UI_Button:
+      return HostKind::UI_Button;
+    case Kind::UI_Scrollbar:
+      return HostKind::UI_Scrollbar;
+    case Kind::UI_ScrollRect:
+      return HostKind::UI_ScrollRect;
+    case Kind::UI_Toggle:
+      return HostKind::UI_Toggle;
+    case Kind::UI_Slider:
+      return HostKind::UI_Slider;
+    case Kind::UI_Dropdown:
+      return HostKind::UI_Dropdown;
+    case Kind::UI_InputField:
+      return HostKind::UI_InputField;
+    case Kind::Canvas:
+      return HostKind::UI_Canvas;
+    case Kind::Camera:
+      return HostKind::Camera;
+    case Kind::ParticleSystem:
+      return HostKind::ParticleSystem;
+    case Kind::Light:
+      return HostKind::Light;
+    default:
+      return std::nullopt;
+  }
+}
+}  // namespace
+
+std::string MiniLuaInjection::ObjectTypeName(InjectionType kind) {
+  if (auto host = HostKindOf(kind)) return runtime::LuaInjection::ObjectType(*host)->FullName();
+  switch (kind) {
     case Kind::UI_TextPicMixed:
       return "Kestrin.MiniRuntime.MiniTextPicMixed";
-    case Kind::UI_Image:
-      return Image::StaticType().FullName();
-    case Kind::UI_Button:
-      return Button::StaticType().FullName();
-    case Kind::UI_Scrollbar:
-      return Scrollbar::StaticType().FullName();
-    case Kind::UI_ScrollRect:
-      return ScrollRect::StaticType().FullName();
-    case Kind::UI_Toggle:
-      return Toggle::StaticType().FullName();
-    case Kind::UI_Slider:
-      return Slider::StaticType().FullName();
-    case Kind::UI_Dropdown:
-      return Dropdown::StaticType().FullName();
-    case Kind::UI_InputField:
-      return InputField::StaticType().FullName();
     case Kind::UI_Tree:
       return "Kestrin.MiniRuntime.MiniTree";
-    case Kind::Canvas:
-      return engine::Canvas::StaticType().FullName();
-    case Kind::Camera:
-      return engine::Camera::StaticType().FullName();
-    case Kind::ParticleSystem:
-      return engine::ParticleSystem::StaticType().FullName();
-    case Kind::Light:
-      return engine::Light::StaticType().FullName();
     case Kind::UI_ListView:
       return "Kestrin.MiniRuntime.MiniListView";
     default:
@@ -100,10 +112,11 @@ std::string MiniLuaInjection::ObjectTypeName(InjectionType kind) {
   }
 }
 
-bool MiniLuaInjection::IsOfType(const engine::Object& object, const std::string& fullName) {
-  for (const engine::TypeInfo* type = &object.Type(); type; type = type->Base())
-    if (type->FullName() == fullName) return true;
-  return false;
+const engine::TypeInfo* MiniLuaInjection::ObjectType(InjectionType kind) {
+  if (auto host = HostKindOf(kind)) return runtime::LuaInjection::ObjectType(*host);
+  std::string name = ObjectTypeName(kind);
+  // The mini widgets by name: a widget type not registered takes no object.
+  return name.empty() ? nullptr : engine::TypeRegistry::Global().Resolve(name);
 }
 
 void MiniLuaInjection::DescribeRecord(engine::MemberList<MiniLuaInjection>& list) { kInjectionFields(list); }

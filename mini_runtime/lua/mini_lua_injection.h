@@ -56,9 +56,10 @@ struct MiniLuaInjection {
   // The type each kind has on the Lua side, by kind.
   static const std::array<std::string, kKindCount>& LuaInjectionType();
   // The full type name an object kind (6 to 24) asks `Obj` to be; empty for the others.
+  // The kinds the host knows too take the host's types.
   static std::string ObjectTypeName(InjectionType kind);
-  // Whether `object` is of the type named `fullName` or derives from it.
-  static bool IsOfType(const engine::Object& object, const std::string& fullName);
+  // That type, when it is registered; null for the other kinds.
+  static const engine::TypeInfo* ObjectType(InjectionType kind);
 
   static void DescribeRecord(engine::MemberList<MiniLuaInjection>& list);
   static void BindLua(engine::lua::State& lua);

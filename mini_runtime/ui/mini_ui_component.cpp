@@ -146,175 +146,27 @@ std::optional<MiniUIInfo> MiniUIInfoFromLua(const engine::lua::Table& table) {
   return info;
 }
 
+void MiniUIComponent::SetScreenWidthHeightMatchValue(float value) {
+  m_ScreenWidthHeightMatchValue = value;
+  if (manager_) manager_->RefreshScreenMatchValue(value);
+}
+
+void MiniUIComponent::SetDestroyMaxNumPerFrame(int value) {
+  m_DestroyMaxNumPerFrame = value;
+  if (manager_) manager_->DestroyMaxNumPerFrame = value;
+}
+
+void MiniUIComponent::SetFloatWordsDuration(float value) {
+  m_FloatWordsDuration = value;
+  if (manager_) manager_->FloatWordsDuration = value;
+}
+
 void MiniUIComponent::SetScreenUICameraEnable(bool enabled, int index) {
   SetCamerasEnabled(m_ScreenUICameras, enabled, index);
 }
 
 void MiniUIComponent::SetSceneUICameraEnable(bool enabled, int index) {
   SetCamerasEnabled(m_SceneUICameras, enabled, index);
-}
-
-namespace {
-using engine::GameObject;
-using engine::lua::Function;
-using engine::lua::Table;
-
-// A checked info from the scripts' table and parameters; null for a refused table or an
-// empty path or name.
-std::shared_ptr<MiniUIInfo> InfoFrom(const Table& table, const Table& luaParams, const Function& callback) {
-  auto info = MiniUIInfoFromLua(table);
-  if (!info || info->ABPath.empty() || info->AssetName.empty()) return nullptr;
-  auto shared = std::make_shared<MiniUIInfo>(std::move(*info));
-  shared->LuaParams = luaParams;
-  if (callback.IsValid())
-    shared->OverCallback = [callback](const std::string& abPath, const std::string& name, const Table& luaClass,
-                                      GameObject* go) { callback.Call(abPath, name, luaClass, go); };
-  return shared;
-}
-
-// The manager's operations as the scripts call them on the component.
-void BindUIOperations(engine::lua::Class<MiniUIComponent>& c) {
-  using U = MiniUIComponent;
-  using M = MiniUIManager;
-  auto manager = [](U& u) { return u.UIManager(); };
-  c.Method("OpenUISyncByLuaTable",
-           [manager](U& u, Table t, Table params) -> GameObject* {
-             auto info = InfoFrom(t, params, {});
-             M* m = manager(u);
-             return m && info ? m->OpenUISyncByInfo(info) : nullptr;
-           })
-      .Params({"luaTable", "luaParams"})
-      .Method("OpenUIAsyncByLuaTable",
-              [manager](U& u, Table t, Table params, Function callback) {
-                auto info = InfoFrom(t, params, callback);
-                if (M* m = manager(u); m && info) m->OpenUIAsyncByInfo(info);
-              })
-      .Params({"luaTable", "luaParams", "overCallback"})
-      .Method("AddUISyncByLuaTable",
-              [manager](U& u, Table t, engine::Transform* parent, Table params) -> GameObject* {
-                auto info = InfoFrom(t, params, {});
-                M* m = manager(u);
-                return m && info && parent ? m->AddUISyncByInfo(info, parent) : nullptr;
-              })
-      .Params({"luaTable", "parent", "luaParams"})
-      .Method("AddUIAsyncByLuaTable",
-              [manager](U& u, Table t, engine::Transform* parent, Table params, Function callback) {
-                auto info = InfoFrom(t, params, callback);
-                if (M* m = manager(u); m && info && parent) m->AddUIAsyncByInfo(info, parent);
-              })
-      .Params({"luaTable", "parent", "luaParams", "overCallback"})
-      .Method("CloseUIByGO",
-              [manager](U& u, GameObject* go, std::optional<bool> rightNow) {
-                if (M* m = manager(u)) m->CloseUIByGO(go, rightNow.value_or(false));
-              })
-      .Params({"uiGO", "rightNow"})
-      .Method("RemoveUIByGO",
-              [manager](U& u, GameObject* go, std::optional<bool> rightNow) {
-                if (M* m = manager(u)) m->RemoveUIByGO(go, rightNow.value_or(false));
-              })
-      .Params({"uiGO", "rightNow"})
-      .Method("CloseUIByLuaTable",
-              [manager](U& u, Table t, std::optional<bool> rightNow) {
-                auto info = InfoFrom(t, {}, {});
-                if (M* m = manager(u); m && info) m->CloseUIByInfo(*info, rightNow.value_or(false));
-              })
-      .Params({"luaTable", "rightNow"})
-      .Method("GetUIByLuaTable",
-              [manager](U& u, Table t) -> GameObject* {
-                auto info = InfoFrom(t, {}, {});
-                M* m = manager(u);
-                return m && info ? m->GetUIByInfo(*info) : nullptr;
-              })
-      .Params({"luaTable"})
-      .Method("AddToUnloadUIList",
-              [manager](U& u, GameObject* go) {
-                if (M* m = manager(u); m && go)
-                  m->AddPrefabInstanceGOBehaviourToUnloadUIList(go->GetComponent<M::Marker>());
-              })
-      .Params({"go"})
-      .Method("CloseAllUIs",
-              [manager](U& u, MiniUIType type, std::optional<bool> rightNow) {
-                if (M* m = manager(u)) m->CloseAllUIs(type, rightNow.value_or(false));
-              })
-      .Params({"uiType", "rightNow"})
-      .Method("AddWaitingRef",
-              [manager](U& u) {
-                if (M* m = manager(u)) m->AddWaitingRef();
-              })
-      .Method("SubWaitingRef",
-              [manager](U& u) {
-                if (M* m = manager(u)) m->SubWaitingRef();
-              })
-      .Method("IsWaitingVisible",
-              [manager](U& u) {
-                M* m = manager(u);
-                return m && m->IsWaitingVisible();
-              })
-      .Method("SetWaitingDescText",
-              [manager](U& u, const std::string& text) {
-                if (M* m = manager(u)) m->SetWaitingDescText(text);
-              })
-      .Params({"text"})
-      .Method("ShowFloatWords",
-              [manager](U& u, const std::string& text, std::optional<float> duration, std::optional<bool> block,
-                        Function callback) {
-                M* m = manager(u);
-                if (!m) return;
-                std::function<void()> done;
-                if (callback.IsValid()) done = [callback] { callback.Call(); };
-                m->ShowFloatWords(text, duration.value_or(3.0f), block.value_or(false), std::move(done));
-              })
-      .Params({"text", "duration", "blockUITouches", "overCallback"})
-      .Property(
-          "BlockModalUIsSwitch", [manager](U& u) { return manager(u) && manager(u)->BlockModalUIsSwitch; },
-          [manager](U& u, bool v) {
-            if (M* m = manager(u)) m->BlockModalUIsSwitch = v;
-          })
-      .Property(
-          "CheckOrientationState", [](U& u) { return u.m_CheckOrientationState; },
-          [](U& u, bool v) { u.m_CheckOrientationState = v; })
-      .Property("WaitingUIRefCount", [manager](U& u) { return manager(u) ? manager(u)->WaitingUIRefCount : 0; })
-      .Property("WaitingUI", [manager](U& u) { return manager(u) ? manager(u)->WaitingUI() : nullptr; })
-      .Property("CurModalUI", [manager](U& u) { return manager(u) ? manager(u)->CurModalUI() : nullptr; });
-  // The camera lists, the same six operations each.
-  for (bool screen : {true, false}) {
-    std::string kind = screen ? "ScreenUICamera" : "SceneUICamera";
-    auto list = [screen](U& u) -> std::vector<engine::Ref<engine::Camera>>& {
-      return screen ? u.m_ScreenUICameras : u.m_SceneUICameras;
-    };
-    c.Method("Add" + kind, [list](U& u, engine::Camera* cam) { return U::AddCamera(list(u), cam); })
-        .Params({"camera"})
-        .Method("Remove" + kind, [list](U& u, engine::Camera* cam) { return U::RemoveCamera(list(u), cam); })
-        .Params({"camera"})
-        .Method("Remove" + kind + "ByIndex", [list](U& u, int index) { return U::RemoveCameraByIndex(list(u), index); })
-        .Params({"index"})
-        .Method("Get" + kind + "Index", [list](U& u, engine::Camera* cam) { return U::GetCameraIndex(list(u), cam); })
-        .Params({"camera"})
-        .Method("Get" + kind, [list](U& u, int index) { return U::GetCamera(list(u), index); })
-        .Params({"index"});
-  }
-}
-}  // namespace
-
-void MiniUIComponent::BindLua(engine::lua::State& lua) {
-  using U = MiniUIComponent;
-  MiniUIInfo::BindLua(lua);
-  MiniUIInstanceGOBehaviour::BindLua(lua);
-  MiniUIManager::BindLua(lua);
-  engine::lua::Class<U> c(lua, "Kestrin.MiniRuntime.MiniUIComponent");
-  c.Base<MiniKestrinComponent>()
-      .Method("SetScreenUICameraEnable",
-              [](U& self, bool enabled, std::optional<int> index) {
-                self.SetScreenUICameraEnable(enabled, index.value_or(-1));
-              })
-      .Params({"enabled", "index"})
-      .Method("SetSceneUICameraEnable",
-              [](U& self, bool enabled, std::optional<int> index) {
-                self.SetSceneUICameraEnable(enabled, index.value_or(-1));
-              })
-      .Params({"enabled", "index"})
-      .Property("UIManager", [](U& u) { return u.manager_; });
-  BindUIOperations(c);
 }
 
 }  // namespace kestrin::mini

@@ -43,6 +43,12 @@ class MiniUIComponent : public MiniKestrinComponent {
   // Null before the start or when it could not be made.
   MiniUIManager* UIManager() const { return manager_.get(); }
 
+  // Settings written through: the component's value, and the manager's at once when it
+  // exists (the match goes to the screen canvas scaler).
+  void SetScreenWidthHeightMatchValue(float value);
+  void SetDestroyMaxNumPerFrame(int value);
+  void SetFloatWordsDuration(float value);
+
   static void BindLua(engine::lua::State& lua);
 
   // Serialised.

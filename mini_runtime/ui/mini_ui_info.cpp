@@ -63,6 +63,13 @@ void MiniUIInfo::BindLua(engine::lua::State& lua) {
           "BlockingObjects", [](I& i) { return i.BlockingObjects; }, [](I& i, int32_t v) { i.BlockingObjects = v; })
       .Property(
           "LuaParams", [](I& i) { return i.LuaParams; }, [](I& i, engine::lua::Table v) { i.LuaParams = v; })
+      // Written only: reading gives nil.
+      .Property(
+          "BlockingMask", [](I&) { return engine::lua::Value(); },
+          [](I& i, std::string names) { i.SetBlockingMask(names); })
+      .Property(
+          "OverCallback", [](I&) { return engine::lua::Value(); },
+          [](I& i, MiniUILoadOverCallback callback) { i.OverCallback = std::move(callback); })
       .Method("SetBlockingMask", &I::SetBlockingMask)
       .Params({"names"});
 }

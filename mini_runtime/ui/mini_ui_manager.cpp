@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/world.h"
 #include "engine/input/key_source.h"
 #include "engine/lua/lua.h"
+#include "engine/lua/math_stack.h"
 #include "mini_runtime/assets/mini_asset_component.h"
+#include "mini_runtime/core/events/mini_event_component.h"
 #include "mini_runtime/core/mini_kestrin_components_group.h"
+#include "mini_runtime/core/mini_root.h"
 #include "mini_runtime/extensions/mini_kestrin_engine_extensions.h"
 #include "mini_runtime/lua/mini_lua_behaviour.h"
 #include "mini_runtime/lua/mini_lua_component.h"
@@ -29,6 +33,14 @@ void CallClass(const lua::Table& luaClass, const char* name) {
   if (!luaClass.IsValid()) return;
   lua::Value function = luaClass.Get(std::string(name));
   if (function.IsFunction()) lua::Function(function).Call(luaClass);
+}
+
+// The engine's orientation name as its code; 0 for an unknown one.
+int OrientationCode(const std::string& name) {
+  static const char* const kNames[] = {"Portrait", "PortraitUpsideDown", "LandscapeLeft", "LandscapeRight"};
+  for (int code = 1; code <= 4; ++code)
+    if (name == kNames[code - 1]) return code;
+  return 0;
 }
 
 template <class List>
@@ -425,6 +437,35 @@ void MiniUIManager::HandleEscapeKeyUp() {
   bridge.Call(engine::KeySource::kEscape);
 }
 
+void MiniUIManager::CheckScreenOrientation() {
+  if (!ui_ || !ui_->m_CheckOrientationState) return;
+  const engine::ScreenInfo& screen = engine::Engine::Current().application().screen();
+  if (!screen.autorotateToPortrait && !screen.autorotateToPortraitUpsideDown && !screen.autorotateToLandscapeLeft &&
+      !screen.autorotateToLandscapeRight)
+    return;
+  int current = OrientationCode(screen.orientation);
+  if (current == ScreenOrientation) return;
+  if (MiniEventComponent* events = MiniRoot::Event()) {
+    auto objects = std::make_shared<MiniEventObjects>();
+    (*objects)["LastOrientation"] = lua::Value::Integer(ScreenOrientation);
+    (*objects)["CurOrientation"] = lua::Value::Integer(current);
+    (*objects)["BangsWidth"] = lua::Value::Number(UIBangsSize.x);
+    (*objects)["BangsHeight"] = lua::Value::Number(UIBangsSize.y);
+    // Scripts see the manager as the sender; without an environment C++ listeners get its
+    // address.
+    lua::Value sender = lua::Value::LightUserdata(this);
+    MiniLuaComponent* luaHost = MiniRoot::Lua();
+    if (auto self = weak_from_this().lock(); self && luaHost && luaHost->Env()) {
+      lua_State* L = luaHost->Env()->L();
+      lua::Stack<std::shared_ptr<MiniUIManager>>::Push(L, self);
+      sender = lua::Value::FromStack(L, -1);
+      lua_pop(L, 1);
+    }
+    events->Fire(std::move(sender), MiniEventCmd::ScreenOrientationChanged, std::move(objects));
+  }
+  ScreenOrientation = current;
+}
+
 void MiniUIManager::Update() {
   if (!ready_) return;
   DropDead();
@@ -437,6 +478,7 @@ void MiniUIManager::Update() {
   ProcUIs(sceneUIs_);
   DestroyPendingUIs();
   HandleEscapeKeyUp();
+  CheckScreenOrientation();
 }
 
 // ---- overlays --------------------------------------------------------------------------
@@ -501,6 +543,13 @@ void MiniUIManager::RefreshScreenMatchValue(float matchValue) {
   if (scaler) scaler->matchWidthOrHeight = matchValue;
 }
 
+std::vector<MiniUIManager::Marker*> MiniUIManager::Live(const Markers& list) {
+  std::vector<Marker*> out;
+  for (const auto& e : list)
+    if (e) out.push_back(e.Get());
+  return out;
+}
+
 void MiniUIManager::BindLua(engine::lua::State& lua) {
   using M = MiniUIManager;
   engine::lua::Class<M>(lua, "Kestrin.MiniRuntime.MiniUIManager")
@@ -516,20 +565,21 @@ void MiniUIManager::BindLua(engine::lua::State& lua) {
       .Property(
           "FloatWordsDuration", [](M& m) { return m.FloatWordsDuration; },
           [](M& m, float v) { m.FloatWordsDuration = v; })
+      .Property(
+          "UIBangsSize", [](M& m) { return m.UIBangsSize; }, [](M& m, engine::Vec2 v) { m.UIBangsSize = v; })
+      .Property(
+          "ScreenOrientation", [](M& m) { return m.ScreenOrientation; }, [](M& m, int v) { m.ScreenOrientation = v; })
+      .Property(
+          "WaitingUIRefCount", [](M& m) { return m.WaitingUIRefCount; }, [](M& m, int v) { m.WaitingUIRefCount = v; })
+      .Property("WaitingUI", &M::WaitingUI)
+      .Method("RefreshScreenMatchValue", &M::RefreshScreenMatchValue)
+      .Params({"matchValue"})
       .Property("CurModalUI", &M::CurModalUI)
       .Property("CurModalUIInfo", [](M& m) { return m.CurModalUIInfo(); })
       .Property("ModalUIInfoList", [](M& m) { return m.ModalUIInfoList(); })
-      .Property("UnModalUIList",
-                [](M& m) {
-                  std::vector<Marker*> out;
-                  for (const auto& e : m.UnModalUIList()) out.push_back(e.Get());
-                  return out;
-                })
-      .Property("SceneUIList", [](M& m) {
-        std::vector<Marker*> out;
-        for (const auto& e : m.SceneUIList()) out.push_back(e.Get());
-        return out;
-      });
+      .Property("UnModalUIList", [](M& m) { return Live(m.UnModalUIList()); })
+      .Property("SceneUIList", [](M& m) { return Live(m.SceneUIList()); })
+      .Property("UnloadUIList", [](M& m) { return Live(m.UnloadUIList()); });
 }
 
 }  // namespace kestrin::mini

@@ -3,7 +3,8 @@
 // each with its own sorting canvas, input raycaster and canvas group; at most one modal
 // screen UI at a time with a priority queue behind it; non-modal screen UIs and scene UIs
 // in opening order; UIs appended inside others; closing through the UI's Lua "Close";
-// closed UIs destroyed a few per frame; the Escape key handed to Lua.
+// closed UIs destroyed a few per frame; the Escape key handed to Lua; the orientation event
+// while the component asks for it.
 //
 // A UI's Lua class is its root MiniLuaBehaviour's luaClass, else its luaClassView. The
 // lists hold weak references: a UI destroyed behind the manager's back is dropped, and
@@ -29,7 +30,7 @@ namespace kestrin::mini {
 class MiniAssetComponent;
 class MiniUIComponent;
 
-class MiniUIManager {
+class MiniUIManager : public std::enable_shared_from_this<MiniUIManager> {
  public:
   using Marker = MiniPrefabInstanceGOBehaviour;
   using Info = std::shared_ptr<MiniUIInfo>;
@@ -54,7 +55,7 @@ class MiniUIManager {
   bool IsReady() const { return ready_; }
 
   // The per-frame work: "Proc" of the open UIs, the next queued modal, pending
-  // destruction, the Escape key.
+  // destruction, the Escape key, the screen orientation.
   void Update();
 
   // Null when the info was queued or no instance came.
@@ -100,6 +101,8 @@ class MiniUIManager {
   int DestroyMaxNumPerFrame = 1;
   float FloatWordsDuration = 4;
   engine::Vec2 UIBangsSize{-1, -1};
+  // The orientation last reported: 0 unknown, 1 portrait, 2 portrait upside down,
+  // 3 landscape left, 4 landscape right.
   int ScreenOrientation = 0;
   std::vector<engine::Ref<engine::GameObject>> NeverCloseUIList;
 
@@ -110,6 +113,8 @@ class MiniUIManager {
   const Markers& SceneUIList() const { return sceneUIs_; }
   const Markers& UnloadUIList() const { return unload_; }
   engine::Canvas* ScreenCanvas() const { return settings_.screen.Get(); }
+  // The live entries of one of the lists, for the scripts.
+  static std::vector<Marker*> Live(const Markers& list);
 
   static void BindLua(engine::lua::State& lua);
 
@@ -123,6 +128,7 @@ class MiniUIManager {
   void ProcUIs(const Markers& list);
   void DestroyPendingUIs();
   void HandleEscapeKeyUp();
+  void CheckScreenOrientation();
   void CloseUIInstance(engine::GameObject* go, bool rightNow);
   void DestroyUIInstance(Marker* marker, bool immediately);
   void DropDead();

@@ -4,6 +4,7 @@
 #include "engine/lua/lua.h"
 #include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/log/log.h"
+#include "runtime/lua/injected_object_wake.h"
 #include "runtime/lua/lua_component.h"
 #include "runtime/lua/lua_instance_table.h"
 #include "runtime/lua/ui_info.h"
@@ -136,31 +137,10 @@ void LuaBehaviour::InjectSubBehaviour(const LuaInjection& injection) {
     return;
   }
   engine::Ref<LuaBehaviour> self(this), bound(sub);
-  engine::Ref<engine::GameObject> object = sub->gameObject();
-  engine::Ref<engine::GameObject> parent = object->parent();
-  size_t siblingIndex = object->GetSiblingIndex();
-  // Under an inactive parent the sub-behaviour's creation hook cannot run: it is bound
-  // under the asset component's object for the time being.
   auto* asset = KestrinComponentsGroup::Find<AssetComponent>();
-  bool moved = parent && !parent->activeInHierarchy() && asset;
-  if (moved) object->SetParent(asset->gameObject(), false);
-  // Back under its parent, in its old place, however the binding ends.
-  auto restore = [&] {
-    if (!moved || !object || !parent) return;
-    object->SetParent(parent.Get(), false);
-    object->SetSiblingIndex(siblingIndex);
-  };
-  try {
-    if (!object->activeSelf()) {
-      object->SetActive(true);
-      object->SetActive(false);
-    }
-    sub->AwakeAppended(true);
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
+  WakeInjectedObject(*sub->gameObject(), asset ? asset->gameObject() : nullptr, [&] {
+    if (bound) bound->AwakeAppended(true);
+  });
   if (!self) return;
   // A sub-behaviour destroyed by its own scripts has no class to give.
   if (bound && bound->m_LuaClass.IsValid()) {

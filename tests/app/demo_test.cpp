@@ -14,12 +14,13 @@
 #include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/input/gesture_driver.h"
 #include "engine/input/touch_script.h"
 #include "engine/io/files.h"
-#include "engine/physics2d/contacts_2d.h"
+#include "engine/physics2d/box_collider_2d.h"
 #include "engine/sdk/analytics_sdk.h"
 #include "mini_runtime/assets/mini_asset_component.h"
 #include "mini_runtime/core/mini_root.h"
@@ -75,16 +76,15 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
     EXPECT_EQ(mini->EnteredMiniGameName(), "Gem");
     EXPECT_TRUE(mini->LuaLocalizingCSEventDelegate().IsValid());
     EXPECT_FALSE(mini::MiniRoot::Asset()->EditorResourceMode());  // taken from the host launcher
-    // The mini game's panel relays a collision of its object, delivered here as the
-    // physics step would.
+    // The mini game's panel relays a collision of its object with a ball dropped on it,
+    // delivered by the engine's contact step.
     engine.StepFrames(2);  // the panel opens with the first language announcement
     frames += 2;
     engine::GameObject* panel = engine.world().Find("GemPanel");
     ASSERT_NE(panel, nullptr);
     engine::GameObject* ball = engine.world().CreateObject("Ball");
-    auto collision = std::make_shared<engine::Collision2D>(
-        engine::Collision2D{panel->GetComponent<engine::BoxCollider2D>(), ball->AddComponent<engine::BoxCollider2D>()});
-    engine::SendCollision2D(*panel, engine::ContactPhase::Enter, collision);
+    ball->transform()->SetPosition(panel->transform()->position());
+    ball->AddComponent<engine::BoxCollider2D>();
     engine.StepFrames(78);
     frames += 78;
     EXPECT_EQ(mini->Env(), nullptr);

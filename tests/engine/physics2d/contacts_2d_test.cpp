@@ -1,3 +1,5 @@
+#include "engine/physics2d/contacts_2d.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,12 +23,17 @@ class ContactProbe final : public Behaviour {
   void Note(const char* what, BoxCollider2D* other) {
     journal->push_back(gameObject()->name() + " " + what + " " + (other ? other->gameObject()->name() : "null"));
   }
+  // A collision names this object's collider first: any other record is written as such.
+  void Note(const char* what, const std::shared_ptr<Collision2D>& c) {
+    bool ours = c && c->collider && c->collider->gameObject() == gameObject();
+    Note(ours ? what : "misaddressed collision", c ? c->otherCollider.Get() : nullptr);
+  }
   void OnTriggerEnter2D(BoxCollider2D* other) override { Note("enter trigger", other); }
   void OnTriggerStay2D(BoxCollider2D* other) override { Note("stay trigger", other); }
   void OnTriggerExit2D(BoxCollider2D* other) override { Note("exit trigger", other); }
-  void OnCollisionEnter2D(BoxCollider2D* other) override { Note("enter collision", other); }
-  void OnCollisionStay2D(BoxCollider2D* other) override { Note("stay collision", other); }
-  void OnCollisionExit2D(BoxCollider2D* other) override { Note("exit collision", other); }
+  void OnCollisionEnter2D(const std::shared_ptr<Collision2D>& c) override { Note("enter collision", c); }
+  void OnCollisionStay2D(const std::shared_ptr<Collision2D>& c) override { Note("stay collision", c); }
+  void OnCollisionExit2D(const std::shared_ptr<Collision2D>& c) override { Note("exit collision", c); }
 };
 
 const TypeInfo& ContactProbe::StaticType() {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/physics2d/contacts_2d.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/widgets.h"
 #include "mini_runtime/core/mini_kestrin_exception.h"
@@ -34,6 +37,7 @@ __MINI_CREATE_LUA_CLASS_FROM_CS = function(instance, name)
   instance.OnDestroy = function() note("OnDestroy:" .. name) end
   instance.OnTriggerEnter2D = function(other) note("enter2D:" .. other.gameObject.name) end
   instance.OnTriggerExit2D = function(other) note("exit2D:" .. other.gameObject.name) end
+  instance.OnCollisionEnter2D = function(c) note("hit2D:" .. c.collider.gameObject.name .. "<" .. c.gameObject.name) end
   instance.OnCollisionStay3D = function(c) note("stay3D:" .. c.gameObject.name) end
   return class
 end
@@ -219,22 +223,36 @@ TEST_F(MiniLuaBehaviourTest, ProcWalksLiveActiveEmbeddedBehavioursThatUseIt) {
 TEST_F(MiniLuaBehaviourTest, RelaysPassTheNotificationsTheClassHandles) {
   env = &EnterMiniGame(kBridges);
   MiniLuaBehaviour* b = Make("Gem", "gem");
+  b->gameObject()->AddComponent<engine::BoxCollider2D>();
   auto* trigger = b->gameObject()->AddComponent<MiniTrigger2DLifeCyclesBehaviour>();
+  auto* collider2D = b->gameObject()->AddComponent<MiniCollider2DLifeCyclesBehaviour>();
   auto* collider3D = b->gameObject()->AddComponent<MiniCollider3DLifeCyclesBehaviour>();
-  b->m_UseTrigger2DLifeCycles = b->m_UseCollider3DLifeCycles = true;
-  b->m_UseCollider2DLifeCycles = true;  // no relay set: skipped
+  b->m_UseTrigger2DLifeCycles = b->m_UseCollider2DLifeCycles = b->m_UseCollider3DLifeCycles = true;
+  b->m_UseTrigger3DLifeCycles = true;  // no relay set: skipped
   b->m_Trigger2DLifeCyclesBehaviour = trigger;
+  b->m_Collider2DLifeCyclesBehaviour = collider2D;
   b->m_Collider3DLifeCyclesBehaviour = collider3D;
   b->AwakeAppended();
-  engine::GameObject* other = world().CreateObject("Ball");
-  auto* box = other->AddComponent<engine::BoxCollider2D>();
-  auto* box3D = other->AddComponent<engine::BoxCollider3D>();
+  Frame();
   Calls();
-  using P = engine::ContactPhase;
-  for (P phase : {P::Enter, P::Stay, P::Exit}) engine::SendTrigger2D(*b->gameObject(), phase, box);
+  // The engine's contact step delivers the 2D notifications: a trigger enters, stays and
+  // leaves, then a solid box hits.
+  engine::GameObject* ball = world().CreateObject("Ball");
+  ball->transform()->SetPosition({0.5f, 0, 0});
+  ball->AddComponent<engine::BoxCollider2D>()->isTrigger = true;
+  Frame();
+  Frame();
+  ball->transform()->SetPosition({5, 0, 0});
+  Frame();
+  engine::GameObject* rock = world().CreateObject("Rock");
+  rock->transform()->SetPosition({-0.5f, 0, 0});
+  rock->AddComponent<engine::BoxCollider2D>();
+  Frame();
+  auto* box3D = ball->AddComponent<engine::BoxCollider3D>();
   auto collision = std::make_shared<engine::Collision3D>(engine::Collision3D{nullptr, box3D});
+  using P = engine::ContactPhase;
   for (P phase : {P::Enter, P::Stay, P::Exit}) engine::SendCollision3D(*b->gameObject(), phase, collision);
-  EXPECT_THAT(Calls(), ElementsAre("enter2D:Ball", "exit2D:Ball", "stay3D:Ball"));
+  EXPECT_THAT(Calls(), ElementsAre("enter2D:Ball", "exit2D:Ball", "hit2D:Gem<Rock", "stay3D:Ball"));
 }
 
 TEST_F(MiniLuaBehaviourTest, ScriptErrorsAreLoggedWithTheScriptAsOrigin) {
@@ -246,8 +264,14 @@ TEST_F(MiniLuaBehaviourTest, ScriptErrorsAreLoggedWithTheScriptAsOrigin) {
   };
   for (const auto& [message, origin] : cases) EXPECT_EQ(MiniKestrinException::LuaExceptionOrigin(message), origin);
   engine::LogCapture log;
+  // One entry, on the exception channel, that the message sinks (the console) see as such.
+  std::vector<std::pair<engine::LogType, std::string>> typed;
+  int sink = engine::EngineLog::AddMessageSink(
+      [&](engine::LogType type, std::string_view message, std::string_view) { typed.emplace_back(type, message); });
   MiniKestrinException::ThrowLuaException("ui/a.lua:3: boom");
+  engine::EngineLog::RemoveMessageSink(sink);
   EXPECT_EQ(log.Count(engine::LogChannel::Error, "ui/a.lua: ui/a.lua:3: boom"), 1u);
+  EXPECT_THAT(typed, ElementsAre(std::pair(engine::LogType::Exception, std::string("ui/a.lua: ui/a.lua:3: boom"))));
 
   lua::State state;
   runtime::BindRuntime(state);

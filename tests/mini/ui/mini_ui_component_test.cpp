@@ -14,6 +14,7 @@ namespace kestrin::mini {
 namespace {
 
 using engine::AssetKind;
+using engine::GameObject;
 using testing::PanelNode;
 using testing::PanelRef;
 
@@ -143,6 +144,86 @@ TEST_F(MiniUIComponentTest, ScriptsOpenWithTablesAndManageCameraLists) {
   EXPECT_FALSE(screen->enabled());
   EXPECT_TRUE(MiniUIComponent::RemoveCameraByIndex(ui->m_ScreenUICameras, 0));
   EXPECT_FALSE(MiniUIComponent::RemoveCamera(ui->m_ScreenUICameras, screen));
+}
+
+TEST_F(MiniUIComponentTest, ScriptsUseTheInfoFormsSearchesAndCloseAll) {
+  Enter();
+  env->Globals().Set(std::string("ui"), ui);
+  env->Globals().Set(std::string("folder"), std::string(kFolder));
+  auto results = env->DoString(R"(
+    local Info = Kestrin.MiniRuntime.MiniUIInfo
+    local function info(name, modal, uiType)
+      local i = Info.New()
+      i.UIType, i.ABPath, i.AssetName, i.IsModal = uiType or 1, folder, name, modal or false
+      return i
+    end
+    local plain = {ABPath = folder, AssetName = "Plain", UIType = 1}
+    local out = {}
+    local function note(text) out[#out + 1] = text end
+    note(tostring(ui:OpenUISyncByInfo(Info.New()) == nil))
+    ui:OpenUISyncByInfo(info("Plain"))
+    ui:OpenUISyncByLuaTable(plain)
+    local list = {"stale", "stale", "stale"}
+    note(tostring(ui:GetUIsByLuaTable(plain, list)) .. " " .. #list .. " " .. tostring(list[3]))
+    note(#ui:GetUIsByInfo(info("Plain")) .. " " .. #ui:GetUIsByUIType(1, false) .. " " .. #ui:GetUIsByUIType(1, true))
+    note(tostring(ui:GetUIsByLuaTable({ABPath = folder})) .. " " .. tostring(ui:GetUIByInfo(info(""))))
+    -- The modal slot and its queue.
+    ui:OpenUISyncByInfo(info("Plain", true))
+    ui:OpenUISyncByInfo(info("Toast", true))
+    note(tostring(ui:IsUIExistInModalUIs(plain)) .. " " .. tostring(ui:IsUIExistInModalUIs(info("Toast"))) .. " " ..
+         tostring(ui:IsUIExistInModalUIs(info("Toast", true, 2))) .. " " .. tostring(ui:IsUIExistInModalUIs(nil)))
+    ui:CloseAllModalUIs(true)
+    note(tostring(ui.CurModalUI) .. " " .. #ui.ModalUIInfoList .. " " .. #ui.UnModalUIList)
+    ui:CloseAllUnModalUIs(true)
+    note(#ui.UnModalUIList)
+    -- Closing every match: UIs without Lua become pending.
+    ui:OpenUISyncByLuaTable(plain)
+    ui:OpenUISyncByLuaTable(plain)
+    ui:CloseUIsByLuaTable(plain)
+    note(#ui.UnloadUIList .. " " .. #ui:GetUIsByLuaTable(plain))
+    return table.concat(out, "|")
+  )");
+  EXPECT_EQ(results[0].ToDisplayString(), "true|nil 2 nil|2 2 0|nil nil|true true false false|nil 0 2|0|2 0");
+
+  // An info's callback, set from Lua, hears its asynchronous open.
+  env->DoString(R"(
+    local i = Kestrin.MiniRuntime.MiniUIInfo.New()
+    i.UIType, i.ABPath, i.AssetName = 1, folder, "Plain"
+    i.OverCallback = function(abPath, name, luaClass, go) arrived = name .. ":" .. tostring(go ~= nil) end
+    ui:OpenUIAsyncByInfo(i)
+  )");
+  ASSERT_TRUE(StepUntil([&] { return env->Globals().RawGet(std::string("arrived")).IsString(); }));
+  EXPECT_EQ(env->Globals().RawGet<std::string>(std::string("arrived")), "Plain:true");
+}
+
+TEST_F(MiniUIComponentTest, SettingsWriteThroughToTheManager) {
+  Enter();
+  env->Globals().Set(std::string("ui"), ui);
+  engine::Canvas* screenCanvas = ui->m_ScreenUICanvas.Get();
+  env->DoString(R"(
+    ui.DestroyMaxNumPerFrame = 3
+    ui.FloatWordsDuration = 2.5
+    ui.ScreenWidthHeightMatchValue = 0.25
+    ui.ScreenUICanvas = nil
+    ui.ScreenUICameras = {}
+  )");
+  EXPECT_EQ(manager->DestroyMaxNumPerFrame, 3);
+  EXPECT_EQ(manager->FloatWordsDuration, 2.5f);
+  EXPECT_EQ(screenCanvas->gameObject()->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight, 0.25f);
+  EXPECT_TRUE(ui->m_ScreenUICameras.empty());
+  // The manager keeps the canvas it was made with.
+  GameObject* plain = manager->OpenUISyncByInfo(std::make_shared<MiniUIInfo>([] {
+    MiniUIInfo info;
+    info.UIType = MiniUIType::Screen;
+    info.ABPath = kFolder;
+    info.AssetName = "Plain";
+    return info;
+  }()));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->parent(), screenCanvas->gameObject());
+  auto size = env->DoString("return ui.ScreenDesignedResolution.x, #ui.SceneUICameras");
+  EXPECT_EQ(size[0].AsNumber(), 1366);
+  EXPECT_EQ(size[1].AsInteger(), 1);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/input/key_source.h"
+#include "mini_runtime/core/events/mini_event_component.h"
 #include "mini_runtime/lua/mini_lua_behaviour.h"
 #include "mini_runtime/ui/mini_ui_component.h"
 #include "tests/support/mini_fixture.h"
@@ -191,6 +193,34 @@ TEST_F(MiniUIManagerTest, PendingUIsGoLastFirstAndAppendedOnesTellTheirMasters) 
   EXPECT_TRUE(aRef && !bRef);  // the last handed back goes first
   Frame();
   EXPECT_FALSE(aRef);
+}
+
+TEST_F(MiniUIManagerTest, TheOrientationEventReportsEachChangeWhileAskedFor) {
+  Enter();
+  std::vector<std::string> seen;
+  MiniRoot::Event()->Subscribe(MiniEventCmd::ScreenOrientationChanged, engine::lua::Value::String("test"),
+                               MiniEventComponent::Handler(MiniEventComponent::Handler::Callback(
+                                   [&](const auto&, const auto&, const std::shared_ptr<MiniEventParams>& e) {
+                                     seen.push_back(e->GetString("LastOrientation") + ">" +
+                                                    e->GetString("CurOrientation") + " " + e->GetString("BangsWidth") +
+                                                    "," + e->GetString("BangsHeight"));
+                                   })));
+  engine::ScreenInfo& screen = engine().application().screen();
+  screen.autorotateToPortrait = true;
+  screen.orientation = "Portrait";
+  Frame(2);
+  EXPECT_TRUE(seen.empty());  // not asked for
+  MiniRoot::UI()->m_CheckOrientationState = true;
+  Frame(2);  // reported, then delivered at the event component's next update
+  manager->UIBangsSize = {44, 0};
+  screen.orientation = "LandscapeLeft";
+  Frame(2);
+  // Without any auto-rotation allowed nothing is watched.
+  screen.autorotateToPortrait = screen.autorotateToLandscapeLeft = screen.autorotateToLandscapeRight = false;
+  screen.orientation = "Portrait";
+  Frame(2);
+  EXPECT_THAT(seen, ElementsAre("0>1 -1,-1", "1>3 44,0"));
+  EXPECT_EQ(manager->ScreenOrientation, 3);
 }
 
 TEST(MiniUIInfoTableTest, TablesMapFieldByField) {
