@@ -13,7 +13,9 @@
 namespace kestrin::engine {
 
 class BoxCollider2D;
+class BoxCollider3D;
 struct Collision2D;
+struct Collision3D;
 class GameObject;
 class Transform;
 class World;
@@ -84,12 +86,20 @@ class Behaviour : public Component {
   virtual void OnCollisionEnter2D(const std::shared_ptr<Collision2D>& /*collision*/) {}
   virtual void OnCollisionStay2D(const std::shared_ptr<Collision2D>& /*collision*/) {}
   virtual void OnCollisionExit2D(const std::shared_ptr<Collision2D>& /*collision*/) {}
+  // The same for the 3D colliders.
+  virtual void OnTriggerEnter3D(BoxCollider3D* /*other*/) {}
+  virtual void OnTriggerStay3D(BoxCollider3D* /*other*/) {}
+  virtual void OnTriggerExit3D(BoxCollider3D* /*other*/) {}
+  virtual void OnCollisionEnter3D(const std::shared_ptr<Collision3D>& /*collision*/) {}
+  virtual void OnCollisionStay3D(const std::shared_ptr<Collision3D>& /*collision*/) {}
+  virtual void OnCollisionExit3D(const std::shared_ptr<Collision3D>& /*collision*/) {}
 
  private:
   friend class World;
   friend class Application;
   friend class Renderer;
   friend class Contacts2D;
+  friend class Contacts3D;
 
   bool enabled_ = true;
   bool awake_ = false;

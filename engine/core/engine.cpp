@@ -17,6 +17,7 @@
 #include "engine/net/http_client.h"
 #include "engine/net/system_http_client.h"
 #include "engine/physics2d/box_collider_2d.h"
+#include "engine/physics3d/box_collider_3d.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/graphic.h"
 
@@ -62,7 +63,11 @@ Engine::Engine(EngineOptions options)
     tweens_->Update(static_cast<float>(time_.deltaTime()), static_cast<float>(time_.unscaledDeltaTime()));
   });
   contacts2D_ = std::make_unique<Contacts2D>();
-  AddFrameHook(FramePhase::Physics, [this] { contacts2D_->Step(*world_); });
+  contacts3D_ = std::make_unique<Contacts3D>();
+  AddFrameHook(FramePhase::Physics, [this] {
+    contacts2D_->Step(*world_);
+    contacts3D_->Step(*world_);
+  });
   AddFrameHook(FramePhase::Render, [this] { UpdateRendererVisibility(*world_); });
   g_current = this;
 }

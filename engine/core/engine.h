@@ -24,6 +24,7 @@ namespace kestrin::engine {
 
 class Bundles;
 class Contacts2D;
+class Contacts3D;
 class Folders;
 class PreferenceStore;
 class Resources;
@@ -137,6 +138,7 @@ class Engine {
   std::unique_ptr<Bundles> bundles_;
   std::unique_ptr<TweenRunner> tweens_;
   std::unique_ptr<Contacts2D> contacts2D_;
+  std::unique_ptr<Contacts3D> contacts3D_;
   std::unique_ptr<ThreadPool> threadPool_;
   std::unique_ptr<net::HttpClient> http_;
   std::unique_ptr<net::SystemHttpClient> systemHttp_;

@@ -161,73 +161,33 @@ int GetRayIntersectionNonAlloc(const World& world, const Ray& ray, float distanc
   return count;
 }
 
-void Contacts2D::Tell(BoxCollider2D* self, BoxCollider2D* other, bool trigger, int phase) {
-  GameObject* object = self->gameObject();
+void Contacts2D::Tell(BoxCollider2D* self, BoxCollider2D* other, bool trigger, ContactPhase phase) {
   // One record per contact and side, shared by every behaviour that hears it.
   auto collision = trigger ? nullptr : std::make_shared<Collision2D>(Collision2D{self, other});
-  for (size_t i = 0; i < object->components().size(); ++i) {
-    Component* component = object->components()[i].get();
-    if (!component->Type().Is(Behaviour::StaticType())) continue;
-    auto* target = static_cast<Behaviour*>(component);
-    if (target->IsDestroyed() || !target->isActiveAndEnabled()) continue;
-    switch (phase * 2 + (trigger ? 1 : 0)) {
-      case 0:
-        target->OnCollisionEnter2D(collision);
+  ForEachContactBehaviour(*self->gameObject(), [&](Behaviour& target) {
+    switch (phase) {
+      case ContactPhase::Enter:
+        trigger ? target.OnTriggerEnter2D(other) : target.OnCollisionEnter2D(collision);
         break;
-      case 1:
-        target->OnTriggerEnter2D(other);
+      case ContactPhase::Stay:
+        trigger ? target.OnTriggerStay2D(other) : target.OnCollisionStay2D(collision);
         break;
-      case 2:
-        target->OnCollisionStay2D(collision);
-        break;
-      case 3:
-        target->OnTriggerStay2D(other);
-        break;
-      case 4:
-        target->OnCollisionExit2D(collision);
-        break;
-      default:
-        target->OnTriggerExit2D(other);
+      case ContactPhase::Exit:
+        trigger ? target.OnTriggerExit2D(other) : target.OnCollisionExit2D(collision);
         break;
     }
-  }
+  });
 }
 
 void Contacts2D::Step(const World& world) {
-  // Sweep along x: only boxes whose x ranges meet are compared. Pairs keep object order.
-  std::vector<std::pair<Rect, BoxCollider2D*>> boxes;
+  std::vector<ContactBox<Rect, BoxCollider2D>> boxes;
   for (Component* component : world.FindObjectsOfType(BoxCollider2D::StaticType()))
-    if (auto* collider = static_cast<BoxCollider2D*>(component); collider->isActiveAndEnabled())
-      boxes.emplace_back(collider->WorldBox(), collider);
-  std::vector<size_t> order(boxes.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].first.x < boxes[b].first.x; });
-  std::vector<Pair> now;
-  for (size_t i = 0; i < order.size(); ++i)
-    for (size_t j = i + 1; j < order.size() && boxes[order[j]].first.x <= boxes[order[i]].first.xMax(); ++j) {
-      size_t a = std::min(order[i], order[j]), b = std::max(order[i], order[j]);
-      if (!boxes[a].first.Overlaps(boxes[b].first)) continue;
-      BoxCollider2D *first = boxes[a].second, *second = boxes[b].second;
-      now.push_back({first, second, first->isTrigger || second->isTrigger});
+    if (auto* collider = static_cast<BoxCollider2D*>(component); collider->isActiveAndEnabled()) {
+      Rect box = collider->WorldBox();
+      boxes.push_back({box, collider, box.x, box.xMax()});
     }
-  auto same = [](const Pair& p, const Pair& q) { return p.a == q.a.Get() && p.b == q.b.Get(); };
-  std::vector<Pair> before = std::move(pairs_);
-  pairs_ = now;
-  for (const Pair& old : before) {
-    bool goesOn = false;
-    for (const Pair& pair : now) goesOn = goesOn || same(pair, old);
-    if (goesOn) continue;
-    BoxCollider2D *a = old.a.Get(), *b = old.b.Get();
-    if (a && a->gameObject()->activeInHierarchy()) Tell(a, b, old.trigger, 2);
-    if (b && b->gameObject()->activeInHierarchy()) Tell(b, a, old.trigger, 2);
-  }
-  for (const Pair& pair : now) {
-    bool known = false;
-    for (const Pair& old : before) known = known || same(pair, old);
-    if (!pair.a || !pair.b) continue;  // a hook above destroyed one at once
-    Tell(pair.a.Get(), pair.b.Get(), pair.trigger, known ? 1 : 0);
-    if (pair.a && pair.b) Tell(pair.b.Get(), pair.a.Get(), pair.trigger, known ? 1 : 0);
-  }
+  pairs_.Step(
+      boxes, [](const Rect& a, const Rect& b) { return a.Overlaps(b); }, &Tell);
 }
 
 void BindPhysics2D(lua::State& lua) {

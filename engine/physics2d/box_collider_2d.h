@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/lua/fwd.h"
+#include "engine/physics/contact_pairs.h"
 
 namespace kestrin::engine {
 
@@ -59,15 +60,11 @@ int GetRayIntersectionNonAlloc(const World& world, const Ray& ray, float distanc
 class Contacts2D {
  public:
   void Step(const World& world);
-  size_t Count() const { return pairs_.size(); }
+  size_t Count() const { return pairs_.Count(); }
 
  private:
-  struct Pair {
-    Ref<BoxCollider2D> a, b;
-    bool trigger;
-  };
-  static void Tell(BoxCollider2D* self, BoxCollider2D* other, bool trigger, int phase);
-  std::vector<Pair> pairs_;
+  static void Tell(BoxCollider2D* self, BoxCollider2D* other, bool trigger, ContactPhase phase);
+  ContactPairs<BoxCollider2D> pairs_;
 };
 
 void BindPhysics2D(lua::State& lua);

@@ -16,7 +16,9 @@
 namespace kestrin::engine {
 namespace {
 constexpr auto kBoxCollider3DFields = [](auto& fields) {
-  fields.Field("center", &BoxCollider3D::center).Field("size", &BoxCollider3D::size);
+  fields.Field("center", &BoxCollider3D::center)
+      .Field("size", &BoxCollider3D::size)
+      .Field("isTrigger", &BoxCollider3D::isTrigger);
 };
 }  // namespace
 
@@ -64,12 +66,37 @@ RaycastHit3D Raycast3D(const World& world, const Ray& ray, float distance, int l
   return best.collider ? best : RaycastHit3D{};
 }
 
-void SendCollision3D(GameObject& object, ContactPhase phase, const std::shared_ptr<Collision3D>& collision) {
-  ForEachContactReceiver<Contact3DReceiver>(object, [&](Contact3DReceiver& r) { r.OnCollision3D(phase, collision); });
+void Contacts3D::Tell(BoxCollider3D* self, BoxCollider3D* other, bool trigger, ContactPhase phase) {
+  // One record per contact and side, shared by every behaviour that hears it.
+  auto collision = trigger ? nullptr : std::make_shared<Collision3D>(Collision3D{self, other});
+  ForEachContactBehaviour(*self->gameObject(), [&](Behaviour& target) {
+    switch (phase) {
+      case ContactPhase::Enter:
+        trigger ? target.OnTriggerEnter3D(other) : target.OnCollisionEnter3D(collision);
+        break;
+      case ContactPhase::Stay:
+        trigger ? target.OnTriggerStay3D(other) : target.OnCollisionStay3D(collision);
+        break;
+      case ContactPhase::Exit:
+        trigger ? target.OnTriggerExit3D(other) : target.OnCollisionExit3D(collision);
+        break;
+    }
+  });
 }
 
-void SendTrigger3D(GameObject& object, ContactPhase phase, BoxCollider3D* other) {
-  ForEachContactReceiver<Contact3DReceiver>(object, [&](Contact3DReceiver& r) { r.OnTrigger3D(phase, other); });
+void Contacts3D::Step(const World& world) {
+  std::vector<ContactBox<Box, BoxCollider3D>> boxes;
+  for (Component* component : world.FindObjectsOfType(BoxCollider3D::StaticType()))
+    if (auto* collider = static_cast<BoxCollider3D*>(component); collider->isActiveAndEnabled()) {
+      Vec3 low, extent;
+      collider->WorldBox(low, extent);
+      boxes.push_back({{low, low + extent}, collider, low.x, low.x + extent.x});
+    }
+  auto overlaps = [](const Box& a, const Box& b) {
+    return a.low.x <= b.high.x && b.low.x <= a.high.x && a.low.y <= b.high.y && b.low.y <= a.high.y &&
+           a.low.z <= b.high.z && b.low.z <= a.high.z;
+  };
+  pairs_.Step(boxes, overlaps, &Tell);
 }
 
 void BindPhysics3D(lua::State& lua) {

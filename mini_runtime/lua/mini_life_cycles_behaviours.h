@@ -33,7 +33,7 @@ class MiniLifeCyclesRelay {
   std::array<engine::lua::Function, 3> functions_;
 };
 
-// The 2D relays hear the engine's contact step through the behaviour hooks.
+// The relays hear the engine's 2D and 3D contact steps through the behaviour hooks.
 class MiniCollider2DLifeCyclesBehaviour : public engine::Behaviour, public MiniLifeCyclesRelay {
   KESTRIN_OBJECT(MiniCollider2DLifeCyclesBehaviour, engine::Behaviour)
 
@@ -48,17 +48,18 @@ class MiniCollider2DLifeCyclesBehaviour : public engine::Behaviour, public MiniL
   void OnCollisionExit2D(const Collision& c) override { Relay(engine::ContactPhase::Exit, c); }
 };
 
-class MiniCollider3DLifeCyclesBehaviour : public engine::Behaviour,
-                                          public MiniLifeCyclesRelay,
-                                          public engine::Contact3DReceiver {
+class MiniCollider3DLifeCyclesBehaviour : public engine::Behaviour, public MiniLifeCyclesRelay {
   KESTRIN_OBJECT(MiniCollider3DLifeCyclesBehaviour, engine::Behaviour)
 
  public:
   MiniCollider3DLifeCyclesBehaviour()
       : MiniLifeCyclesRelay({"OnCollisionEnter3D", "OnCollisionStay3D", "OnCollisionExit3D"}) {}
-  void OnCollision3D(engine::ContactPhase phase, const std::shared_ptr<engine::Collision3D>& c) override {
-    Relay(phase, c);
-  }
+
+ protected:
+  using Collision = std::shared_ptr<engine::Collision3D>;
+  void OnCollisionEnter3D(const Collision& c) override { Relay(engine::ContactPhase::Enter, c); }
+  void OnCollisionStay3D(const Collision& c) override { Relay(engine::ContactPhase::Stay, c); }
+  void OnCollisionExit3D(const Collision& c) override { Relay(engine::ContactPhase::Exit, c); }
 };
 
 class MiniTrigger2DLifeCyclesBehaviour : public engine::Behaviour, public MiniLifeCyclesRelay {
@@ -74,15 +75,17 @@ class MiniTrigger2DLifeCyclesBehaviour : public engine::Behaviour, public MiniLi
   void OnTriggerExit2D(engine::BoxCollider2D* other) override { Relay(engine::ContactPhase::Exit, other); }
 };
 
-class MiniTrigger3DLifeCyclesBehaviour : public engine::Behaviour,
-                                         public MiniLifeCyclesRelay,
-                                         public engine::Contact3DReceiver {
+class MiniTrigger3DLifeCyclesBehaviour : public engine::Behaviour, public MiniLifeCyclesRelay {
   KESTRIN_OBJECT(MiniTrigger3DLifeCyclesBehaviour, engine::Behaviour)
 
  public:
   MiniTrigger3DLifeCyclesBehaviour()
       : MiniLifeCyclesRelay({"OnTriggerEnter3D", "OnTriggerStay3D", "OnTriggerExit3D"}) {}
-  void OnTrigger3D(engine::ContactPhase phase, engine::BoxCollider3D* other) override { Relay(phase, other); }
+
+ protected:
+  void OnTriggerEnter3D(engine::BoxCollider3D* other) override { Relay(engine::ContactPhase::Enter, other); }
+  void OnTriggerStay3D(engine::BoxCollider3D* other) override { Relay(engine::ContactPhase::Stay, other); }
+  void OnTriggerExit3D(engine::BoxCollider3D* other) override { Relay(engine::ContactPhase::Exit, other); }
 };
 
 // The four relays' Lua surface (LuaBinding).

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics2d/contacts_2d.h"
+#include "engine/physics3d/box_collider_3d.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/widgets.h"
 #include "mini_runtime/core/mini_kestrin_exception.h"
@@ -248,11 +249,12 @@ TEST_F(MiniLuaBehaviourTest, RelaysPassTheNotificationsTheClassHandles) {
   rock->transform()->SetPosition({-0.5f, 0, 0});
   rock->AddComponent<engine::BoxCollider2D>();
   Frame();
-  auto* box3D = ball->AddComponent<engine::BoxCollider3D>();
-  auto collision = std::make_shared<engine::Collision3D>(engine::Collision3D{nullptr, box3D});
-  using P = engine::ContactPhase;
-  for (P phase : {P::Enter, P::Stay, P::Exit}) engine::SendCollision3D(*b->gameObject(), phase, collision);
-  EXPECT_THAT(Calls(), ElementsAre("enter2D:Ball", "exit2D:Ball", "hit2D:Gem<Rock", "stay3D:Ball"));
+  // The 3D contact step feeds the 3D relay alike: the class handles only the stay.
+  b->gameObject()->AddComponent<engine::BoxCollider3D>();
+  rock->AddComponent<engine::BoxCollider3D>();
+  Frame();
+  Frame();
+  EXPECT_THAT(Calls(), ElementsAre("enter2D:Ball", "exit2D:Ball", "hit2D:Gem<Rock", "stay3D:Rock"));
 }
 
 TEST_F(MiniLuaBehaviourTest, ScriptErrorsAreLoggedWithTheScriptAsOrigin) {
