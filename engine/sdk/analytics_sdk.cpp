@@ -17,6 +17,18 @@ const char* ModeName(AnalyticsMode mode) {
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
+const char* KindName(AnalyticsSpecialEvent::Kind kind) {
+  switch (kind) {
+    case AnalyticsSpecialEvent::Kind::FirstTime:
+      return "FirstTime";
+    case AnalyticsSpecialEvent::Kind::Updatable:
+      return "Updatable";
+    case AnalyticsSpecialEvent::Kind::Overwritable:
+      return "Overwritable";
+  }
+  return "Unknown";
+}
+
 }  // namespace
 
 void AnalyticsSdkStandIn::StartThinkingAnalytics(const AnalyticsToken& token) {
@@ -39,6 +51,19 @@ void AnalyticsSdkStandIn::Track(const std::string& eventName, const AnalyticsPro
   calls_.push_back("Track(" + eventName + ")");
   events_.push_back(Event{eventName, properties, std::move(dynamic)});
 }
+
+void AnalyticsSdkStandIn::Track(const AnalyticsSpecialEvent& event) {
+  Record(std::string("Track(") + KindName(event.kind) + ", " + event.name + ", " + event.extraId + ", " +
+         event.properties.dump() + ")");
+}
+
+void AnalyticsSdkStandIn::TimeEvent(const std::string& eventName) { Record("TimeEvent(" + eventName + ")"); }
+
+void AnalyticsSdkStandIn::OptInTracking() { Record("OptInTracking"); }
+
+void AnalyticsSdkStandIn::OptOutTracking() { Record("OptOutTracking"); }
+
+void AnalyticsSdkStandIn::Flush() { Record("Flush"); }
 
 void AnalyticsSdkStandIn::SetDynamicSuperProperties(AnalyticsDynamicSuperProperties* provider) {
   std::lock_guard lock(mutex_);
@@ -77,6 +102,36 @@ void AnalyticsSdkStandIn::ClearSuperProperties() {
 void AnalyticsSdkStandIn::UserSetOnce(const AnalyticsProperties& properties) {
   Record("UserSetOnce(" + properties.dump() + ")");
 }
+
+void AnalyticsSdkStandIn::UserSet(const AnalyticsProperties& properties) {
+  Record("UserSet(" + properties.dump() + ")");
+}
+
+void AnalyticsSdkStandIn::UserUnset(const std::string& propertyName) { Record("UserUnset(" + propertyName + ")"); }
+
+void AnalyticsSdkStandIn::UserAdd(const AnalyticsProperties& properties) {
+  Record("UserAdd(" + properties.dump() + ")");
+}
+
+void AnalyticsSdkStandIn::UserAppend(const AnalyticsProperties& properties) {
+  Record("UserAppend(" + properties.dump() + ")");
+}
+
+void AnalyticsSdkStandIn::UserDelete() { Record("UserDelete"); }
+
+void AnalyticsSdkStandIn::Login(const std::string& accountId) { Record("Login(" + accountId + ")"); }
+
+void AnalyticsSdkStandIn::Logout() { Record("Logout"); }
+
+void AnalyticsSdkStandIn::CalibrateTime(int64_t timestamp) {
+  Record("CalibrateTime(" + std::to_string(timestamp) + ")");
+}
+
+void AnalyticsSdkStandIn::CalibrateTimeWithNtp(const std::string& ntpServer) {
+  Record("CalibrateTimeWithNtp(" + ntpServer + ")");
+}
+
+void AnalyticsSdkStandIn::PrintLog(const std::string& text) { Record("PrintLog(" + text + ")"); }
 
 std::string AnalyticsSdkStandIn::GetDistinctId() {
   std::lock_guard lock(mutex_);

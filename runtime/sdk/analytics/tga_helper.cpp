@@ -4,16 +4,15 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "engine/lua/lua.h"
+#include "engine/core/game_object.h"
 #include "runtime/core/analytics/tga_json.h"
 #include "runtime/core/components/kestrin_components_group.h"
 #include "runtime/core/json/json_text.h"
 #include "runtime/core/log/log.h"
+#include "runtime/core/time/time_helper.h"
 #include "runtime/lua/lua_component.h"
 #include "runtime/resources/config/config_component.h"
 #include "runtime/sdk/analytics/framework_event_sink.h"
-#include "runtime/sdk/analytics/tga_lua.h"
-#include "runtime/sdk/analytics/tga_value_text.h"
 
 namespace kestrin::runtime {
 namespace {
@@ -55,27 +54,9 @@ std::optional<double> CheckedNumber(const TgaValue::Value& value) {
 bool StartsAndEndsWith(const std::string& text, char first, char last) {
   return !text.empty() && text.front() == first && text.back() == last;
 }
-
-TgaProperties::iterator FindProperty(TgaProperties& properties, const std::string& name) {
-  return std::find_if(properties.begin(), properties.end(), [&name](const auto& entry) { return entry.first == name; });
-}
-
-// The text of `name` in the attribution data, when it is there and not null.
-std::optional<std::string> AttributionText(const TgaProperties& conversionData, std::string_view name) {
-  for (const auto& [key, value] : conversionData)
-    if (key == name && !value.IsNull()) return TgaValueText(value);
-  return std::nullopt;
-}
-
-// A script's attribution table; nil is none.
-std::optional<TgaProperties> ConversionDatasFromLua(const engine::lua::Table& table) {
-  if (!table.IsValid()) return std::nullopt;
-  return TgaPropertiesFromLua(table);
-}
-
 constexpr const char* kNotInitialised = "TGA 还未初始化，不可进行相关操作。";
-constexpr const char* kBadStaticName = "TGA 静态公共事件属性名称 propertyName 无效。";
-constexpr const char* kBadConversionData = "TGA 有AF传入的归因数据 conversionData 无效。";
+constexpr const char* kBadEventName = "TGA 事件名称 eventName 无效。";
+constexpr const char* kBadEventId = "TGA 事件ID eventID 无效。";
 
 }  // namespace
 
@@ -104,6 +85,8 @@ void TGAHelper::SetSdk(std::shared_ptr<engine::sdk::AnalyticsSdk> sdk) {
 void TGAHelper::Init() {
   auto* config = KestrinComponentsGroup::GetComponent<ConfigComponent>();
   if (!config) return;  // the registry has written the Fatal line
+  // The SDK's own object lives under the bridge's, so that it goes with it.
+  engine::GameObject::Create("ThinkingAnalytics")->SetParent(gameObject(), false);
   engine::sdk::AnalyticsToken token;
   token.appId = config->GetString("TGAAppID", false);
   token.serverUrl = config->GetString("TGAServerUrl", false);
@@ -114,6 +97,7 @@ void TGAHelper::Init() {
   sdk_->EnableTracking(!m_Disable);
   sdk_->EnableLog(EnableEditorTgaLog);
   m_IsInitialised = true;
+  MakeCommonParam();
   Log::Info("初始化 TGA 完毕。");
 }
 
@@ -130,16 +114,50 @@ void TGAHelper::InitFromLua() {
 
 std::string TGAHelper::GetDeviceID() const { return sdk_->GetDeviceId(); }
 
+void TGAHelper::EnableTracking(bool enabled) { sdk_->EnableTracking(enabled); }
+
+void TGAHelper::SwitchTracking(bool open) {
+  if (open)
+    sdk_->OptInTracking();
+  else
+    sdk_->OptOutTracking();
+}
+
+void TGAHelper::Flush() { sdk_->Flush(); }
+
 void TGAHelper::Track(const std::string& eventName, TgaProperties* properties, bool bConvertStringToObject) {
-  if (eventName.empty()) {
-    Log::Error("TGA 事件名称 eventName 无效。");
-    return;
-  }
+  if (eventName.empty()) return Log::Error(kBadEventName);
   if (bConvertStringToObject && properties) ConvertJsonTexts(*properties);
   RefreshDynamicProperties();
   if (!ValidateProperties(properties)) return;
   sdk_->Track(eventName, properties ? ToJson(*properties) : engine::sdk::AnalyticsProperties());
 }
+
+void TGAHelper::TrackSpecial(engine::sdk::AnalyticsSpecialEvent::Kind kind, const std::string& eventName,
+                             TgaProperties* properties, const std::string& extraId) {
+  if (!ValidateProperties(properties)) return;
+  sdk_->Track(engine::sdk::AnalyticsSpecialEvent{
+      kind, eventName, properties ? ToJson(*properties) : engine::sdk::AnalyticsProperties(), extraId});
+}
+
+void TGAHelper::FirstTrack(const std::string& eventName, TgaProperties* properties, const std::string& firstCheckID) {
+  if (eventName.empty()) return Log::Error(kBadEventName);
+  TrackSpecial(engine::sdk::AnalyticsSpecialEvent::Kind::FirstTime, eventName, properties, firstCheckID);
+}
+
+void TGAHelper::UpdatableTrack(const std::string& eventName, TgaProperties* properties, const std::string& eventID) {
+  if (eventName.empty()) return Log::Error(kBadEventName);
+  if (eventID.empty()) return Log::Error(kBadEventId);
+  TrackSpecial(engine::sdk::AnalyticsSpecialEvent::Kind::Updatable, eventName, properties, eventID);
+}
+
+void TGAHelper::OverWritableTrack(const std::string& eventName, TgaProperties* properties, const std::string& eventID) {
+  if (eventName.empty()) return Log::Error(kBadEventName);
+  if (eventID.empty()) return Log::Error(kBadEventId);
+  TrackSpecial(engine::sdk::AnalyticsSpecialEvent::Kind::Overwritable, eventName, properties, eventID);
+}
+
+void TGAHelper::SetTimePot(const std::string& eventName) { sdk_->TimeEvent(eventName); }
 
 bool TGAHelper::CheckInitialised() const {
   if (!m_IsInitialised) Log::Error(kNotInitialised);
@@ -155,81 +173,39 @@ void TGAHelper::SetDistinctID(const std::string& distinctID) {
   if (CheckInitialised()) sdk_->Identify(distinctID);
 }
 
-void TGAHelper::PushStaticCommonEventProperties() {
-  if (ValidateProperties(&m_StaticCommonEventProperties))
-    sdk_->SetSuperProperties(ToJson(m_StaticCommonEventProperties));
+void TGAHelper::Login(const std::string& accountID) {
+  if (!CheckInitialised()) return;
+  if (accountID.empty()) return Log::Error("TGA 账号ID accountID 无效。");
+  sdk_->Login(accountID);
+  m_AccountID = accountID;
+  AccountFirstLaunch = true;
+  ClearAllProperties();
+  CalibrateTime(TimeHelper::ServerTime());  // 0, and so nothing, while no server time is known
 }
 
-void TGAHelper::AddStaticCommonEventProperty(const std::string& propertyName, TgaValue propertyValue) {
-  if (propertyName.empty()) return Log::Error(kBadStaticName);
-  if (FindProperty(m_StaticCommonEventProperties, propertyName) == m_StaticCommonEventProperties.end())
-    m_StaticCommonEventProperties.emplace_back(propertyName, std::move(propertyValue));
-  PushStaticCommonEventProperties();
+void TGAHelper::Logout() {
+  if (!CheckInitialised()) return;
+  sdk_->Logout();
+  m_AccountID.reset();
 }
 
-void TGAHelper::ModifyStaticCommonEventProperty(const std::string& propertyName, TgaValue propertyValue) {
-  if (propertyName.empty()) return Log::Error(kBadStaticName);
-  auto it = FindProperty(m_StaticCommonEventProperties, propertyName);
-  if (it == m_StaticCommonEventProperties.end()) return;
-  it->second = std::move(propertyValue);
-  PushStaticCommonEventProperties();
+std::optional<std::string> TGAHelper::AccountID() const {
+  if (!CheckInitialised()) return std::nullopt;
+  return m_AccountID;
 }
 
-void TGAHelper::RemoveStaticCommonEventProperty(const std::string& propertyName) {
-  if (propertyName.empty()) return Log::Error(kBadStaticName);
-  auto it = FindProperty(m_StaticCommonEventProperties, propertyName);
-  if (it == m_StaticCommonEventProperties.end()) return;
-  m_StaticCommonEventProperties.erase(it);
-  if (!ValidateProperties(&m_StaticCommonEventProperties)) return;
-  sdk_->UnsetSuperProperty(propertyName);
-  sdk_->SetSuperProperties(ToJson(m_StaticCommonEventProperties));
+void TGAHelper::SetAccountID(std::optional<std::string> accountID) {
+  if (CheckInitialised()) m_AccountID = std::move(accountID);
 }
 
-void TGAHelper::RemoveAllStaticCommonEventProperties() {
-  m_StaticCommonEventProperties.clear();
-  sdk_->ClearSuperProperties();
-  sdk_->SetSuperProperties(ToJson(m_StaticCommonEventProperties));
+void TGAHelper::CalibrateTime(int64_t timestamp) {
+  if (timestamp > 0) sdk_->CalibrateTime(timestamp);
 }
 
-void TGAHelper::InstallUserPropertySetOnce(const std::string& propertyName, TgaValue propertyValue) {
-  if (propertyName.empty()) return Log::Error("TGA 用户属性名称 propertyName 无效。");
-  if (FindProperty(m_UserPropertiesSetOnce, propertyName) == m_UserPropertiesSetOnce.end())
-    m_UserPropertiesSetOnce.emplace_back(propertyName, std::move(propertyValue));
-}
+void TGAHelper::CalibrateTimeWithNtp(const std::string& ntpServer) { sdk_->CalibrateTimeWithNtp(ntpServer); }
 
-void TGAHelper::GenerateAllUserPropertiesSetOnce() {
-  if (ValidateProperties(&m_UserPropertiesSetOnce)) sdk_->UserSetOnce(ToJson(m_UserPropertiesSetOnce));
-}
-
-void TGAHelper::SetConversionDatasAsStaticCommonEventProperty(const TgaProperties* conversionData) {
-  if (!conversionData) return Log::Error(kBadConversionData);
-  for (const char* name : {"media_source", "af_channel"})
-    if (auto text = AttributionText(*conversionData, name)) AddStaticCommonEventProperty(name, std::move(*text));
-}
-
-void TGAHelper::SetConversionDatasAsUserPropertiesSetOnce(const TgaProperties* conversionData) {
-  if (!conversionData) return Log::Error(kBadConversionData);
-  for (const char* name :
-       {"af_status", "media_source", "campaign", "campaign_id", "adset", "adset_id", "af_ad", "ad_id", "af_siteid"})
-    if (auto text = AttributionText(*conversionData, name)) InstallUserPropertySetOnce(name, std::move(*text));
-  GenerateAllUserPropertiesSetOnce();
-}
-
-TgaProperties& TGAHelper::GetDynamicSuperProperties() {
-  ValidateProperties(&m_DynamicCommonEventProperties);
-  return m_DynamicCommonEventProperties;
-}
-
-void TGAHelper::RegisterBuiltInDynamicProperty(std::function<void()> callBack) {
-  m_BuiltInDynamicPropertyCallback = std::move(callBack);
-}
-
-void TGAHelper::RegisterDynamicProperty(std::function<void()> callBack) {
-  m_DynamicPropertyCallback = std::move(callBack);
-}
-
-engine::sdk::AnalyticsProperties TGAHelper::Provider::GetDynamicSuperProperties() {
-  return ToJson(owner_.GetDynamicSuperProperties());
+bool TGAHelper::IsList(const TgaValue& obj) {
+  return std::holds_alternative<std::shared_ptr<TgaValue::List>>(obj.value());
 }
 
 bool TGAHelper::ValidateProperties(TgaProperties* properties) {
@@ -310,66 +286,6 @@ void TGAHelper::RefreshDynamicProperties() {
       if (auto script = m_DynamicPropertyCallback) script();
   }
   if (!m_DynamicCommonEventProperties.empty()) sdk_->SetDynamicSuperProperties(&provider_);
-}
-
-void TGAHelper::BindLua(engine::lua::State& lua) {
-  engine::lua::Class<TGAHelper>(lua, "Kestrin.Runtime.TGAHelper")
-      .Base<KestrinComponent>()
-      .Method("Track",
-              [](TGAHelper& self, std::optional<std::string> eventName, engine::lua::Table properties,
-                 bool bConvertStringToObject) {
-                if (!properties.IsValid()) return self.Track(eventName.value_or(""), nullptr, bConvertStringToObject);
-                TgaProperties converted;
-                try {
-                  converted = TgaPropertiesFromLua(properties);
-                } catch (const std::invalid_argument& e) {
-                  throw std::invalid_argument(std::string("bad argument #2 to 'Kestrin.Runtime.TGAHelper:Track' (") +
-                                              e.what() + ")");
-                }
-                self.Track(eventName.value_or(""), &converted, bConvertStringToObject);
-              })
-      .Params({"eventName", "properties", "convertStringToObject"})
-      .Method("InitFromLua", &TGAHelper::InitFromLua)
-      .Method("GetDeviceID", &TGAHelper::GetDeviceID)
-      .Property("DistinctID", &TGAHelper::DistinctID,
-                [](TGAHelper& self, const std::string& distinctID) { self.SetDistinctID(distinctID); })
-      .Property("StaticCommonEventProperties",
-                [](TGAHelper& self) { return LuaJson{ToJson(self.StaticCommonEventProperties())}; })
-      .Method("AddStaticCommonEventProperty",
-              [](TGAHelper& self, std::optional<std::string> propertyName, engine::lua::Value propertyValue) {
-                self.AddStaticCommonEventProperty(propertyName.value_or(""), TgaValueFromLua(propertyValue));
-              })
-      .Params({"propertyName", "propertyValue"})
-      .Method("ModifyStaticCommonEventProperty",
-              [](TGAHelper& self, std::optional<std::string> propertyName, engine::lua::Value propertyValue) {
-                self.ModifyStaticCommonEventProperty(propertyName.value_or(""), TgaValueFromLua(propertyValue));
-              })
-      .Params({"propertyName", "propertyValue"})
-      .Method("RemoveStaticCommonEventProperty",
-              [](TGAHelper& self, std::optional<std::string> propertyName) {
-                self.RemoveStaticCommonEventProperty(propertyName.value_or(""));
-              })
-      .Params({"propertyName"})
-      .Method("RemoveAllStaticCommonEventProperties", &TGAHelper::RemoveAllStaticCommonEventProperties)
-      .Property("UserPropertiesSetOnce", [](TGAHelper& self) { return LuaJson{ToJson(self.UserPropertiesSetOnce())}; })
-      .Method("InstallUserPropertySetOnce",
-              [](TGAHelper& self, std::optional<std::string> propertyName, engine::lua::Value propertyValue) {
-                self.InstallUserPropertySetOnce(propertyName.value_or(""), TgaValueFromLua(propertyValue));
-              })
-      .Params({"propertyName", "propertyValue"})
-      .Method("GenerateAllUserPropertiesSetOnce", &TGAHelper::GenerateAllUserPropertiesSetOnce)
-      .Method("SetConversionDatasAsStaticCommonEventProperty",
-              [](TGAHelper& self, engine::lua::Table conversionData) {
-                std::optional<TgaProperties> datas = ConversionDatasFromLua(conversionData);
-                self.SetConversionDatasAsStaticCommonEventProperty(datas ? &*datas : nullptr);
-              })
-      .Params({"conversionData"})
-      .Method("SetConversionDatasAsUserPropertiesSetOnce",
-              [](TGAHelper& self, engine::lua::Table conversionData) {
-                std::optional<TgaProperties> datas = ConversionDatasFromLua(conversionData);
-                self.SetConversionDatasAsUserPropertiesSetOnce(datas ? &*datas : nullptr);
-              })
-      .Params({"conversionData"});
 }
 
 }  // namespace kestrin::runtime

@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/sdk/analytics_sdk.h"
 #include "runtime/core/analytics/tga_value.h"
@@ -39,6 +41,12 @@ class TGAHelper : public KestrinComponent {
   void InitFromLua();
   // The SDK's id of this installation; empty when it has none.
   std::string GetDeviceID() const;
+  // The SDK's tracking switch.
+  void EnableTracking(bool enabled);
+  // True opts in to tracking, false opts out.
+  void SwitchTracking(bool open);
+  // Sends what the SDK has queued now.
+  void Flush();
 
   // ---- events ----
 
@@ -49,6 +57,17 @@ class TGAHelper : public KestrinComponent {
   // event with a warning. A JSON-looking text that does not parse raises
   // nlohmann::json::parse_error; nothing else is thrown by the bridge itself.
   void Track(const std::string& eventName, TgaProperties* properties, bool bConvertStringToObject);
+  // The special events: no JSON conversion and no dynamic refresh, only the property
+  // check (null-valued entries leave `properties` when it passes). An empty name logs
+  // "TGA 事件名称 eventName 无效。". A first-time event is counted once per device, or once
+  // per `firstCheckID` when that is not empty.
+  void FirstTrack(const std::string& eventName, TgaProperties* properties, const std::string& firstCheckID);
+  // Change, or replace, the record stored under `eventID`; an empty id logs "TGA 事件ID
+  // eventID 无效。" and sends nothing.
+  void UpdatableTrack(const std::string& eventName, TgaProperties* properties, const std::string& eventID);
+  void OverWritableTrack(const std::string& eventName, TgaProperties* properties, const std::string& eventID);
+  // Starts timing `eventName`: its next event carries the time since.
+  void SetTimePot(const std::string& eventName);
 
   // ---- identity ----
 
@@ -57,6 +76,25 @@ class TGAHelper : public KestrinComponent {
   std::optional<std::string> DistinctID() const;
   // The SDK's Identify. Before Init: the same error, and nothing is sent.
   void SetDistinctID(const std::string& distinctID);
+
+  // ---- account and time ----
+  // Before Init each logs "TGA 还未初始化，不可进行相关操作。" and does nothing else.
+
+  // Logs the account in with the SDK, remembers it, sets AccountFirstLaunch, clears the
+  // static, set and set-once stores (ClearAllProperties) and calibrates the SDK's clock
+  // to the server time when one is known. An empty id logs "TGA 账号ID accountID 无效。".
+  void Login(const std::string& accountID);
+  // Logs out with the SDK and forgets the account id.
+  void Logout();
+  // The account id of the last Login; nullopt after Logout (and before Init, after the
+  // error).
+  std::optional<std::string> AccountID() const;
+  void SetAccountID(std::optional<std::string> accountID);
+  // Set by every Login; read by scripts.
+  bool AccountFirstLaunch = false;
+  // Corrects the SDK's clock to `timestamp` (Unix milliseconds) when it is positive.
+  void CalibrateTime(int64_t timestamp);
+  void CalibrateTimeWithNtp(const std::string& ntpServer);
 
   // ---- static common (super) properties ----
   // Each change that pushes sends the whole store to the SDK's super properties, and
@@ -74,6 +112,47 @@ class TGAHelper : public KestrinComponent {
   void RemoveStaticCommonEventProperty(const std::string& propertyName);
   // Clears the store, the SDK's super properties, then pushes the empty store.
   void RemoveAllStaticCommonEventProperties();
+
+  // ---- user properties set ----
+  // An empty name logs "TGA 用户属性名称 propertyName 无效。" and changes nothing. Nothing
+  // reaches the SDK but the unsets until GenerateAllUserPropertiesSet.
+
+  // The store, never replaced.
+  const TgaProperties& UserPropertiesSet() const { return m_UserPropertiesSet; }
+  // Adds when absent; an existing value stays.
+  void InstallUserPropertySet(const std::string& propertyName, TgaValue propertyValue);
+  // Replaces when present; an absent name changes nothing.
+  void ModifyUserPropertySet(const std::string& propertyName, TgaValue propertyValue);
+  void AddOrModifyUserPropertySet(const std::string& propertyName, TgaValue propertyValue);
+  // Removes when present and unsets it in the SDK.
+  void UninstallUserPropertySet(const std::string& propertyName);
+  // UninstallUserPropertySet for each name; null logs "TGA 用户属性名称列表
+  // propertyNameList 无效。".
+  void UninstallUserPropertiesSet(const std::vector<std::string>* propertyNameList);
+  // Unsets every stored name, then clears the store.
+  void UninstallAllUserPropertiesSet();
+  // Sends the whole store as one user-set request when it passes the property check.
+  void GenerateAllUserPropertiesSet();
+
+  // ---- user increments and appends ----
+
+  // The running totals of UserPropertyAdd, never replaced.
+  const TgaProperties& UserPropertiesAdd() const { return m_UserPropertiesAdd; }
+  // Adds `propertyValue` (an int32, int64, float or double) to the total kept under the
+  // name and sends the increment alone. A null value logs "TGA 用户属性值 propertyValue
+  // 无效。", another kind "TGA 用户属性值 propertyValue 类型必须为 numberic 类型。". A total
+  // of another number kind than the increment throws std::invalid_argument with the
+  // store unchanged and nothing sent.
+  void UserPropertyAdd(const std::string& propertyName, TgaValue propertyValue);
+  // Appends the elements to the list kept under the name in UserPropertiesSet (or stores
+  // them as that list) and sends the given elements alone. A stored value that is not a
+  // list throws std::invalid_argument with the store unchanged and nothing sent.
+  void UserPropertyAppend(const std::string& propertyName, TgaValue::List propertyValue);
+  // The SDK's UserDelete.
+  void DeleteUser();
+  // Clears the static, set and set-once stores here only; the SDK keeps what it has, and
+  // the dynamic and add stores stay.
+  void ClearAllProperties();
 
   // ---- user properties set once ----
 
@@ -109,6 +188,32 @@ class TGAHelper : public KestrinComponent {
   void RegisterBuiltInDynamicProperty(std::function<void()> callBack);
   void RegisterDynamicProperty(std::function<void()> callBack);
   void EnableUpdateDynamicProperty(bool bEnable) { m_IsUpdateDynamicPropertyEnabled = bEnable; }
+  // Changes that register: when the store passes the property check afterwards, the
+  // bridge becomes the SDK's provider again. An empty name logs "动态公共事件属性名称
+  // propertyName 无效。" (add, remove) or "TGA 动态公共事件属性名称 propertyName 无效。"
+  // (modify, add-or-modify) and changes nothing.
+  // Adds when absent; an existing value stays.
+  void AddDynamicCommonEventProperty(const std::string& propertyName, TgaValue propertyValue);
+  // Removes when present.
+  void RemoveDynamicCommonEventProperty(const std::string& propertyName);
+  // Clears the store and registers, whatever the check.
+  void RemoveAllDynamicCommonEventProperties();
+  // Replaces when present.
+  void ModifyDynamicCommonEventProperty(const std::string& propertyName, TgaValue propertyValue);
+  // Replaces or adds, without registering: the next Track does.
+  void AddOrModifyDynamicCommonEventProperty(const std::string& propertyName, TgaValue propertyValue);
+
+  // ---- helpers and the debug dump ----
+
+  // True for a list value.
+  static bool IsList(const TgaValue& obj);
+  // With EnableEditorTgaLog on (at the end of Init): the names of the common properties
+  // the dump leaves as they are. Otherwise nothing.
+  void MakeCommonParam();
+  // With EnableEditorTgaLog on: prints "Save event: " and the event record as JSON through
+  // the SDK's log printer, "#event_name" and the unknown properties shown in green; with
+  // no known names (MakeCommonParam found the switch off) the properties are left out.
+  void PrintEventParam(const TgaProperties& dataDic);
 
   // ---- the SDK ----
 
@@ -116,7 +221,7 @@ class TGAHelper : public KestrinComponent {
   engine::sdk::AnalyticsSdk& Sdk() const { return *sdk_; }
   void SetSdk(std::shared_ptr<engine::sdk::AnalyticsSdk> sdk);
 
-  // Editor setting: the SDK's own log.
+  // Editor setting: the SDK's own log and the debug dump.
   bool EnableEditorTgaLog = false;
 
   static void BindLua(engine::lua::State& lua);
@@ -144,11 +249,19 @@ class TGAHelper : public KestrinComponent {
   // False, after the not-initialised error, before Init.
   bool CheckInitialised() const;
   void PushStaticCommonEventProperties();
+  void RegisterDynamicProvider();
+  void TrackSpecial(engine::sdk::AnalyticsSpecialEvent::Kind kind, const std::string& eventName,
+                    TgaProperties* properties, const std::string& extraId);
 
   bool m_IsInitialised = false;
   bool m_Disable = false;
   TgaProperties m_StaticCommonEventProperties;
   TgaProperties m_UserPropertiesSetOnce;
+  TgaProperties m_UserPropertiesSet;
+  TgaProperties m_UserPropertiesAdd;
+  std::optional<std::string> m_AccountID;
+  // Null until MakeCommonParam runs with the dump on.
+  std::optional<std::set<std::string, std::less<>>> m_CommonPropertyNames;
   TgaProperties m_DynamicCommonEventProperties;
   std::function<void()> m_BuiltInDynamicPropertyCallback;
   std::function<void()> m_DynamicPropertyCallback;

@@ -60,6 +60,16 @@ class SdkWorldTest : public EngineTest {
     return tga;
   }
 
+  // Configures and starts `tga`, then forgets what it sent and logged on the way.
+  void StartAnalytics(runtime::TGAHelper* tga) {
+    SetConfig("TGAAppID", "test-app-id");
+    SetConfig("TGAServerUrl", "https://receiver.example");
+    SetConfig("TGAMode", "0");
+    tga->Init();
+    analytics_->Clear();
+    log().Clear();
+  }
+
   // A configuration entry whose release value is `value`, in place of any earlier one.
   void SetConfig(const std::string& key, const std::string& value) {
     auto* config = runtime::KestrinComponentsGroup::Find<runtime::ConfigComponent>();

@@ -12,14 +12,7 @@ using ::testing::IsEmpty;
 
 class TGAPropertiesTest : public testing::SdkWorldTest {
  protected:
-  void Start() {
-    SetConfig("TGAAppID", "test-app-id");
-    SetConfig("TGAServerUrl", "https://receiver.example");
-    SetConfig("TGAMode", "0");
-    tga->Init();
-    analytics_->Clear();
-    log().Clear();
-  }
+  void Start() { StartAnalytics(tga); }
 
   TGAHelper* tga = AddAnalytics();
 };
@@ -86,6 +79,58 @@ TEST_F(TGAPropertiesTest, EmptyNamesAreRefusedWithTheirStoresMessage) {
   EXPECT_THAT(Lines(LogChannel::Error), ElementsAre(kStatic, kStatic, kStatic, "TGA 用户属性名称 propertyName 无效。"));
   EXPECT_THAT(analytics_->Calls(), IsEmpty());
   EXPECT_THAT(tga->UserPropertiesSetOnce(), IsEmpty());
+}
+
+// ---- dynamic common properties ----
+
+TEST_F(TGAPropertiesTest, DynamicStoreChangesRegisterTheProviderWhenTheStorePasses) {
+  tga->AddDynamicCommonEventProperty("a", int32_t{1});
+  tga->AddDynamicCommonEventProperty("a", int32_t{2});  // present: stays 1
+  tga->ModifyDynamicCommonEventProperty("absent", 1);   // absent: nothing
+  tga->ModifyDynamicCommonEventProperty("a", int32_t{3});
+  tga->AddOrModifyDynamicCommonEventProperty("b", "x");  // no SDK call
+  tga->RemoveDynamicCommonEventProperty("absent");
+  tga->RemoveDynamicCommonEventProperty("b");
+  const char* kRegister = "SetDynamicSuperProperties(provider)";
+  EXPECT_THAT(analytics_->Calls(), ElementsAre(kRegister, kRegister, kRegister, kRegister));
+  EXPECT_EQ(tga->DynamicCommonEventProperties(), (TgaProperties{{"a", int32_t{3}}}));
+
+  analytics_->Clear();
+  tga->AddDynamicCommonEventProperty("long", std::string(2049, 'x'));  // fails: not registered
+  tga->RemoveAllDynamicCommonEventProperties();                        // registers whatever the check
+  EXPECT_THAT(analytics_->Calls(), ElementsAre(kRegister));
+  EXPECT_THAT(tga->DynamicCommonEventProperties(), IsEmpty());
+
+  analytics_->Clear();
+  log().Clear();
+  tga->AddDynamicCommonEventProperty("", 1);
+  tga->RemoveDynamicCommonEventProperty("");
+  tga->ModifyDynamicCommonEventProperty("", 1);
+  tga->AddOrModifyDynamicCommonEventProperty("", 1);
+  const char* kPlain = "动态公共事件属性名称 propertyName 无效。";
+  const char* kTga = "TGA 动态公共事件属性名称 propertyName 无效。";
+  EXPECT_THAT(Lines(LogChannel::Error), ElementsAre(kPlain, kPlain, kTga, kTga));
+  EXPECT_THAT(analytics_->Calls(), IsEmpty());
+}
+
+TEST_F(TGAPropertiesTest, ScriptsKeepTheDynamicStoreUpToDateBeforeEachEvent) {
+  AddLua();
+  SetLuaGlobal("tga", tga);
+  RunLua(R"(
+    local n = 0
+    tga:RegisterDynamicProperty(function() n = n + 1 tga:AddOrModifyDynamicCommonEventProperty("n", n) end)
+    tga:EnableUpdateDynamicProperty(true)
+    tga:Track("one")
+    tga:Track("two")
+    tga:RemoveDynamicCommonEventProperty("gone")
+  )");
+  auto events = analytics_->Events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].dynamicProperties, nlohmann::ordered_json::parse(R"({"n":1})"));
+  EXPECT_EQ(events[1].dynamicProperties, nlohmann::ordered_json::parse(R"({"n":2})"));
+  auto results = RunLua("return tga.DynamicCommonEventProperties.n, tga:GetDynamicSuperProperties().n");
+  EXPECT_EQ(results[0].AsInteger(), 2);
+  EXPECT_EQ(results[1].AsInteger(), 2);
 }
 
 // ---- user properties set once ----

@@ -295,6 +295,7 @@ TEST_F(TGAInitTest, StartsTheSdkWithTheConfiguration) {
   Configure(" 1 ");
   tga->Init();
   EXPECT_TRUE(tga->IsInitialised());
+  EXPECT_NE(root_->FindChild("ThinkingAnalytics"), nullptr);
   EXPECT_THAT(analytics_->Calls(),
               ElementsAre("StartThinkingAnalytics(test-app-id, https://receiver.example, Debug, Local)",
                           "EnableAutoTrack(51)", "EnableTracking(true)", "EnableLog(false)"));
