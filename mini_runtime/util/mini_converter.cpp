@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/utf8.h"
 #include "engine/io/files.h"
 #include "engine/lua/lua.h"
 #include "mini_runtime/core/mini_kestrin_exception.h"
@@ -40,24 +41,7 @@ void WriteInto(T value, std::string& buffer, int startIndex) {
 
 // ---- re-encoding of text files ----------------------------------------------------
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
+using engine::AppendUtf8;
 
 uint32_t Unit(std::string_view bytes, size_t at, int width, bool bigEndian) {
   uint32_t unit = 0;

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <nlohmann/json.hpp>
-#include <set>
+#include <algorithm>
 #include <thread>
 
 #include "app/pack_command.h"
@@ -184,25 +184,27 @@ fs::path CopyDemoAsking(const fs::path& game, const std::string& configUrl) {
 }
 
 // The framework's analytics events of the start-up road, in the order sent.
+const std::vector<std::string> kRoad = {"SDK_INIT_FINISH",
+                                        "Game_Start_Step_Splash_Enter",
+                                        "Loading",
+                                        "Game_Start_Step_Hotfix_Enter",
+                                        "Game_Launch_Start",
+                                        "Game_Hotfix_Start",
+                                        "Game_Hotfix_Finish",
+                                        "Game_Start_Step_Hotfix_Leave",
+                                        "Reload_Asset_Start",
+                                        "Reload_Asset_Finish",
+                                        "Game_Start_Step_Login_Enter",
+                                        "Game_Start_Step_Login_Leave",
+                                        "Game_Start_Step_Preload_Enter",
+                                        "Game_Start_Step_Preload_Leave",
+                                        "Game_Start_Step_Playing_Enter"};
+
+// Records the road's events as they are sent.
 class RoadEvents : public runtime::FrameworkEventSink {
  public:
   void Track(const std::string& eventName, runtime::TgaProperties*) override {
-    static const std::set<std::string> road = {"SDK_INIT_FINISH",
-                                               "Game_Start_Step_Splash_Enter",
-                                               "Loading",
-                                               "Game_Start_Step_Hotfix_Enter",
-                                               "Game_Launch_Start",
-                                               "Game_Hotfix_Start",
-                                               "Game_Hotfix_Finish",
-                                               "Game_Start_Step_Hotfix_Leave",
-                                               "Reload_Asset_Start",
-                                               "Reload_Asset_Finish",
-                                               "Game_Start_Step_Login_Enter",
-                                               "Game_Start_Step_Login_Leave",
-                                               "Game_Start_Step_Preload_Enter",
-                                               "Game_Start_Step_Preload_Leave",
-                                               "Game_Start_Step_Playing_Enter"};
-    if (road.count(eventName)) names.push_back(eventName);
+    if (std::find(kRoad.begin(), kRoad.end(), eventName) != kRoad.end()) names.push_back(eventName);
   }
   std::string DeviceId() override { return ""; }
   std::vector<std::string> names;
@@ -327,23 +329,8 @@ TEST_F(HotfixNginxTest, TheDemoBootsThroughTheHotUpdateWithTheStartUpEventsInOrd
     plain = log.Texts(engine::LogChannel::Plain);
     return events.names;
   };
-  std::vector<std::string> road = {"SDK_INIT_FINISH",
-                                   "Game_Start_Step_Splash_Enter",
-                                   "Loading",
-                                   "Game_Start_Step_Hotfix_Enter",
-                                   "Game_Launch_Start",
-                                   "Game_Hotfix_Start",
-                                   "Game_Hotfix_Finish",
-                                   "Game_Start_Step_Hotfix_Leave",
-                                   "Reload_Asset_Start",
-                                   "Reload_Asset_Finish",
-                                   "Game_Start_Step_Login_Enter",
-                                   "Game_Start_Step_Login_Leave",
-                                   "Game_Start_Step_Preload_Enter",
-                                   "Game_Start_Step_Preload_Leave",
-                                   "Game_Start_Step_Playing_Enter"};
   std::vector<std::string> plain;
-  EXPECT_THAT(boot(plain), ::testing::ElementsAreArray(road));
+  EXPECT_THAT(boot(plain), ::testing::ElementsAreArray(kRoad));
   // The configuration was reloaded before the login's script read it.
   EXPECT_THAT(plain, ::testing::Contains("demo: resources 1.0.0.1, title \"Kestrin demo, updated\""));
 
@@ -357,7 +344,7 @@ TEST_F(HotfixNginxTest, TheDemoBootsThroughTheHotUpdateWithTheStartUpEventsInOrd
   engine::files::WriteFileAtomic(area / "downloadversion.txt", server.version());
   fs::copy_file(packed.path() / "AssetBundles/Android/version.txt", bundles / "version.txt",
                 fs::copy_options::overwrite_existing);
-  EXPECT_THAT(boot(plain), ::testing::ElementsAreArray(road));
+  EXPECT_THAT(boot(plain), ::testing::ElementsAreArray(kRoad));
   EXPECT_THAT(plain, ::testing::Contains("demo: resources 1.0.0.1, title \"Kestrin demo, updated\""));
   EXPECT_FALSE(fs::exists(area));
 }
