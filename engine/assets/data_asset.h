@@ -15,6 +15,11 @@ class DataAsset : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
+  // Called when a file has set the asset's serialised fields, before its references
+  // resolve: builds what the asset derives from them. Fails through `context` (DataError)
+  // when the fields do not hold together.
+  virtual void OnAfterRead(ReadContext& context) { (void)context; }
+
  protected:
   DataAsset() = default;
 

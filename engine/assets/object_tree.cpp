@@ -177,6 +177,7 @@ std::unique_ptr<DataAsset> ReadDataAsset(const nlohmann::json& document, ReadCon
   std::unique_ptr<Object> created = type.Create();
   std::unique_ptr<DataAsset> asset(static_cast<DataAsset*>(created.release()));
   if (document.contains("fields")) ReadFields(*asset, document.at("fields"), context);
+  asset->OnAfterRead(context);
   context.RunDeferred();
   return asset;
 }

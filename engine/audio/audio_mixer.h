@@ -2,6 +2,10 @@
 // A mixer: a tree of named groups under one root group, through which sources play. A
 // group is found by its path, the names from the root down joined by "/" ("Master/Music").
 // Headless, a group routes nothing; it is the record of where a source's sound would go.
+//
+// As a data asset its field "groups" lists the paths, the root's name first and every
+// other group after its parent:
+//   { "type": "Engine.AudioMixer", "fields": { "groups": ["Master", "Master/Music", "Master/Music/0"] } }
 
 #include <memory>
 #include <string>
@@ -10,6 +14,7 @@
 
 #include "engine/assets/data_asset.h"
 #include "engine/core/object.h"
+#include "engine/lua/fwd.h"
 
 namespace kestrin::engine {
 
@@ -43,7 +48,7 @@ class AudioMixer final : public DataAsset {
 
  public:
   // A mixer with only its root group, named `rootGroupName`.
-  explicit AudioMixer(std::string name, std::string rootGroupName = "Master");
+  explicit AudioMixer(std::string name = "", std::string rootGroupName = "Master");
 
   AudioMixerGroup& root() { return *groups_.front(); }
   // Adds the group `name` under `parent`, after its other children.
@@ -54,7 +59,18 @@ class AudioMixer final : public DataAsset {
   // find "Master/10"). Empty when none matches.
   std::vector<AudioMixerGroup*> FindMatchingGroups(std::string_view subPath) const;
 
+  // Builds the tree from "groups"; fails on an empty list entry, a root path with "/", a
+  // group listed twice or one listed before its parent.
+  void OnAfterRead(ReadContext& context) override;
+
+  static void BindLua(lua::State& lua);
+
+  // Serialised: every group's path, in the order the groups were made.
+  std::vector<std::string> groups;
+
  private:
+  AudioMixerGroup* FindGroup(std::string_view path) const;
+
   // In tree order: each group after its parent and the parent's earlier descendants.
   std::vector<std::unique_ptr<AudioMixerGroup>> groups_;
 };

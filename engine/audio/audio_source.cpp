@@ -95,6 +95,7 @@ Tween& TweenVolume(TweenRunner& runner, AudioSource& source, float to, float dur
 }
 
 void BindAudio(lua::State& lua) {
+  AudioMixer::BindLua(lua);
   lua::Class<AudioListener>(lua, "Engine.AudioListener").Base<Behaviour>();
   lua::Class<AudioSource>(lua, "Engine.AudioSource")
       .Base<Behaviour>()

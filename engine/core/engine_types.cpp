@@ -5,6 +5,7 @@
 #include "engine/assets/bundle_assets.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/data_asset.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -55,8 +56,8 @@ void RegisterEngineTypes() {
         &MeshRenderer::StaticType(), &ParticleSystemRenderer::StaticType(), &Material::StaticType(),
         &VideoPlayer::StaticType(), &PolygonCollider2D::StaticType(), &Tile::StaticType(), &SoftMask::StaticType(),
         // sound, input and animation
-        &AudioListener::StaticType(), &AudioSource::StaticType(), &GestureDriver::StaticType(),
-        &SkeletonAnimation::StaticType(), &Animator::StaticType()})
+        &AudioListener::StaticType(), &AudioSource::StaticType(), &AudioMixer::StaticType(),
+        &GestureDriver::StaticType(), &SkeletonAnimation::StaticType(), &Animator::StaticType()})
     registry.Add(*type);
 }
 

@@ -74,7 +74,7 @@ TEST_P(DemoBootTest, TheSecondStageLoadsTheManifestTheConfigurationAndATemplate)
   bool editor = GetParam();
   std::vector<std::string> lines = Run(editor);
   EXPECT_THAT(lines, Contains(editor ? "editor resource mode: assets come from the game's source files"
-                                     : "bundle manifest: 12 bundles"));
+                                     : "bundle manifest: 13 bundles"));
   EXPECT_THAT(lines, Contains(HasSubstr("Configs: DemoTitle = \"Kestrin demo\"")));
   EXPECT_THAT(lines, Contains("template Assets/Game/Prefabs/UIWelcome instanced from " +
                               std::string(editor ? "its source file" : "bundle assets@game@prefabs.bundle") +

@@ -142,6 +142,7 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
   EXPECT_THAT(plain, Contains("DemoPanel: Hello from the demo's Lua scripts!"));
   EXPECT_THAT(plain, Contains("gem: bridges bound, language English"));
   EXPECT_THAT(plain, Contains("gem: Welcome to the mini game Gem"));
+  EXPECT_THAT(plain, Contains("gem: chime is sound 1, mixed through Master/SFX"));
   EXPECT_THAT(plain, Contains("gem: panel Gems awake"));
   EXPECT_THAT(plain, Contains("gem: opened GemPanel"));
   EXPECT_THAT(plain, Contains("gem: panel hit by Ball"));

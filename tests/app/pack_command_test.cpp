@@ -9,6 +9,7 @@
 #include "engine/assets/bundle_assets.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/bundles.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/io/files.h"
@@ -54,6 +55,8 @@ class PackTest : public ::testing::Test {
     game_.Write("Assets/Game/Prefabs/bundle.json", R"({"dependencies": ["Assets/Game/Common"]})");
     game_.Write("Assets/Game/Common/bundle.json", R"({"dependencies": ["Assets/Game/Base"]})");
     game_.Write("Assets/Game/Common/words.txt", "hello");
+    game_.Write("Assets/Game/Common/Mixer.asset",
+                R"({"type": "Engine.AudioMixer", "fields": {"groups": ["Master", "Master/Music"]}})");
     game_.Write("Assets/Game/Base/main.lua.bytes", "return 1");
     game_.Write("Assets/Game2/Cards/deck.json", R"({"cards": [1, 2]})");
     game_.Write("Assets/Game/Prefabs/.hidden", "not packed");
@@ -121,6 +124,11 @@ TEST_F(PackTest, FoldersBecomeBundlesListedInTheManifestAndVersionFile) {
   engine::AssetBundle* base = engine.bundles().LoadFromFile(file("assets@game@base.bundle"));
   ASSERT_NE(base, nullptr);
   EXPECT_EQ(base->LoadAsset<engine::TextAsset>("main.lua")->text(), "return 1");
+  engine::AssetBundle* common = engine.bundles().LoadFromFile(file("assets@game@common.bundle"));
+  ASSERT_NE(common, nullptr);
+  auto* mixer = common->LoadAsset<engine::AudioMixer>("Mixer");
+  ASSERT_NE(mixer, nullptr);
+  EXPECT_EQ(mixer->FindMatchingGroups("Master/Music").size(), 1u);
 }
 
 // A group downloaded on demand is packed like any other, for the resource server, but is
@@ -292,6 +300,8 @@ TEST_F(PackTest, AssetsItCannotPackAreNamedWithTheReasonAndNothingIsWritten) {
       {"Assets/Game/Base/bundle.json", "[1,", "Assets/Game/Base/bundle.json: bad JSON at byte 4"},
       {"Assets/Game/Prefabs/Alien.prefab", R"({"template": {"components": [{"type": "No.Such"}]}})",
        "Assets/Game/Prefabs/Alien.prefab: template.components[0]: unknown type 'No.Such'"},
+      {"Assets/Game/Common/Mixer.asset", R"({"type": "Engine.AudioMixer", "fields": {"groups": ["Master", "A/B"]}})",
+       "Assets/Game/Common/Mixer.asset: fields.groups[1]: 'A/B' needs its parent group listed before it"},
       {"Assets/Game/Levels/One.scene", R"({"objects": [{"name": 3}]})",
        "Assets/Game/Levels/One.scene: objects[0].name"},
       {"Assets/Game/Common/words.json", "{}",

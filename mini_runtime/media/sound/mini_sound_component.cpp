@@ -47,9 +47,10 @@ void MiniSoundGroupShell::DescribeRecord(engine::MemberList<MiniSoundGroupShell>
 
 const engine::TypeInfo& MiniSoundComponent::StaticType() {
   using C = MiniSoundComponent;
-  static const engine::TypeInfo type = engine::TypeInfo::Make<C>(
-      "Kestrin.MiniRuntime.MiniSoundComponent",
-      [](engine::TypeBuilder<C>& t) { t.Field("m_SoundGroupShells", &C::m_SoundGroupShells); });
+  static const engine::TypeInfo type =
+      engine::TypeInfo::Make<C>("Kestrin.MiniRuntime.MiniSoundComponent", [](engine::TypeBuilder<C>& t) {
+        t.Field("m_SoundGroupShells", &C::m_SoundGroupShells).Field("m_AudioMixer", &C::m_AudioMixer);
+      });
   return type;
 }
 
@@ -162,7 +163,8 @@ void MiniSoundComponent::BindLua(engine::lua::State& lua) {
                                   int count) { return self.AddSoundGroup(name, avoid, mute, volume, count); })
       .Params({"name", "avoid", "mute", "volume", "count"})
       .Property("SoundGroupCount",
-                [](C& self) { return self.SoundManager() ? self.SoundManager()->SoundGroupCount() : 0; });
+                [](C& self) { return self.SoundManager() ? self.SoundManager()->SoundGroupCount() : 0; })
+      .Property("AudioMixer", &C::AudioMixer);
 }
 
 }  // namespace kestrin::mini

@@ -251,6 +251,7 @@ void MiniSoundGroup::BindLua(engine::lua::State& lua) {
       .Property("DopplerLevel", &A::DopplerLevel, &A::SetDopplerLevel);
   engine::lua::Class<G>(lua, "Kestrin.MiniRuntime.MiniSoundGroup")
       .Property("Name", [](G& self) { return self.Name(); })
+      .Property("SoundGroupHelper", &G::SoundGroupHelper)
       .Property("SoundAgentCount", &G::SoundAgentCount)
       .Field("AvoidBeingReplacedBySamePriority", &G::AvoidBeingReplacedBySamePriority)
       .Property("Mute", &G::Mute, &G::SetMute)

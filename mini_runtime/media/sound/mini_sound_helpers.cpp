@@ -142,9 +142,13 @@ void MiniSoundAgentHelper::SetWorldPosition(engine::Vec3 worldPosition) {
 
 void MiniSoundAgentHelper::BindLua(engine::lua::State& lua) {
   using H = MiniSoundAgentHelper;
-  engine::lua::Class<MiniSoundGroupHelper>(lua, "Kestrin.MiniRuntime.MiniSoundGroupHelper").Base<engine::Behaviour>();
+  using G = MiniSoundGroupHelper;
+  engine::lua::Class<G>(lua, "Kestrin.MiniRuntime.MiniSoundGroupHelper")
+      .Base<engine::Behaviour>()
+      .Property("AudioMixerGroup", &G::AudioMixerGroup, &G::SetAudioMixerGroup);
   engine::lua::Class<H>(lua, "Kestrin.MiniRuntime.MiniSoundAgentHelper")
       .Base<engine::Behaviour>()
+      .Property("AudioMixerGroup", &H::AudioMixerGroup, &H::SetAudioMixerGroup)
       .Property("IsPlaying", &H::IsPlaying)
       .Property("Length", &H::Length)
       .Method("SetWorldPosition", &H::SetWorldPosition)

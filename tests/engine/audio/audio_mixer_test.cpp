@@ -1,10 +1,13 @@
-// The mixer's group tree: paths, tree order, whole-name matching.
+// The mixer's group tree: paths, tree order, whole-name matching, and its file form.
 #include "engine/audio/audio_mixer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "engine/assets/object_tree.h"
+#include "engine/core/engine_types.h"
 
 namespace kestrin::engine {
 namespace {
@@ -56,6 +59,57 @@ TEST(AudioMixerTest, AGroupHandleReadsAsAbsentOnceItsMixerIsGone) {
     EXPECT_TRUE(group);
   }
   EXPECT_FALSE(group);
+}
+
+std::unique_ptr<AudioMixer> ReadMixer(const std::string& groups) {
+  RegisterEngineTypes();
+  ReadContext context("Mixer.asset");
+  nlohmann::json document =
+      ParseJson(R"({"type": "Engine.AudioMixer", "fields": {"groups": )" + groups + "}}", "Mixer.asset");
+  std::unique_ptr<DataAsset> asset = ReadDataAsset(document, context);
+  return std::unique_ptr<AudioMixer>(static_cast<AudioMixer*>(asset.release()));
+}
+
+TEST(AudioMixerTest, AFileBuildsTheTreeFromItsListOfPaths) {
+  // Listed in making order: "Master/SFX" comes between Music and its child, yet the tree
+  // keeps each group with its parent.
+  std::unique_ptr<AudioMixer> mixer = ReadMixer(R"(["Main", "Main/Music", "Main/SFX", "Main/Music/0"])");
+  EXPECT_EQ(mixer->root().name(), "Main");
+  EXPECT_EQ(Paths(mixer->FindMatchingGroups("Main")),
+            (std::vector<std::string>{"Main", "Main/Music", "Main/Music/0", "Main/SFX"}));
+  EXPECT_EQ(mixer->FindMatchingGroups("Main/Music/0").front()->audioMixer(), mixer.get());
+  EXPECT_EQ(mixer->groups, (std::vector<std::string>{"Main", "Main/Music", "Main/SFX", "Main/Music/0"}));
+
+  EXPECT_EQ(Paths(ReadMixer("[]")->FindMatchingGroups("Master")), std::vector<std::string>{"Master"});
+  AudioMixer made("Made");
+  made.AddGroup("Music", made.root());
+  EXPECT_EQ(made.groups, (std::vector<std::string>{"Master", "Master/Music"}));
+}
+
+TEST(AudioMixerTest, AListThatCannotBeATreeIsADataErrorAtItsEntry) {
+  struct Case {
+    const char* groups;
+    const char* message;
+  } cases[] = {
+      {R"([""])", "Mixer.asset: fields.groups[0]: the first entry names the root group"},
+      {R"(["Master/Music"])", "Mixer.asset: fields.groups[0]: the first entry names the root group"},
+      {R"(["Master", "Master/Music", "Master/Music"])", "fields.groups[2]: the group 'Master/Music' is listed twice"},
+      {R"(["Master", "Master"])", "fields.groups[1]: the group 'Master' is listed twice"},
+      {R"(["Master", "Master/Music/0"])", "fields.groups[1]: 'Master/Music/0' needs its parent group listed before it"},
+      {R"(["Master", "Other/Music"])",
+       "'Other/Music' needs its parent group listed before it, under the root 'Master'"},
+      {R"(["Master", "Music"])", "fields.groups[1]: 'Music' needs its parent group listed before it"},
+      {R"(["Master", "Master/"])", "fields.groups[1]: 'Master/' ends without a group name"},
+      {R"(["Master", 3])", "fields.groups[1]: expected a string"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ReadMixer(c.groups);
+      ADD_FAILURE() << c.groups << " was read";
+    } catch (const DataError& e) {
+      EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message)) << c.groups;
+    }
+  }
 }
 
 }  // namespace

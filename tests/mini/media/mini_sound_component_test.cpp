@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "engine/assets/scene_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -222,6 +223,59 @@ TEST_F(MiniSoundTest, GroupsAndAgentsAreRoutedThroughTheMixerByPath) {
       EXPECT_EQ(pathOf(agent.AudioMixerGroup()), c.agentPaths[i]) << c.what << ", agent " << i;
       EXPECT_EQ(agent.Source()->outputAudioMixerGroup.Get(), agent.AudioMixerGroup());
     }
+  }
+}
+
+TEST_F(MiniSoundTest, ASceneFileRoutesThroughTheMixerResourceItNames) {
+  testing::WriteFile(
+      gameFolder() / "resources" / "Audio" / "MiniMixer.json",
+      R"({"type": "Engine.AudioMixer", "fields": {"groups": ["Master", "Master/Music", "Master/Music/1"]}})");
+  testing::WriteFile(gameFolder() / "sound.json", R"({"objects": [{"name": "Sound", "components": [{
+    "type": "Kestrin.MiniRuntime.MiniSoundComponent", "fields": {
+      "m_AudioMixer": {"resource": "Audio/MiniMixer"},
+      "m_SoundGroupShells": [{"m_Name": "Music", "m_AgentCount": 2}, {"m_Name": "SFX", "m_AgentCount": 1}]}}]}]})");
+  engine::Scene& scene = engine::LoadSceneFile(engine(), gameFolder() / "sound.json", "sound.json");
+  Frame();
+  auto* sound = scene.GetRootGameObjects().front()->GetComponent<MiniSoundComponent>();
+  ASSERT_NE(sound->AudioMixer(), nullptr);
+  EXPECT_EQ(sound->AudioMixer()->name(), "MiniMixer");
+  auto agentPath = [&](const char* group, int i) {
+    const engine::AudioMixerGroup* g =
+        sound->SoundManager()->GetSoundGroup(group)->Agent(i).Helper()->AudioMixerGroup();
+    return g ? g->path() : std::string();
+  };
+  EXPECT_EQ(agentPath("Music", 0), "Master/Music");
+  EXPECT_EQ(agentPath("Music", 1), "Master/Music/1");
+  EXPECT_EQ(agentPath("SFX", 0), "Master");
+
+  // Scripts see the mixer and each helper's group, and may route a helper elsewhere.
+  engine::lua::State lua;
+  runtime::BindRuntime(lua);
+  BindMiniRuntime(lua);
+  lua.Globals().Set(std::string("sound"), sound);
+  lua.Globals().Set(std::string("agent"), sound->SoundManager()->GetSoundGroup("SFX")->Agent(0).Helper());
+  auto results = lua.DoString(R"(
+    local mixer = sound.AudioMixer
+    local before = agent.AudioMixerGroup.path
+    agent.AudioMixerGroup = mixer:FindMatchingGroups("Master/Music/1")[1]
+    return mixer.name, #mixer:FindMatchingGroups("Master/Music"), before, agent.AudioMixerGroup.path
+  )");
+  EXPECT_EQ(results[0].AsString(), "MiniMixer");
+  EXPECT_EQ(results[1].AsInteger(), 2);
+  EXPECT_EQ(results[2].AsString(), "Master");
+  EXPECT_EQ(results[3].AsString(), "Master/Music/1");
+}
+
+TEST_F(MiniSoundTest, AMissingOrDamagedMixerResourceFailsTheSceneFile) {
+  testing::WriteFile(gameFolder() / "resources" / "Audio" / "Broken.json",
+                     R"({"type": "Engine.AudioMixer", "fields": {"groups": ["Master", "Master/Music/0"]}})");
+  for (const char* path : {"Audio/Broken", "Audio/Missing"}) {
+    testing::WriteFile(
+        gameFolder() / "sound.json",
+        std::string(R"({"objects": [{"name": "Sound", "components": [{"type": "Kestrin.MiniRuntime.MiniSoundComponent",
+                             "fields": {"m_AudioMixer": {"resource": ")") +
+            path + R"("}}}]}]})");
+    EXPECT_THROW(engine::LoadSceneFile(engine(), gameFolder() / "sound.json", "sound.json"), engine::DataError) << path;
   }
 }
 
