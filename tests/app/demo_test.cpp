@@ -116,7 +116,9 @@ TEST(DemoTest, EntryScriptRunsAndTheTemplatesLuaClassLogsItsLife) {
         EXPECT_EQ(event.properties.value("ad_type", ""), "REWARD");
         EXPECT_EQ(event.properties.value("coins", 0), 10);
       }
-      if (event.name == "ad_video_received_reward") EXPECT_EQ(event.properties.value("AD_Location", 0), 1);
+      if (event.name == "ad_video_received_reward") {
+        EXPECT_EQ(event.properties.value("AD_Location", 0), 1);
+      }
     }
     EXPECT_THAT(events, Contains("ad_video_received_reward"));
     EXPECT_THAT(events, Contains("demo_reward_granted"));

@@ -246,7 +246,9 @@ TEST_F(HotfixNginxTest, AKestrinRunKilledDuringItsUpdateEndsWithOnlyVerifiedBund
   }
   // The old version is still in force: no new configuration was saved.
   auto saved = engine::files::ReadFile(bundles / "version.txt");
-  if (saved) EXPECT_NE(runtime::AssetBundleConfig::FromJson(*saved)->resVersion, 1);
+  if (saved) {
+    EXPECT_NE(runtime::AssetBundleConfig::FromJson(*saved)->resVersion, 1);
+  }
 
   // The next start resumes from the fast server and plays the new version, whose
   // on-demand group the demo then fetches through the same download area.

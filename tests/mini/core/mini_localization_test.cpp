@@ -110,7 +110,9 @@ TEST(MiniDefinitionsTest, LanguagesAroundTheHostOnlyMemberKeepTheirOwnNumbers) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MiniDefinitions::ParseLanguage(c.name), c.parsed) << c.name;
-    if (c.parsed) EXPECT_EQ(MiniDefinitions::LanguageName(*c.parsed), c.name);
+    if (c.parsed) {
+      EXPECT_EQ(MiniDefinitions::LanguageName(*c.parsed), c.name);
+    }
   }
   EXPECT_EQ(MiniDefinitions::LanguageName(static_cast<Language>(60)), "60");
   EXPECT_EQ(MiniDefinitions::LanguageDesc()[35], "波兰语");

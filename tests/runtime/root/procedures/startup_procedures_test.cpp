@@ -196,7 +196,9 @@ TEST_P(AppUpdateDialogTest, TheDialogOffersTheStoreAndItsSkipGoesOn) {
   }
   FramesUntil([&] { return Current() == "ProcedureLogin"; }, 300);
   EXPECT_EQ(Current(), c.endsIn);
-  if (c.skip) EXPECT_EQ(AppDialog(), nullptr);
+  if (c.skip) {
+    EXPECT_EQ(AppDialog(), nullptr);
+  }
   bool checked = false;
   for (const std::string& line : log().Texts(LogChannel::Error))
     checked = checked || line.rfind("[HotfixManager.CheckHotfix]", 0) == 0;
@@ -213,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppUpdateDialogTest,
                              AppUpdateCase{"ForcedWaits", 2, true, false, "ProcedureHotfix", false},
                              AppUpdateCase{"UnforcedWithoutDialogGoesOn", 1, false, false, "ProcedureLogin", true},
                              AppUpdateCase{"ForcedWithoutDialogWaits", 2, false, false, "ProcedureHotfix", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(StartupProceduresTest, PreloadRunsOneStepPerFrameAfterTheLoadingAnimationAndASecondEntryStartsFresh) {
   BootWith(false);
