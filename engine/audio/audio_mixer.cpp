@@ -24,9 +24,15 @@ AudioMixerGroup::AudioMixerGroup(Key, AudioMixer& mixer, std::string name, std::
 
 AudioMixer::AudioMixer(std::string name, std::string rootGroupName) {
   SetName(std::move(name));
-  groups.push_back(rootGroupName);
+  ResetToRoot(std::move(rootGroupName));
+}
+
+void AudioMixer::ResetToRoot(std::string rootGroupName) {
+  groups = {rootGroupName};
+  groups_.clear();
+  std::string path = rootGroupName;
   groups_.push_back(
-      std::make_unique<AudioMixerGroup>(AudioMixerGroup::Key(), *this, rootGroupName, std::move(rootGroupName)));
+      std::make_unique<AudioMixerGroup>(AudioMixerGroup::Key(), *this, std::move(rootGroupName), std::move(path)));
 }
 
 AudioMixerGroup& AudioMixer::AddGroup(std::string name, AudioMixerGroup& parent) {
@@ -65,8 +71,6 @@ void AudioMixer::OnAfterRead(ReadContext& context) {
   ReadContext::Scope field(context, "groups");
   std::vector<std::string> paths = std::move(groups);
   if (paths.empty()) paths.push_back("Master");
-  groups.clear();
-  groups_.clear();
   for (size_t i = 0; i < paths.size(); ++i) {
     ReadContext::Scope entry(context, "[" + std::to_string(i) + "]");
     const std::string& path = paths[i];
@@ -74,8 +78,7 @@ void AudioMixer::OnAfterRead(ReadContext& context) {
     if (i == 0) {
       if (path.empty() || slash != std::string::npos)
         context.Fail("the first entry names the root group: a non-empty name without '/'");
-      groups.push_back(path);
-      groups_.push_back(std::make_unique<AudioMixerGroup>(AudioMixerGroup::Key(), *this, path, path));
+      ResetToRoot(path);
       continue;
     }
     if (FindGroup(path)) context.Fail("the group '" + path + "' is listed twice");

@@ -70,6 +70,8 @@ class AudioMixer final : public DataAsset {
 
  private:
   AudioMixerGroup* FindGroup(std::string_view path) const;
+  // Leaves only a root group of that name.
+  void ResetToRoot(std::string rootGroupName);
 
   // In tree order: each group after its parent and the parent's earlier descendants.
   std::vector<std::unique_ptr<AudioMixerGroup>> groups_;

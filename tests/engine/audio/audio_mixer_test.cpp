@@ -84,6 +84,7 @@ TEST(AudioMixerTest, AFileBuildsTheTreeFromItsListOfPaths) {
   AudioMixer made("Made");
   made.AddGroup("Music", made.root());
   EXPECT_EQ(made.groups, (std::vector<std::string>{"Master", "Master/Music"}));
+  EXPECT_EQ(made.root().name(), "Master");
 }
 
 TEST(AudioMixerTest, AListThatCannotBeATreeIsADataErrorAtItsEntry) {
