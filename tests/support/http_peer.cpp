@@ -181,9 +181,15 @@ HttpPeer::HttpPeer(const TestCertificates& certificates)
 
 void HttpPeer::Start() {
   // An idle kept-alive connection holds the peer's stop for the whole time-out, and the
-  // engine's client outlives most peers: close idle connections at once unless a test
-  // (a keep-alive benchmark, say) asks for more.
-  if (!keepAliveSet_) server_->set_keep_alive_timeout(0);
+  // engine's client outlives most peers: unless a test (a keep-alive benchmark, say) asks
+  // for more, each connection carries one exchange and is closed with its answer
+  // ("Connection: close"), so none is left idle. The time-out is only how long a fresh
+  // connection may take to send its request: closing at once instead dropped requests on
+  // a loaded machine, and ones the client sent on a connection the peer was closing.
+  if (!keepAliveSet_) {
+    server_->set_keep_alive_timeout(2);
+    server_->set_keep_alive_max_count(1);
+  }
   // Headers and body leave in separate writes; Nagle's algorithm would hold the second.
   server_->set_tcp_nodelay(true);
   // The logger runs once the answer is written, so a client can hold the answer before

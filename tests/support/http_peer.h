@@ -103,7 +103,8 @@ class HttpPeer {
   // Url() names for this path. Call before Start().
   void ServeRaw(const std::string& path, RawReply reply);
   // Keeps idle connections open `seconds` and serves up to `maxRequests` on each; by
-  // default an idle connection is closed at once. Call before Start().
+  // default each connection serves one request and closes with its answer. Call before
+  // Start().
   void SetKeepAlive(int seconds, size_t maxRequests);
   // Every request received so far, in order (also those no handler took). A request
   // refused before routing (a malformed one) is not counted until logged: pass how many

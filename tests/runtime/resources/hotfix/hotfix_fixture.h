@@ -109,10 +109,12 @@ class HotfixTest : public RuntimeTest {
       peer_.Serve("/res/" + config.bundles.Find(name)->md5 + ".dat", {.body = body});
   }
 
-  // Steps frames until `done` or about five seconds of real time.
+  // Steps frames until `done` or thirty seconds of real time: a loaded machine running the
+  // sanitizer build may need many times the second that a download takes at rest.
   template <class Pred>
   void FramesUntil(Pred done) {
-    for (int i = 0; i < 5000 && !done(); ++i) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       Frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
