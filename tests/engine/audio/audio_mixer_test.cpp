@@ -71,7 +71,7 @@ std::unique_ptr<AudioMixer> ReadMixer(const std::string& groups) {
 }
 
 TEST(AudioMixerTest, AFileBuildsTheTreeFromItsListOfPaths) {
-  // Listed in making order: "Master/SFX" comes between Music and its child, yet the tree
+  // Listed in making order: "Main/SFX" comes between Music and its child, yet the tree
   // keeps each group with its parent.
   std::unique_ptr<AudioMixer> mixer = ReadMixer(R"(["Main", "Main/Music", "Main/SFX", "Main/Music/0"])");
   EXPECT_EQ(mixer->root().name(), "Main");
